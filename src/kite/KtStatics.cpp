@@ -1,0 +1,7 @@
+#include "kite/KtStatics.h"
+
+namespace kite {
+
+void initStatics() {}
+
+} // namespace kite

@@ -1,0 +1,38 @@
+#include "platform/app/FatalError.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace platform {
+
+bool canShowMessageBox() {
+    if (std::getenv("QUORLET_NO_MESSAGE_BOX") != nullptr) return false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return false;
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+void reportFatalError(const std::string& text) {
+    std::fprintf(stderr, "Error: %s\n", text.c_str());
+    std::fflush(stderr);
+    if (canShowMessageBox())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr);
+}
+
+int runGuarded(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        reportFatalError(e.what());
+    } catch (...) {
+        reportFatalError("unknown error");
+    }
+    return kFatalExitCode;
+}
+
+} // namespace platform

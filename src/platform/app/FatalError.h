@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Exit code of a process ended by an uncaught error (-1 as an unsigned byte).
+inline constexpr int kFatalExitCode = 255;
+
+// Shows the text of an error that ended the program: always on stderr, and in
+// a message box titled "Error" when a display exists and QUORLET_NO_MESSAGE_BOX
+// is unset.
+void reportFatalError(const std::string& text);
+
+// True when a message box could be shown to a person.
+bool canShowMessageBox();
+
+// Runs body; an exception that escapes it is reported and gives kFatalExitCode.
+int runGuarded(const std::function<int()>& body);
+
+} // namespace platform
