@@ -1,0 +1,50 @@
+#include "platform/util/FileInput.h"
+
+#include "platform/errors/Error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+std::string reason() { return std::string(" (") + std::strerror(errno) + ")"; }
+} // namespace
+
+FileInput::FileInput(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Error("file_open: " + path + reason());
+}
+
+FileInput::~FileInput() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileInput::read(std::uint8_t* data, std::size_t size) {
+    if (fd_ < 0) throw Error("file_read: " + path_ + " (closed)");
+    std::size_t total = 0;
+    while (total < size) {
+        ssize_t n = ::read(fd_, data + total, size - total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Error("file_read: " + path_ + reason());
+        if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+    }
+    return total;
+}
+
+std::vector<std::uint8_t> FileInput::readAll() {
+    std::vector<std::uint8_t> out;
+    std::uint8_t buffer[65536];
+    while (std::size_t n = read(buffer, sizeof buffer)) out.insert(out.end(), buffer, buffer + n);
+    return out;
+}
+
+void FileInput::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A byte stream read from a file.
+class FileInput {
+public:
+    explicit FileInput(const std::string& path);
+    ~FileInput();
+    FileInput(const FileInput&) = delete;
+    FileInput& operator=(const FileInput&) = delete;
+
+    // Up to size bytes; fewer only at the end of the file.
+    std::size_t read(std::uint8_t* data, std::size_t size);
+    // Every byte from the current position to the end.
+    std::vector<std::uint8_t> readAll();
+    void close();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/util/FileOutput.h"
+
+#include "platform/errors/Error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+std::string reason() { return std::string(" (") + std::strerror(errno) + ")"; }
+} // namespace
+
+FileOutput::FileOutput(const std::string& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw Error("file_open: " + path + reason());
+}
+
+FileOutput::~FileOutput() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void FileOutput::write(const std::uint8_t* data, std::size_t size) {
+    if (fd_ < 0) throw Error("file_write: " + path_ + " (closed)");
+    while (size > 0) {
+        ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw Error("file_write: " + path_ + reason());
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void FileOutput::write(const std::vector<std::uint8_t>& bytes) { write(bytes.data(), bytes.size()); }
+
+void FileOutput::close() {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw Error("file_write: " + path_ + reason());
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The file layer: whole-file reads and writes, folders, and a rename that never
+// overwrites. Every failure raises platform::Error.
+class FileSystem {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    static bool exists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    // Entry names without "." and "..", sorted by name so the order is the same
+    // on every file system.
+    static std::vector<std::string> readDirectory(const std::string& path);
+    // Creates the folder and any missing parents; an existing folder is fine.
+    static void createDirectory(const std::string& path);
+    // Refuses a missing source and an existing target ("Could not rename").
+    static void rename(const std::string& from, const std::string& to);
+    static void deleteFile(const std::string& path);
+
+    static Bytes readBytes(const std::string& path);
+    static std::string readText(const std::string& path);
+    // Creates or truncates the file.
+    static void writeBytes(const std::string& path, const Bytes& bytes);
+    static void writeText(const std::string& path, const std::string& text);
+
+    // Writes a temporary file beside path, syncs it and renames it over path, so
+    // a failure at any point leaves the old content whole.
+    // The hook, when given, is called at the named steps "written", "synced" and
+    // "before-rename"; throwing from it stands for a failure at that step.
+    using FailurePoint = std::function<void(const std::string& step)>;
+    static void writeBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook = {});
+    static void writeTextAtomic(const std::string& path, const std::string& text, const FailurePoint& hook = {});
+};
+
+} // namespace platform

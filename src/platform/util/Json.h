@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// JSON text to and from dynamic records that keep their key order.
+class Json {
+public:
+    using Value = nlohmann::ordered_json;
+
+    // Raises platform::Error ("Invalid JSON: ...") on malformed text.
+    static Value parse(std::string_view text);
+    // Compact text: no spaces, no line breaks, keys in record order. Invalid
+    // UTF-8 in strings is written as U+FFFD rather than failing the save.
+    static std::string stringify(const Value& value);
+};
+
+} // namespace platform
