@@ -1,0 +1,187 @@
+#include "platform/util/FileSystem.h"
+
+#include "platform/errors/Error.h"
+#include "platform/util/FileInput.h"
+#include "platform/util/FileOutput.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using platform::FileSystem;
+using testing_support::TempDir;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::Error& e) {
+        return e.message();
+    }
+    return "(no error)";
+}
+
+TEST(FileSystemTest, TextAndBytesRoundTrip) {
+    TempDir dir;
+    std::string path = (dir / "game.json").string();
+    EXPECT_FALSE(FileSystem::exists(path));
+    FileSystem::writeText(path, "{\"version\":1}");
+    EXPECT_TRUE(FileSystem::exists(path));
+    EXPECT_FALSE(FileSystem::isDirectory(path));
+    EXPECT_EQ(FileSystem::readText(path), "{\"version\":1}");
+    // A shorter write truncates.
+    FileSystem::writeText(path, "x");
+    EXPECT_EQ(FileSystem::readText(path), "x");
+
+    FileSystem::Bytes bytes{0, 0xFF, 0x89, '\n', 0};
+    FileSystem::writeBytes(path, bytes);
+    EXPECT_EQ(FileSystem::readBytes(path), bytes);
+    FileSystem::writeBytes(path, {});
+    EXPECT_TRUE(FileSystem::readBytes(path).empty());
+}
+
+TEST(FileSystemTest, OpenFailuresNameFileOpenAndThePath) {
+    TempDir dir;
+    std::string missing = (dir / "none" / "x.png").string();
+    EXPECT_EQ(errorOf([&] { FileSystem::readText(missing); }).rfind("file_open: " + missing, 0), 0u);
+    EXPECT_EQ(errorOf([&] { FileSystem::writeText(missing, "x"); }).rfind("file_open: " + missing, 0), 0u);
+    EXPECT_EQ(errorOf([&] { platform::FileInput in(missing); }).rfind("file_open: " + missing, 0), 0u);
+    EXPECT_EQ(errorOf([&] { platform::FileOutput out(missing); }).rfind("file_open: " + missing, 0), 0u);
+}
+
+TEST(FileSystemTest, ReadingAFolderAsAFileIsAnError) {
+    TempDir dir;
+    EXPECT_EQ(errorOf([&] { FileSystem::readText(dir.str()); }).rfind("file_read: " + dir.str(), 0), 0u);
+}
+
+TEST(FileSystemTest, StreamsWriteAndReadBytes) {
+    TempDir dir;
+    std::string path = (dir / "a.bin").string();
+    {
+        platform::FileOutput out(path);
+        out.write({1, 2, 3});
+        out.write({4});
+        out.close();
+    }
+    platform::FileInput in(path);
+    std::uint8_t first[2];
+    ASSERT_EQ(in.read(first, 2), 2u);
+    EXPECT_EQ(first[1], 2);
+    EXPECT_EQ(in.readAll(), (std::vector<std::uint8_t>{3, 4}));
+    EXPECT_TRUE(in.readAll().empty());
+}
+
+TEST(FileSystemTest, ReadDirectoryListsNamesSortedWithoutDots) {
+    TempDir dir;
+    FileSystem::writeText((dir / "b.png").string(), "");
+    FileSystem::writeText((dir / "a.png").string(), "");
+    FileSystem::createDirectory((dir / "kitchen").string());
+    FileSystem::writeText((dir / ".hidden").string(), "");
+    EXPECT_EQ(FileSystem::readDirectory(dir.str()), (std::vector<std::string>{".hidden", "a.png", "b.png", "kitchen"}));
+    EXPECT_TRUE(FileSystem::isDirectory((dir / "kitchen").string()));
+    std::string missing = (dir / "nope").string();
+    EXPECT_EQ(errorOf([&] { FileSystem::readDirectory(missing); }), "Could not read directory:" + missing);
+}
+
+TEST(FileSystemTest, CreateDirectoryMakesParentsAndAcceptsAnExistingFolder) {
+    TempDir dir;
+    std::string deep = (dir / "quorlets" / "released").string();
+    FileSystem::createDirectory(deep);
+    EXPECT_TRUE(FileSystem::isDirectory(deep));
+    EXPECT_NO_THROW(FileSystem::createDirectory(deep));
+}
+
+TEST(FileSystemTest, CreateDirectoryFailureNamesThePath) {
+    TempDir dir;
+    std::string file = (dir / "plain").string();
+    FileSystem::writeText(file, "");
+    // A folder can neither replace a file nor live below one.
+    EXPECT_EQ(errorOf([&] { FileSystem::createDirectory(file); }), "Could not create directory:" + file);
+    std::string below = file + "/sub";
+    EXPECT_EQ(errorOf([&] { FileSystem::createDirectory(below); }), "Could not create directory:" + below);
+}
+
+TEST(FileSystemTest, RenameMovesAFile) {
+    TempDir dir;
+    std::string from = (dir / "a.png").string();
+    std::string to = (dir / "b.png").string();
+    FileSystem::writeText(from, "A");
+    FileSystem::rename(from, to);
+    EXPECT_FALSE(FileSystem::exists(from));
+    EXPECT_EQ(FileSystem::readText(to), "A");
+}
+
+TEST(FileSystemTest, RenameNeverOverwritesAndRefusesAMissingSource) {
+    TempDir dir;
+    std::string from = (dir / "a.png").string();
+    std::string to = (dir / "b.png").string();
+    FileSystem::writeText(from, "A");
+    FileSystem::writeText(to, "B");
+    EXPECT_EQ(errorOf([&] { FileSystem::rename(from, to); }), "Could not rename");
+    EXPECT_EQ(FileSystem::readText(from), "A");
+    EXPECT_EQ(FileSystem::readText(to), "B");
+    std::string missing = (dir / "missing.png").string();
+    EXPECT_EQ(errorOf([&] { FileSystem::rename(missing, (dir / "c.png").string()); }), "Could not rename");
+    EXPECT_FALSE(FileSystem::exists((dir / "c.png").string()));
+}
+
+TEST(FileSystemTest, DeleteFile) {
+    TempDir dir;
+    std::string path = (dir / "x").string();
+    FileSystem::writeText(path, "x");
+    FileSystem::deleteFile(path);
+    EXPECT_FALSE(FileSystem::exists(path));
+    EXPECT_EQ(errorOf([&] { FileSystem::deleteFile(path); }).rfind("Could not delete file:" + path, 0), 0u);
+}
+
+TEST(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTempFile) {
+    TempDir dir;
+    std::string path = (dir / "game.json").string();
+    FileSystem::writeTextAtomic(path, "new file");
+    EXPECT_EQ(FileSystem::readText(path), "new file");
+    FileSystem::writeTextAtomic(path, "second");
+    EXPECT_EQ(FileSystem::readText(path), "second");
+    EXPECT_EQ(FileSystem::readDirectory(dir.str()), std::vector<std::string>{"game.json"});
+}
+
+TEST(FileSystemTest, AtomicWriteKeepsTheFileMode) {
+    TempDir dir;
+    std::string path = (dir / "game.json").string();
+    FileSystem::writeTextAtomic(path, "a");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ::chmod(path.c_str(), 0640);
+    FileSystem::writeTextAtomic(path, "b");
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(FileSystemTest, AtomicWriteInterruptedBeforeItsRenameKeepsTheOldContent) {
+    for (const char* step : {"written", "synced", "before-rename"}) {
+        TempDir dir;
+        std::string path = (dir / "game.json").string();
+        FileSystem::writeText(path, "old content");
+        std::vector<std::string> seen;
+        auto hook = [&](const std::string& at) {
+            seen.push_back(at);
+            if (at == step) throw platform::Error(std::string("interrupted at ") + step);
+        };
+        EXPECT_EQ(errorOf([&] { FileSystem::writeTextAtomic(path, "new content", hook); }),
+                  std::string("interrupted at ") + step);
+        EXPECT_EQ(seen.back(), step);
+        EXPECT_EQ(FileSystem::readText(path), "old content") << step;
+        EXPECT_EQ(FileSystem::readDirectory(dir.str()), std::vector<std::string>{"game.json"}) << step;
+    }
+}
+
+TEST(FileSystemTest, AtomicWriteIntoAMissingFolderFailsCleanly) {
+    TempDir dir;
+    std::string path = (dir / "none" / "game.json").string();
+    EXPECT_EQ(errorOf([&] { FileSystem::writeTextAtomic(path, "x"); }).rfind("file_open: ", 0), 0u);
+}
+
+} // namespace
