@@ -116,7 +116,8 @@ void FileSystem::createDirectory(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec && !fs::is_directory(path)) throw Error("Could not create directory:" + path);
+    // create_directories reports an existing folder inconsistently; what counts
+    // is that the folder is there afterwards.
     if (!fs::is_directory(path, ec)) throw Error("Could not create directory:" + path);
 }
 

@@ -49,3 +49,14 @@ TEST(JsonTest, InvalidUtf8IsReplacedWhenWriting) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JsonTest, DeeplyNestedTextDoesNotCrash) {
+    const std::size_t depth = 100000;
+    std::string text = std::string(depth, '[') + std::string(depth, ']');
+    EXPECT_NO_THROW(Json::parse(text));
+    EXPECT_THROW(Json::parse(std::string(depth, '[')), platform::Error);
+}
+
+} // namespace

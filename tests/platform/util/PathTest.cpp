@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty segment counts as a segment for "..".
         Case{"a/b//..", "a/b"},
         Case{"http://host/x", "http://host/x"},
-        Case{"c:\\dir\\\\file", "c:/dir/file"}));
+        Case{"c:\\dir\\\\file", "c:/dir/file"},
+        Case{"a:///b//c", "a:///b/c"}));
 
 TEST(PathTest, JoinDropsEmptyPartsAndNormalises) {
     EXPECT_EQ(Path::join({"/data/Velmora/QuorletBrindory/", "quorlets"}), "/data/Velmora/QuorletBrindory/quorlets");
