@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,6 +18,17 @@ std::string reason() { return std::string(" (") + std::strerror(errno) + ")"; }
 FileOutput::FileOutput(const std::string& path) : path_(path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw Error("file_open: " + path + reason());
+}
+
+FileOutput FileOutput::createUnique(const std::string& pattern) {
+    std::string path = pattern;
+    int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) throw Error("file_open: " + pattern + reason());
+    return FileOutput(std::move(path), fd);
+}
+
+FileOutput::FileOutput(FileOutput&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+    other.fd_ = -1;
 }
 
 FileOutput::~FileOutput() {
@@ -34,6 +47,15 @@ void FileOutput::write(const std::uint8_t* data, std::size_t size) {
 }
 
 void FileOutput::write(const std::vector<std::uint8_t>& bytes) { write(bytes.data(), bytes.size()); }
+
+void FileOutput::sync() {
+    if (fd_ < 0) throw Error("file_write: " + path_ + " (closed)");
+    if (::fsync(fd_) != 0) throw Error("file_write: " + path_ + reason());
+}
+
+void FileOutput::setMode(unsigned mode) {
+    if (fd_ >= 0) ::fchmod(fd_, static_cast<mode_t>(mode));
+}
 
 void FileOutput::close() {
     if (fd_ < 0) return;

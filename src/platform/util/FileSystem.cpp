@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -21,70 +20,24 @@ namespace platform {
 
 namespace {
 
-// Closes a descriptor on every path out of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // The file system has no no-replace rename: a hard link fails on an
-    // existing target just as atomically.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) == 0) return true;
-        ::unlink(to.c_str());
-        return false;
-    }
-    if (errno != EPERM && errno != EXDEV) return false;
-    // Folders can not be linked: check, then rename (racy, but never for files).
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec))) return false;
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 void syncFolder(const std::string& dir) {
-    Descriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
-std::string atomicTempPattern(const std::string& path) {
+std::string uniqueTempPattern(const std::string& path) {
     std::string dir = Path::directory(path);
-    std::string prefix = dir.empty() ? std::string() : dir + "/";
+    std::string prefix = dir.empty() ? std::string() : (dir == "/" ? dir : dir + "/");
     return prefix + "." + Path::fileName(path) + ".tmp-XXXXXX";
 }
 
-void writeAllTo(int fd, const std::uint8_t* data, std::size_t size, const std::string& path) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw Error("file_write: " + path + " (" + std::strerror(errno) + ")");
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
-// The temporary file starts private; give it the mode the target has, or the
-// usual mode of a new file.
-void keepModeOf(const std::string& path, int fd) {
+// The temporary file starts private; give it the target's mode, or the usual
+// mode of a new file.
+unsigned modeFor(const std::string& path) {
     struct stat st {};
-    mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
 }
 
 } // namespace
@@ -122,7 +75,26 @@ void FileSystem::createDirectory(const std::string& path) {
 }
 
 void FileSystem::rename(const std::string& from, const std::string& to) {
-    if (!renameNoReplace(from, to)) throw Error("Could not rename");
+    // POSIX rename would silently replace the target; the kernel's no-replace
+    // flag refuses atomically.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) throw Error("Could not rename");
+    renameByLink(from, to);
+}
+
+void FileSystem::renameByLink(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return;
+        ::unlink(to.c_str());
+        throw Error("Could not rename");
+    }
+    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP) throw Error("Could not rename");
+    // Folders and some file systems can not be linked: check, then rename.
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec)) || fs::exists(fs::symlink_status(to, ec)) ||
+        std::rename(from.c_str(), to.c_str()) != 0) {
+        throw Error("Could not rename");
+    }
 }
 
 void FileSystem::deleteFile(const std::string& path) {
@@ -152,22 +124,20 @@ void FileSystem::writeText(const std::string& path, const std::string& text) {
 }
 
 void FileSystem::writeBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook) {
-    std::string temp = atomicTempPattern(path);
-    Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw Error("file_open: " + temp + " (" + std::strerror(errno) + ")");
+    FileOutput temp = FileOutput::createUnique(uniqueTempPattern(path));
     try {
-        keepModeOf(path, fd.get());
-        writeAllTo(fd.get(), bytes.data(), bytes.size(), temp);
+        temp.setMode(modeFor(path));
+        temp.write(bytes);
         if (hook) hook("written");
-        if (::fsync(fd.get()) != 0) throw Error("file_write: " + temp + " (" + std::strerror(errno) + ")");
+        temp.sync();
         if (hook) hook("synced");
-        if (::close(fd.release()) != 0) throw Error("file_write: " + temp + " (" + std::strerror(errno) + ")");
+        temp.close();
         if (hook) hook("before-rename");
-        if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        if (std::rename(temp.path().c_str(), path.c_str()) != 0) {
             throw Error("Could not replace " + path + " (" + std::strerror(errno) + ")");
         }
     } catch (...) {
-        ::unlink(temp.c_str());
+        ::unlink(temp.path().c_str());
         throw;
     }
     syncFolder(Path::directory(path));

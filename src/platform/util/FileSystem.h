@@ -22,6 +22,9 @@ public:
     static void createDirectory(const std::string& path);
     // Refuses a missing source and an existing target ("Could not rename").
     static void rename(const std::string& from, const std::string& to);
+    // The same rename without the kernel's no-replace flag (used where the file
+    // system lacks it): a hard link fails on an existing target just as atomically.
+    static void renameByLink(const std::string& from, const std::string& to);
     static void deleteFile(const std::string& path);
 
     static Bytes readBytes(const std::string& path);

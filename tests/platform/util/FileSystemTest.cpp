@@ -185,3 +185,42 @@ TEST(FileSystemTest, AtomicWriteIntoAMissingFolderFailsCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileSystemTest, LinkRenameAlsoRefusesToOverwrite) {
+    TempDir dir;
+    std::string from = (dir / "a.png").string();
+    std::string to = (dir / "b.png").string();
+    FileSystem::writeText(from, "A");
+    FileSystem::writeText(to, "B");
+    EXPECT_EQ(errorOf([&] { FileSystem::renameByLink(from, to); }), "Could not rename");
+    EXPECT_EQ(FileSystem::readText(to), "B");
+    FileSystem::deleteFile(to);
+    FileSystem::renameByLink(from, to);
+    EXPECT_FALSE(FileSystem::exists(from));
+    EXPECT_EQ(FileSystem::readText(to), "A");
+    EXPECT_EQ(errorOf([&] { FileSystem::renameByLink(from, to); }), "Could not rename");
+}
+
+TEST(FileSystemTest, LinkRenameMovesAFolder) {
+    TempDir dir;
+    std::string from = (dir / "old").string();
+    std::string to = (dir / "new").string();
+    FileSystem::createDirectory(from);
+    FileSystem::renameByLink(from, to);
+    EXPECT_TRUE(FileSystem::isDirectory(to));
+    FileSystem::createDirectory(from);
+    EXPECT_EQ(errorOf([&] { FileSystem::renameByLink(from, to); }), "Could not rename");
+}
+
+TEST(FileSystemTest, RenameMovesAFolderButNotOntoAnother) {
+    TempDir dir;
+    std::string from = (dir / "old").string();
+    std::string to = (dir / "new").string();
+    FileSystem::createDirectory(from);
+    FileSystem::createDirectory(to);
+    EXPECT_EQ(errorOf([&] { FileSystem::rename(from, to); }), "Could not rename");
+}
+
+} // namespace
