@@ -104,30 +104,6 @@ TEST(FileSystemTest, CreateDirectoryFailureNamesThePath) {
     EXPECT_EQ(errorOf([&] { FileSystem::createDirectory(below); }), "Could not create directory:" + below);
 }
 
-TEST(FileSystemTest, RenameMovesAFile) {
-    TempDir dir;
-    std::string from = (dir / "a.png").string();
-    std::string to = (dir / "b.png").string();
-    FileSystem::writeText(from, "A");
-    FileSystem::rename(from, to);
-    EXPECT_FALSE(FileSystem::exists(from));
-    EXPECT_EQ(FileSystem::readText(to), "A");
-}
-
-TEST(FileSystemTest, RenameNeverOverwritesAndRefusesAMissingSource) {
-    TempDir dir;
-    std::string from = (dir / "a.png").string();
-    std::string to = (dir / "b.png").string();
-    FileSystem::writeText(from, "A");
-    FileSystem::writeText(to, "B");
-    EXPECT_EQ(errorOf([&] { FileSystem::rename(from, to); }), "Could not rename");
-    EXPECT_EQ(FileSystem::readText(from), "A");
-    EXPECT_EQ(FileSystem::readText(to), "B");
-    std::string missing = (dir / "missing.png").string();
-    EXPECT_EQ(errorOf([&] { FileSystem::rename(missing, (dir / "c.png").string()); }), "Could not rename");
-    EXPECT_FALSE(FileSystem::exists((dir / "c.png").string()));
-}
-
 TEST(FileSystemTest, DeleteFile) {
     TempDir dir;
     std::string path = (dir / "x").string();
@@ -188,39 +164,45 @@ TEST(FileSystemTest, AtomicWriteIntoAMissingFolderFailsCleanly) {
 
 namespace {
 
-TEST(FileSystemTest, LinkRenameAlsoRefusesToOverwrite) {
+using RenameWay = void (*)(const std::string&, const std::string&);
+
+// Both ways of renaming keep the same promise: move, never overwrite.
+class RenameTest : public ::testing::TestWithParam<RenameWay> {
+protected:
+    void rename(const std::string& from, const std::string& to) { GetParam()(from, to); }
     TempDir dir;
     std::string from = (dir / "a.png").string();
     std::string to = (dir / "b.png").string();
+};
+
+TEST_P(RenameTest, MovesAFile) {
     FileSystem::writeText(from, "A");
-    FileSystem::writeText(to, "B");
-    EXPECT_EQ(errorOf([&] { FileSystem::renameByLink(from, to); }), "Could not rename");
-    EXPECT_EQ(FileSystem::readText(to), "B");
-    FileSystem::deleteFile(to);
-    FileSystem::renameByLink(from, to);
+    rename(from, to);
     EXPECT_FALSE(FileSystem::exists(from));
     EXPECT_EQ(FileSystem::readText(to), "A");
-    EXPECT_EQ(errorOf([&] { FileSystem::renameByLink(from, to); }), "Could not rename");
 }
 
-TEST(FileSystemTest, LinkRenameMovesAFolder) {
-    TempDir dir;
-    std::string from = (dir / "old").string();
-    std::string to = (dir / "new").string();
+TEST_P(RenameTest, NeverOverwritesAndRefusesAMissingSource) {
+    FileSystem::writeText(from, "A");
+    FileSystem::writeText(to, "B");
+    EXPECT_EQ(errorOf([&] { rename(from, to); }), "Could not rename");
+    EXPECT_EQ(FileSystem::readText(from), "A");
+    EXPECT_EQ(FileSystem::readText(to), "B");
+    std::string missing = (dir / "missing.png").string();
+    std::string other = (dir / "c.png").string();
+    EXPECT_EQ(errorOf([&] { rename(missing, other); }), "Could not rename");
+    EXPECT_FALSE(FileSystem::exists(other));
+}
+
+TEST_P(RenameTest, MovesAFolderButNotOntoAnother) {
     FileSystem::createDirectory(from);
-    FileSystem::renameByLink(from, to);
+    rename(from, to);
     EXPECT_TRUE(FileSystem::isDirectory(to));
     FileSystem::createDirectory(from);
-    EXPECT_EQ(errorOf([&] { FileSystem::renameByLink(from, to); }), "Could not rename");
+    EXPECT_EQ(errorOf([&] { rename(from, to); }), "Could not rename");
+    EXPECT_TRUE(FileSystem::isDirectory(from));
 }
 
-TEST(FileSystemTest, RenameMovesAFolderButNotOntoAnother) {
-    TempDir dir;
-    std::string from = (dir / "old").string();
-    std::string to = (dir / "new").string();
-    FileSystem::createDirectory(from);
-    FileSystem::createDirectory(to);
-    EXPECT_EQ(errorOf([&] { FileSystem::rename(from, to); }), "Could not rename");
-}
+INSTANTIATE_TEST_SUITE_P(Ways, RenameTest, ::testing::Values(&FileSystem::rename, &FileSystem::renameByLink));
 
 } // namespace
