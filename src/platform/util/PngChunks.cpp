@@ -72,6 +72,8 @@ std::vector<PngChunk> PngChunks::read(const std::vector<std::uint8_t>& bytes) {
         }
         chunks.push_back(PngChunk{typeText, std::vector<std::uint8_t>(data, data + length)});
         pos += 12 + std::size_t(length);
+        // Bytes after IEND are not part of the image; decoders ignore them too.
+        if (typeText == "IEND") break;
     }
     return chunks;
 }

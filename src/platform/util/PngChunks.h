@@ -17,7 +17,7 @@ struct PngChunk {
 class PngChunks {
 public:
     // Raises platform::Error naming what is wrong: the signature, a chunk that
-    // runs past the end, a bad type or a CRC mismatch.
+    // runs past the end, a bad type or a CRC mismatch. Reading stops after IEND.
     static std::vector<PngChunk> read(const std::vector<std::uint8_t>& bytes);
     static std::vector<std::uint8_t> write(const std::vector<PngChunk>& chunks);
     static const std::vector<std::uint8_t>& signature();

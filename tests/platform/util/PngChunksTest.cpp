@@ -145,6 +145,14 @@ TEST(PngChunksTest, ErrorsNameWhatIsWrong) {
     EXPECT_EQ(errorOf(badType), "PNG chunk 0 has an invalid type");
 }
 
+TEST(PngChunksTest, BytesAfterTheEndChunkAreIgnoredAsByDecoders) {
+    Bytes png = encodePng();
+    Bytes padded = png;
+    padded.insert(padded.end(), {0xDE, 0xAD, 0xBE});
+    EXPECT_EQ(decodePng(padded), pixels());
+    EXPECT_EQ(PngChunks::read(padded), PngChunks::read(png));
+}
+
 TEST(PngChunksTest, WriterRefusesABadType) {
     EXPECT_THROW(PngChunks::write({PngChunk{"abc", {}}}), platform::Error);
 }
