@@ -203,6 +203,9 @@ TEST_P(RenameTest, MovesAFolderButNotOntoAnother) {
     EXPECT_TRUE(FileSystem::isDirectory(from));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, RenameTest, ::testing::Values(&FileSystem::rename, &FileSystem::renameByLink));
+INSTANTIATE_TEST_SUITE_P(Ways, RenameTest, ::testing::Values(&FileSystem::rename, &FileSystem::renameByLink),
+                         [](const ::testing::TestParamInfo<RenameWay>& info) {
+                             return info.index == 0 ? std::string("noReplaceFlag") : std::string("hardLink");
+                         });
 
 } // namespace

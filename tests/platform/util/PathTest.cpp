@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a/b//..", "a/b"},
         Case{"http://host/x", "http://host/x"},
         Case{"c:\\dir\\\\file", "c:/dir/file"},
-        Case{"a:///b//c", "a:///b/c"}));
+        Case{"a:///b//c", "a:///b/c"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 TEST(PathTest, JoinDropsEmptyPartsAndNormalises) {
     EXPECT_EQ(Path::join({"/data/Velmora/QuorletBrindory/", "quorlets"}), "/data/Velmora/QuorletBrindory/quorlets");
