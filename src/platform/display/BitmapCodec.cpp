@@ -7,6 +7,7 @@
 #include "platform/display/PngCodec.h"
 
 #include <cstdio>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -54,8 +55,9 @@ Future<BitmapDataPtr> BitmapData::loadFromBytes(std::vector<std::uint8_t> bytes)
     Promise<BitmapDataPtr> promise;
     Future<BitmapDataPtr> future = promise.future();
     MainThread::beginWork();
-    auto work = [bytes = std::move(bytes), promise]() mutable {
-        BitmapDataPtr bitmap = decodePng(bytes);
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    auto work = [shared, promise]() {
+        BitmapDataPtr bitmap = decodePng(*shared);
         // Always through the queue: the future completes on a later main-loop turn.
         MainThread::post([promise, bitmap]() mutable { promise.complete(bitmap); });
         MainThread::endWork();
