@@ -91,6 +91,8 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
 bool readRows(png_structp png, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_image(png, rows);
+    // A file cut short after its image data is still broken.
+    png_read_end(png, nullptr);
     return true;
 }
 
@@ -105,6 +107,18 @@ bool writeImage(png_structp png, png_infop info, const PngCodec::Image* image, p
     return true;
 }
 
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The size in the first chunk, checked before libpng sees it, for a clear reason.
+bool headerTooLarge(const std::uint8_t* data, std::size_t size, int maxSide, std::int64_t maxPixels) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    return w > static_cast<std::uint32_t>(maxSide) || h > static_cast<std::uint32_t>(maxSide) ||
+           static_cast<std::int64_t>(w) * h > maxPixels;
+}
+
 } // namespace
 
 std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::size_t size, int maxSide,
@@ -114,6 +128,7 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
         return std::nullopt;
     };
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not PNG data");
+    if (headerTooLarge(data, size, maxSide, maxPixels)) return fail("PNG image larger than allowed");
     ErrorSink sink;
     ReadHandles h;
     h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
