@@ -144,9 +144,9 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
     Image image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
-    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    image.rgba.resize(static_cast<std::size_t>(width) * height);
     std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.bytes() + static_cast<std::size_t>(y) * width * 4;
     if (!readRows(h.png, rows.data())) return fail(sink.message);
     return image;
 }
@@ -154,7 +154,7 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
 std::vector<std::uint8_t> PngCodec::encode(const Image& image, bool fastCompression) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height)
         return out;
     ErrorSink sink;
     WriteHandles h;
@@ -166,7 +166,7 @@ std::vector<std::uint8_t> PngCodec::encode(const Image& image, bool fastCompress
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[static_cast<std::size_t>(y)] =
-            const_cast<png_bytep>(image.rgba.data()) + static_cast<std::size_t>(y) * image.width * 4;
+            const_cast<png_bytep>(image.bytes()) + static_cast<std::size_t>(y) * image.width * 4;
     int level = fastCompression ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
     if (!writeImage(h.png, h.info, &image, rows.data(), level)) out.clear();
     return out;
