@@ -54,6 +54,10 @@ public:
     using HandlerPtr = std::shared_ptr<Handler>;
     using ListenerType = Listener<void(Args...)>;
 
+    KtSignal() = default;
+    KtSignal(const KtSignal&) = delete;
+    KtSignal& operator=(const KtSignal&) = delete;
+
     static constexpr const char* kConflictMessage =
         "You cannot addOnce() then add() the same listener without removing the relationship first.";
 
