@@ -72,6 +72,13 @@ public:
     HandlerPtr addOnce(C* object, M method) { return addOnce(ListenerType(object, method)); }
     template <class C, class M>
     void remove(C* object, M method) { remove(ListenerType(object, method)); }
+    // Bindings through a shared_ptr hold the object weakly (see Listener).
+    template <class C, class M>
+    void add(const std::shared_ptr<C>& object, M method) { add(ListenerType(object, method)); }
+    template <class C, class M>
+    HandlerPtr addOnce(const std::shared_ptr<C>& object, M method) { return addOnce(ListenerType(object, method)); }
+    template <class C, class M>
+    void remove(const std::shared_ptr<C>& object, M method) { remove(ListenerType(object, method)); }
 
     // The listener's handler; raises KtError when the listener is held with
     // the other one-shot setting. Null for a null listener or after destroy.
