@@ -6,6 +6,7 @@
 #include "kite/math/KtRect.h"
 #include "kite/math/KtVelocity.h"
 #include "kite/path/KtPath.h"
+#include "kite/system/KtQuadTree.h"
 #include "kite/tile/KtBaseTilemap.h"
 #include "kite/util/KtDestroyUtil.h"
 
@@ -151,10 +152,39 @@ void KtObject::setPosition(double x, double y) {
     set_y(y);
 }
 
-double KtObject::set_x(double value) { return x_ = value; }
-double KtObject::set_y(double value) { return y_ = value; }
-double KtObject::set_width(double value) { return width_ = value; }
-double KtObject::set_height(double value) { return height_ = value; }
+// While a collision test runs, moves made by its callbacks reach its boxes.
+double KtObject::set_x(double value) {
+    x_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+double KtObject::set_y(double value) {
+    y_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+double KtObject::set_width(double value) {
+    width_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+double KtObject::set_height(double value) {
+    height_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+int32_t KtObject::set_allowCollisions(int32_t value) {
+    allowCollisions_ = value;
+    if (_collisionNodes) KtQuadTree::refreshFlags(*this);
+    return value;
+}
+
+bool KtObject::set_exists(bool value) {
+    KtBasic::set_exists(value);
+    if (_collisionNodes) KtQuadTree::refreshFlags(*this);
+    return value;
+}
+
 double KtObject::set_angle(double value) { return angle_ = value; }
 bool KtObject::set_moves(bool value) { return moves_ = value; }
 bool KtObject::set_immovable(bool value) { return immovable_ = value; }

@@ -7,10 +7,30 @@ namespace kite {
 
 namespace {
 
+// Nodes are made in blocks: one allocation serves many tests' growth.
+constexpr int32_t kBlock = 256;
+
 struct ListCache {
-    std::vector<std::unique_ptr<KtLinkedList>> storage;
+    std::vector<std::unique_ptr<KtLinkedList[]>> blocks;
     KtLinkedList* head = nullptr;
     int32_t count = 0;
+    int32_t made = 0;
+
+    void push(KtLinkedList* node) {
+        node->next = head;
+        head = node;
+        ++count;
+    }
+
+    void grow() {
+        blocks.push_back(std::make_unique<KtLinkedList[]>(kBlock));
+        KtLinkedList* block = blocks.back().get();
+        made += kBlock;
+        for (int32_t i = kBlock - 1; i >= 0; --i) {
+            block[i].exists = false;
+            push(&block[i]);
+        }
+    }
 };
 
 ListCache& cache() {
@@ -22,16 +42,18 @@ ListCache& cache() {
 
 KtLinkedList* KtLinkedList::recycle() {
     ListCache& c = cache();
-    if (c.head) {
-        KtLinkedList* node = c.head;
-        c.head = node->next;
-        --c.count;
-        node->exists = true;
-        node->next = nullptr;
-        return node;
-    }
-    c.storage.push_back(std::make_unique<KtLinkedList>());
-    return c.storage.back().get();
+    if (!c.head) c.grow();
+    KtLinkedList* node = c.head;
+    c.head = node->next;
+    --c.count;
+    node->object = nullptr;
+    node->exists = true;
+    node->next = nullptr;
+    node->nextOfObject = nullptr;
+    node->candidateIndex = -1;
+    node->collides = false;
+    node->listedTwice = false;
+    return node;
 }
 
 void KtLinkedList::destroy() {
@@ -41,16 +63,15 @@ void KtLinkedList::destroy() {
     while (node && node->exists) {
         KtLinkedList* following = node->next;
         node->object = nullptr;
+        node->nextOfObject = nullptr;
         node->exists = false;
-        node->next = c.head;
-        c.head = node;
-        ++c.count;
+        c.push(node);
         node = following;
     }
 }
 
 int32_t KtLinkedList::cachedCount() { return cache().count; }
 
-int32_t KtLinkedList::madeCount() { return static_cast<int32_t>(cache().storage.size()); }
+int32_t KtLinkedList::madeCount() { return cache().made; }
 
 } // namespace kite
