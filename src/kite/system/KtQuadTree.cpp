@@ -129,8 +129,9 @@ struct KtQuadTree::Hull {
                     o.get_height() + std::abs(o.get_y() - ly)};
     }
     static Hull of(const KtLinkedList& n) { return Hull{n.hullX, n.hullY, n.hullWidth, n.hullHeight}; }
+    // Without short-circuits: one well-predicted branch per candidate.
     bool overlaps(const Hull& b) const {
-        return x + width > b.x && b.x + b.width > x && y + height > b.y && b.y + b.height > y;
+        return (x + width > b.x) & (b.x + b.width > x) & (y + height > b.y) & (b.y + b.height > y);
     }
     void store(KtLinkedList& n) const {
         n.hullX = x;
@@ -161,7 +162,6 @@ struct KtQuadTree::Context {
     // The candidates of the node being tested, copied into one array so that
     // the pair loop runs over contiguous memory instead of chasing list nodes.
     struct Candidate {
-        KtQuadTree::Hull hull;
         KtObject* object;
         KtLinkedList* node;
         int32_t index;
@@ -193,6 +193,8 @@ struct KtQuadTree::Context {
         return pairs.insert(a, b);
     }
     std::vector<Candidate> candidates;
+    // Their boxes, apart: the pair loop streams through these alone.
+    std::vector<KtQuadTree::Hull> candidateHulls;
     // Every placed object, to unlink it from its list nodes afterwards.
     std::vector<KtObject*> placed;
     // Placed objects stay alive for the test even if a callback drops them.
@@ -235,6 +237,7 @@ bool KtQuadTree::overlap(const KtRect& bounds, int32_t divisions, KtBasic* first
             ctx.processingCallback = nullptr;
             ctx.notifyCallback = nullptr;
             ctx.candidates.clear();
+            ctx.candidateHulls.clear();
             for (KtObject* object : ctx.placed) object->_collisionNodes = nullptr;
             ctx.placed.clear();
             ctx.partners.clear();
@@ -435,21 +438,24 @@ void KtQuadTree::refreshHull(KtObject& object) {
     Context& ctx = context();
     for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
         hull.store(*node);
-        if (node->candidateIndex >= 0) ctx.candidates[static_cast<std::size_t>(node->candidateIndex)].hull = hull;
+        if (node->candidateIndex >= 0) ctx.candidateHulls[static_cast<std::size_t>(node->candidateIndex)] = hull;
     }
 }
 
 void KtQuadTree::gatherCandidates(Context& ctx, KtLinkedList* head) {
     ctx.candidates.clear();
+    ctx.candidateHulls.clear();
     for (KtLinkedList* it = head; it && it->object; it = it->next) {
         it->candidateIndex = static_cast<int32_t>(ctx.candidates.size());
-        ctx.candidates.push_back({Hull::of(*it), it->object, it, it->objectIndex, it->collides, it->listedTwice});
+        ctx.candidates.push_back({it->object, it, it->objectIndex, it->collides, it->listedTwice});
+        ctx.candidateHulls.push_back(Hull::of(*it));
     }
 }
 
 void KtQuadTree::releaseCandidates(Context& ctx) {
     for (const Context::Candidate& entry : ctx.candidates) entry.node->candidateIndex = -1;
     ctx.candidates.clear();
+    ctx.candidateHulls.clear();
 }
 
 void KtQuadTree::addToList(Context& ctx) {
@@ -479,7 +485,7 @@ bool KtQuadTree::execute(Context& ctx) {
             for (std::size_t i = 0; i + 1 < ctx.candidates.size(); ++i) {
                 ctx.object = ctx.candidates[i].object;
                 ctx.objectIndex = ctx.candidates[i].index;
-                ctx.hull = ctx.candidates[i].hull;
+                ctx.hull = ctx.candidateHulls[i];
                 ctx.objectListedTwice = ctx.candidates[i].listedTwice;
                 if (collides(ctx.object) && overlapNode(ctx, i + 1)) result = true;
             }
@@ -501,9 +507,10 @@ bool KtQuadTree::overlapNode(Context& ctx, std::size_t first) {
     const int32_t index = ctx.objectIndex;
     const bool listedTwice = ctx.objectListedTwice;
     for (std::size_t i = first; i < ctx.candidates.size(); ++i) {
-        const Context::Candidate& entry = ctx.candidates[i];
         // The box test first: it rejects most candidates without touching them.
-        if (!hull.overlaps(entry.hull) || entry.object == &object) continue;
+        if (!hull.overlaps(ctx.candidateHulls[i])) continue;
+        const Context::Candidate& entry = ctx.candidates[i];
+        if (entry.object == &object) continue;
         if (!entry.collides) continue;
         // Objects listed once meet each of their partners in one node only.
         if (listedTwice && entry.listedTwice && !ctx.remember(index, entry.index)) continue;
