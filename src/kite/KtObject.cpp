@@ -189,6 +189,41 @@ double KtObject::set_angle(double value) { return angle_ = value; }
 bool KtObject::set_moves(bool value) { return moves_ = value; }
 bool KtObject::set_immovable(bool value) { return immovable_ = value; }
 
+KtPropertyRef KtObject::findProperty(std::string_view name) {
+    using Table = KtPropertyTable<KtObject>;
+    static const Table table{
+        Table::number("x", &KtObject::get_x, &KtObject::set_x),
+        Table::number("y", &KtObject::get_y, &KtObject::set_y),
+        Table::number("width", &KtObject::get_width, &KtObject::set_width),
+        Table::number("height", &KtObject::get_height, &KtObject::set_height),
+        Table::number("angle", &KtObject::get_angle, &KtObject::set_angle),
+        Table::number("mass", &KtObject::mass),
+        Table::number("elasticity", &KtObject::elasticity),
+        Table::number("angularVelocity", &KtObject::angularVelocity),
+        Table::number("angularAcceleration", &KtObject::angularAcceleration),
+        Table::number("angularDrag", &KtObject::angularDrag),
+        Table::number("maxAngular", &KtObject::maxAngular),
+        Table::number("touching", &KtObject::touching),
+        Table::number("wasTouching", &KtObject::wasTouching),
+        Table::number("allowCollisions", &KtObject::get_allowCollisions, &KtObject::set_allowCollisions),
+        Table::number("collisionXDrag", &KtObject::collisionXDrag),
+        Table::number("collisionYDrag", &KtObject::collisionYDrag),
+        Table::object("scrollFactor", &KtObject::scrollFactor),
+        Table::object("velocity", &KtObject::velocity),
+        Table::object("acceleration", &KtObject::acceleration),
+        Table::object("drag", &KtObject::drag),
+        Table::object("maxVelocity", &KtObject::maxVelocity),
+        Table::object("last", &KtObject::last),
+        Table::other("moves"),
+        Table::other("immovable"),
+        Table::other("pixelPerfectPosition"),
+        Table::other("pixelPerfectRender"),
+        Table::other("path"),
+    };
+    if (auto found = table.find(this, name)) return found;
+    return KtBasic::findProperty(name);
+}
+
 // ---- collision response ----
 
 namespace {

@@ -125,6 +125,7 @@ public:
     static bool allowCollisionDrag(int32_t type, const KtObject& object1, const KtObject& object2);
 
     KtObject* asObject() override { return this; }
+    KtPropertyRef findProperty(std::string_view name) override;
     const char* className() const override { return "kite.KtObject"; }
 
 protected:
