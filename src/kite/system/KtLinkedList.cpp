@@ -1,37 +1,12 @@
 #include "kite/system/KtLinkedList.h"
 
-#include <memory>
-#include <vector>
+#include "kite/system/KtNodeCache.h"
 
 namespace kite {
 
 namespace {
 
-// Nodes are made in blocks: one allocation serves many tests' growth.
-constexpr int32_t kBlock = 256;
-
-struct ListCache {
-    std::vector<std::unique_ptr<KtLinkedList[]>> blocks;
-    KtLinkedList* head = nullptr;
-    int32_t count = 0;
-    int32_t made = 0;
-
-    void push(KtLinkedList* node) {
-        node->next = head;
-        head = node;
-        ++count;
-    }
-
-    void grow() {
-        blocks.push_back(std::make_unique<KtLinkedList[]>(kBlock));
-        KtLinkedList* block = blocks.back().get();
-        made += kBlock;
-        for (int32_t i = kBlock - 1; i >= 0; --i) {
-            block[i].exists = false;
-            push(&block[i]);
-        }
-    }
-};
+using ListCache = KtNodeCache<KtLinkedList, 256>;
 
 ListCache& cache() {
     static ListCache instance;
@@ -41,11 +16,7 @@ ListCache& cache() {
 } // namespace
 
 KtLinkedList* KtLinkedList::recycle() {
-    ListCache& c = cache();
-    if (!c.head) c.grow();
-    KtLinkedList* node = c.head;
-    c.head = node->next;
-    --c.count;
+    KtLinkedList* node = cache().pop();
     node->object = nullptr;
     node->exists = true;
     node->next = nullptr;
@@ -70,8 +41,8 @@ void KtLinkedList::destroy() {
     }
 }
 
-int32_t KtLinkedList::cachedCount() { return cache().count; }
+int32_t KtLinkedList::cachedCount() { return cache().count(); }
 
-int32_t KtLinkedList::madeCount() { return cache().made; }
+int32_t KtLinkedList::madeCount() { return cache().made(); }
 
 } // namespace kite

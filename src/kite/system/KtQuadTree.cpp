@@ -7,6 +7,7 @@
 #include "kite/math/KtNumeric.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtLinkedList.h"
+#include "kite/system/KtNodeCache.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/util/KtDestroyUtil.h"
@@ -81,31 +82,7 @@ private:
     uint32_t generation_ = 1;
 };
 
-// Nodes are made in blocks: one allocation serves many tests' growth.
-constexpr int32_t kNodeBlock = 64;
-
-struct NodeCache {
-    std::vector<std::unique_ptr<KtQuadTree[]>> blocks;
-    KtQuadTree* head = nullptr;
-    int32_t count = 0;
-    int32_t made = 0;
-
-    void push(KtQuadTree* node) {
-        node->next = head;
-        head = node;
-        ++count;
-    }
-
-    void grow() {
-        blocks.push_back(std::make_unique<KtQuadTree[]>(kNodeBlock));
-        KtQuadTree* block = blocks.back().get();
-        made += kNodeBlock;
-        for (int32_t i = kNodeBlock - 1; i >= 0; --i) {
-            block[i].exists = false;
-            push(&block[i]);
-        }
-    }
-};
+using NodeCache = KtNodeCache<KtQuadTree, 64>;
 
 NodeCache& nodeCache() {
     static NodeCache instance;
@@ -261,18 +238,14 @@ bool KtQuadTree::isRunning() { return context().running; }
 
 const KtQuadTree::Stats& KtQuadTree::lastStats() { return stats(); }
 
-int32_t KtQuadTree::cachedCount() { return nodeCache().count; }
+int32_t KtQuadTree::cachedCount() { return nodeCache().count(); }
 
-int32_t KtQuadTree::madeCount() { return nodeCache().made; }
+int32_t KtQuadTree::madeCount() { return nodeCache().made(); }
 
 // ---- nodes ----
 
 KtQuadTree* KtQuadTree::recycle(Context& ctx, double x, double y, double width, double height, KtQuadTree* parent) {
-    NodeCache& cache = nodeCache();
-    if (!cache.head) cache.grow();
-    KtQuadTree* node = cache.head;
-    cache.head = node->next;
-    --cache.count;
+    KtQuadTree* node = nodeCache().pop();
     node->reset(ctx, x, y, width, height, parent);
     return node;
 }
