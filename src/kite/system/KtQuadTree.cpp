@@ -472,6 +472,22 @@ bool KtQuadTree::execute(Context& ctx) {
     return result;
 }
 
+// The first of hulls[i..n) that overlaps hull strictly, or n. Most boxes do
+// not: they are tested four at a time without a branch per box.
+std::size_t KtQuadTree::nextOverlap(const Hull* hulls, std::size_t i, std::size_t n, const Hull& hull) {
+    const double right = hull.x + hull.width, bottom = hull.y + hull.height;
+    auto hit = [&](const Hull& b) {
+        return (right > b.x) & (b.x + b.width > hull.x) & (bottom > b.y) & (b.y + b.height > hull.y);
+    };
+    for (; i + 4 <= n; i += 4) {
+        if (hit(hulls[i]) | hit(hulls[i + 1]) | hit(hulls[i + 2]) | hit(hulls[i + 3])) break;
+    }
+    for (; i < n; ++i) {
+        if (hit(hulls[i])) return i;
+    }
+    return n;
+}
+
 bool KtQuadTree::overlapNode(Context& ctx, std::size_t first) {
     bool result = false;
     KtObject& object = *ctx.object;
@@ -479,9 +495,9 @@ bool KtQuadTree::overlapNode(Context& ctx, std::size_t first) {
     const Hull hull = ctx.hull;
     const int32_t index = ctx.objectIndex;
     const bool listedTwice = ctx.objectListedTwice;
-    for (std::size_t i = first; i < ctx.candidates.size(); ++i) {
-        // The box test first: it rejects most candidates without touching them.
-        if (!hull.overlaps(ctx.candidateHulls[i])) continue;
+    const std::size_t n = ctx.candidates.size();
+    for (std::size_t i = nextOverlap(ctx.candidateHulls.data(), first, n, hull); i < n;
+         i = nextOverlap(ctx.candidateHulls.data(), i + 1, n, hull)) {
         const Context::Candidate& entry = ctx.candidates[i];
         if (entry.object == &object) continue;
         if (!entry.collides) continue;
