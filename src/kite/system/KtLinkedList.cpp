@@ -1,0 +1,48 @@
+#include "kite/system/KtLinkedList.h"
+
+#include "kite/system/KtNodeCache.h"
+
+namespace kite {
+
+namespace {
+
+using ListCache = KtNodeCache<KtLinkedList, 256>;
+
+ListCache& cache() {
+    static ListCache instance;
+    return instance;
+}
+
+} // namespace
+
+KtLinkedList* KtLinkedList::recycle() {
+    KtLinkedList* node = cache().pop();
+    node->object = nullptr;
+    node->exists = true;
+    node->next = nullptr;
+    node->nextOfObject = nullptr;
+    node->candidateIndex = -1;
+    node->collides = false;
+    node->listedTwice = false;
+    return node;
+}
+
+void KtLinkedList::destroy() {
+    // A loop, not recursion: one node can list thousands of objects.
+    ListCache& c = cache();
+    KtLinkedList* node = this;
+    while (node && node->exists) {
+        KtLinkedList* following = node->next;
+        node->object = nullptr;
+        node->nextOfObject = nullptr;
+        node->exists = false;
+        c.push(node);
+        node = following;
+    }
+}
+
+int32_t KtLinkedList::cachedCount() { return cache().count(); }
+
+int32_t KtLinkedList::madeCount() { return cache().made(); }
+
+} // namespace kite
