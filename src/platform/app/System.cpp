@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/errors/Error.h"
 
+#include <SDL_error.h>
 #include <SDL_filesystem.h>
 
 #include <memory>
