@@ -81,7 +81,8 @@ Window::~Window() {
     renderer_.reset();  // GL objects go while their context is current
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video system stays up for the rest of the process: shutting it down
+    // unloads the GL drivers, which then cannot be told apart in leak reports.
 }
 
 void Window::createSdlWindow(bool opengl) {
