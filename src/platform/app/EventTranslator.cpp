@@ -137,8 +137,7 @@ void EventTranslator::translateButton(const SDL_MouseButtonEvent& b, bool down, 
 
 void EventTranslator::updateCapture(unsigned before) {
     if (!capture_ || (before == 0) == (buttons_ == 0)) return;
-    // Unsupported by some video drivers (offscreen); then nothing is held.
-    SDL_CaptureMouse(buttons_ != 0 ? SDL_TRUE : SDL_FALSE);
+    capture_(buttons_ != 0);
 }
 
 } // namespace platform

@@ -3,6 +3,9 @@
 #include "platform/events/Event.h"
 
 #include <SDL_events.h>
+#include <SDL_mouse.h>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -24,8 +27,8 @@ public:
     // The size the stage has; resizes to it again send nothing.
     void setSize(int width, int height) { width_ = width, height_ = height; }
     // Holds the mouse while a button is down, so its release is not lost
-    // outside the window (off in tests that check nothing else).
-    void setCaptureMouse(bool capture) { capture_ = capture; }
+    // outside the window. The default calls SDL_CaptureMouse; tests record.
+    void setMouseCapture(std::function<void(bool)> capture) { capture_ = std::move(capture); }
 
     std::vector<Output> translate(const SDL_Event& e);
 
@@ -45,7 +48,10 @@ private:
     unsigned buttons_ = 0;  // bit 0 left, 1 middle, 2 right
     bool focused_ = true;
     bool quit_ = false;
-    bool capture_ = true;
+    std::function<void(bool)> capture_ = [](bool on) {
+        // Unsupported by some video drivers (offscreen); then nothing is held.
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    };
 
     void translateWindow(const SDL_WindowEvent& w, std::vector<Output>& out);
     void translateButton(const SDL_MouseButtonEvent& b, bool down, std::vector<Output>& out);

@@ -22,6 +22,7 @@ class ApplicationEventsTest : public ::testing::Test {
 protected:
     Application app;
     Window* window = nullptr;
+    std::vector<bool> captures;
 
     void SetUp() override {
         WindowAttributes a;
@@ -29,7 +30,7 @@ protected:
         a.height = 240;
         a.title = "events";
         window = &app.createWindow(a);
-        window->translator().setCaptureMouse(false);
+        window->translator().setMouseCapture([this](bool on) { captures.push_back(on); });
         app.runFrames(2);  // lets the driver's own start-up events pass
     }
 
@@ -116,6 +117,23 @@ TEST_F(ApplicationEventsTest, MouseButtonsBecomeTheirStageEvents) {
         stage().removeEventListener(c.up, u);
     }
     EXPECT_EQ(stage().mousePosition().x, 110);
+}
+
+TEST_F(ApplicationEventsTest, TheMouseIsHeldWhileAnyButtonIsDown) {
+    pushButton(true, SDL_BUTTON_LEFT, 10, 10);
+    pushButton(true, SDL_BUTTON_RIGHT, 10, 10);
+    pushButton(false, SDL_BUTTON_LEFT, 10, 10);
+    app.step();
+    EXPECT_EQ(captures, std::vector<bool>{true});
+    std::vector<MouseEvent> ups;
+    stage().addEventListener("rightMouseUp", [&](Event& e) { ups.push_back(static_cast<MouseEvent&>(e)); });
+    // Released outside the window: still reported, with the outside position.
+    pushButton(false, SDL_BUTTON_RIGHT, -40, 500);
+    app.step();
+    EXPECT_EQ(captures, (std::vector<bool>{true, false}));
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].stageX, -40);
+    EXPECT_EQ(ups[0].stageY, 500);
 }
 
 TEST_F(ApplicationEventsTest, MoveWheelAndLeave) {

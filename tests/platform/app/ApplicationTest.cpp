@@ -138,3 +138,54 @@ TEST(WindowTest, OpenGLContextIsTheDefault) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowTest, TheSoftwareFrameReachesTheWindowSurface) {
+    Application app;
+    WindowAttributes a;
+    a.width = 32;
+    a.height = 24;
+    a.context.type = "software";
+    a.context.background = 0x3366CC;
+    Window& w = app.createWindow(a);
+    app.step();
+    SDL_Surface* s = SDL_GetWindowSurface(w.sdlWindow());
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(SDL_LockSurface(s), 0);
+    Uint32 raw = *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + 5 * s->pitch + 7 * 4);
+    SDL_UnlockSurface(s);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(raw, s->format, &r, &g, &b);
+    EXPECT_EQ((r << 16) | (g << 8) | b, 0x3366CC);
+}
+
+TEST(WindowTest, AWindowMadeFullScreenReportsItOnTheStage) {
+    Application app;
+    WindowAttributes a;
+    a.width = 64;
+    a.height = 48;
+    a.fullscreen = true;
+    Window& w = app.createWindow(a);
+    EXPECT_TRUE(w.isFullscreen());
+    EXPECT_EQ(w.stage()->displayState(), StageDisplayState::FULL_SCREEN_INTERACTIVE);
+    w.stage()->setDisplayState(StageDisplayState::NORMAL);
+    EXPECT_FALSE(w.isFullscreen());
+}
+
+TEST(WindowTest, LibCurrentIsTheRootOnTheStageWhileTheWindowLives) {
+    EXPECT_EQ(Lib::current(), nullptr);
+    {
+        Application app;
+        WindowAttributes a;
+        a.width = 16;
+        a.height = 16;
+        Window& w = app.createWindow(a);
+        ASSERT_NE(Lib::current(), nullptr);
+        EXPECT_EQ(Lib::current()->stage(), w.stage().get());
+        EXPECT_EQ(w.stage()->getChildAt(0), Lib::current());
+    }
+    EXPECT_EQ(Lib::current(), nullptr);
+}
+
+} // namespace

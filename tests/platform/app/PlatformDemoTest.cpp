@@ -97,7 +97,6 @@ TEST(PlatformDemoTest, BothRenderersDrawTheSamePicture) {
     const auto sw = dir / "sw.png";
     const int glCode = runDemo("", gl.string());
     const int swCode = runDemo("software", sw.string());
-    if (glCode == 2 || swCode == 2) GTEST_SKIP() << "a renderer does not read frames back yet";
     ASSERT_EQ(glCode, 0);
     ASSERT_EQ(swCode, 0);
     BitmapDataPtr a = readPng(gl);
