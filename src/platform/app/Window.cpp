@@ -62,6 +62,11 @@ Window::Window(Application& application, const WindowAttributes& attributes)
     : application_(application), attributes_(attributes), contextType_(chooseContextType(attributes.context)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Error(std::string("Could not start the video system: ") + SDL_GetError());
+    // Loaded once for the process: SDL would unload the GL library (and its
+    // driver) with the last GL window, and leaks inside an unloaded driver
+    // can no longer be told apart from ours in leak reports.
+    static const bool glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLibraryLoaded;
     try {
         createSdlWindow(contextType_ == "opengl");
     } catch (const Error& e) {
@@ -81,8 +86,7 @@ Window::~Window() {
     renderer_.reset();  // GL objects go while their context is current
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
-    // The video system stays up for the rest of the process: shutting it down
-    // unloads the GL drivers, which then cannot be told apart in leak reports.
+    // The video system stays up for the rest of the process (see the constructor).
 }
 
 void Window::createSdlWindow(bool opengl) {
