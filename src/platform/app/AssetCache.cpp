@@ -17,4 +17,8 @@ void AssetCache::clear(const std::string& prefix) {
     std::erase_if(bitmapData_, [&](const auto& kv) { return kv.first.rfind(prefix, 0) == 0; });
 }
 
+void AssetCache::clearIf(const std::function<bool(const std::string&)>& pick) {
+    std::erase_if(bitmapData_, [&](const auto& kv) { return pick(kv.first); });
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/display/BitmapData.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -21,6 +22,8 @@ public:
     bool removeBitmapData(const std::string& id);
     // Drops every entry whose id starts with the prefix (all for "").
     void clear(const std::string& prefix = "");
+    // Drops every entry whose id the predicate picks.
+    void clearIf(const std::function<bool(const std::string&)>& pick);
 
 private:
     std::map<std::string, BitmapDataPtr> bitmapData_;

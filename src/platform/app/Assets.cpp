@@ -21,6 +21,17 @@ Registry& registry() {
     return r;
 }
 
+// Drops the cached assets that came from the library.
+void forgetCached(const std::string& name) {
+    Registry& r = registry();
+    r.cache.clearIf([&](const std::string& id) {
+        const auto colon = id.find(':');
+        const bool other = colon != std::string::npos && r.libraries.count(id.substr(0, colon)) != 0 &&
+                           id.substr(0, colon) != "default";
+        return name == "default" ? !other : id.rfind(name + ":", 0) == 0;
+    });
+}
+
 void sendChange() {
     Event change(Event::CHANGE);
     registry().events->dispatchEvent(change);
@@ -51,14 +62,15 @@ void Assets::registerLibrary(const std::string& name, AssetLibraryPtr library) {
     const bool replaced = libs.count(name) != 0;
     libs[name] = std::move(library);
     if (replaced) {
-        registry().cache.clear(name == "default" ? "" : name + ":");
+        forgetCached(name);
         sendChange();
     }
 }
 
 void Assets::unloadLibrary(const std::string& name) {
-    if (registry().libraries.erase(name) == 0) return;
-    registry().cache.clear(name == "default" ? "" : name + ":");
+    if (registry().libraries.count(name) == 0) return;
+    forgetCached(name);
+    registry().libraries.erase(name);
     sendChange();
 }
 

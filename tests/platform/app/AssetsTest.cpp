@@ -142,6 +142,22 @@ TEST_F(AssetsTest, NamedLibrariesAnswerPrefixedIds) {
     EXPECT_FALSE(Assets::exists("a.txt"));
 }
 
+TEST_F(AssetsTest, ReloadingOneLibraryKeepsTheCacheOfAnother) {
+    BitmapData blue(2, 2, true, 0xFF0000FF);
+    writeBytes(dir / "other/b.png", blue.encode(blue.rect()));
+    writeFile(dir / "other/manifest/extra.json", R"({"assets": [{"id": "b.png", "path": "b.png", "type": "IMAGE"}]})");
+    Assets::libraryPaths()["extra"] = (dir / "other/manifest/extra.json").string();
+    Assets::loadLibrary("default");
+    Assets::loadLibrary("extra");
+    ASSERT_NE(Assets::getBitmapData("extra:b.png"), nullptr);
+    ASSERT_NE(Assets::getBitmapData("assets/images/red.png"), nullptr);
+    Assets::loadLibrary("default");
+    EXPECT_TRUE(Assets::cache().hasBitmapData("extra:b.png"));
+    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/red.png"));
+    Assets::loadLibrary("extra");
+    EXPECT_FALSE(Assets::cache().hasBitmapData("extra:b.png"));
+}
+
 TEST_F(AssetsTest, AnAbsoluteRootPathIsUsedAsItStands) {
     writeFile(dir / "elsewhere/manifest/abs.json",
               R"({"rootPath": ")" + dir.str() + R"(/assets/data", "assets": [{"id": "h", "path": "hello.txt", "type": "TEXT"}]})");
