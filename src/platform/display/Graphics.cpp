@@ -194,8 +194,21 @@ void Graphics::closeOpenFill() {
     filling_ = false;
 }
 
+template <class T> std::shared_ptr<T> Graphics::reuse(std::vector<std::shared_ptr<T>>& pool) {
+    for (auto& item : pool)
+        if (item.use_count() == 1) return item;
+    if (pool.size() >= 64) {
+        // Keep the pool small; drop what is free and start again.
+        std::erase_if(pool, [](const std::shared_ptr<T>& p) { return p.use_count() == 1; });
+    }
+    pool.push_back(std::make_shared<T>());
+    return pool.back();
+}
+
 void Graphics::clear() {
     commands_.clear();
+    segments_.clear();
+    segmentsVersion_ = ~0ULL;
     filling_ = false;
     ++version_;
 }
@@ -240,7 +253,7 @@ void Graphics::beginBitmapFill(BitmapDataPtr bitmap, std::optional<Matrix> matri
 
 void Graphics::beginShaderFill(const Shader& shader, std::optional<Matrix> matrix) {
     closeOpenFill();
-    auto snap = std::make_shared<ShaderSnapshot>();
+    auto snap = reuse(snapshotPool_);
     snap->source = shader.source();
     snap->data = shader.data();
     ShaderFill f;
@@ -291,7 +304,9 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
 
 void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<std::int32_t>* indices,
                          const std::vector<double>* transforms) {
-    auto batch = std::make_shared<QuadBatch>();
+    auto batch = reuse(quadPool_);
+    batch->rects.clear();
+    batch->transforms.clear();
     size_t rectCount = rects.size() / 4;
     if (indices && !indices->empty()) {
         // Resolve indices now; one that names no rect drops its quad.

@@ -89,6 +89,11 @@ private:
     mutable std::uint64_t segmentsVersion_ = ~0ULL;
     mutable std::vector<GraphicsSegment> segments_;
     mutable std::unique_ptr<GraphicsRasterCache> rasterCache_;
+    // Batches and snapshots of earlier frames, reused once nothing else holds
+    // them: a canvas redrawn every frame then copies into warm memory.
+    std::vector<std::shared_ptr<QuadBatch>> quadPool_;
+    std::vector<std::shared_ptr<ShaderSnapshot>> snapshotPool_;
+    template <class T> static std::shared_ptr<T> reuse(std::vector<std::shared_ptr<T>>& pool);
     void add(GraphicsCommand c);
     void closeOpenFill();
 };

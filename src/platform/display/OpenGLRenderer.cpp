@@ -101,6 +101,7 @@ public:
         glBindVertexArray(vao_.id());
         stream_.beginFrame();
         renderDisplayObject(stage, RenderContext{}, *this, true);
+        stream_.endFrame();
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         textures_.endFrame();

@@ -38,4 +38,9 @@ void Stage::setFocus(InteractiveObject* object) {
     focus_ = object->weak_from_this();
 }
 
+InteractiveObject* Stage::hitTestInteractive(const Point& global) {
+    InteractiveObject* hit = DisplayObjectContainer::hitTestInteractive(global);
+    return hit ? hit : this;
+}
+
 } // namespace platform

@@ -73,6 +73,9 @@ public:
     Point mousePosition() const { return mouse_; }
     void setMousePosition(double x, double y) { mouse_ = {x, y}; }
 
+    // The object a mouse event at the point goes to: the stage when nothing else takes it.
+    InteractiveObject* hitTestInteractive(const Point& global) override;
+
 private:
     int stageWidth_ = 0, stageHeight_ = 0;
     StageScaleMode scaleMode_ = StageScaleMode::NO_SCALE;
