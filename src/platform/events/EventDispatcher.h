@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,9 @@ private:
         bool useCapture;
         bool removed;
     };
-    std::map<std::string, std::vector<Entry>> listeners_;
-    int dispatchDepth_ = 0;
-    bool needsCompaction_ = false;
-    void compact();
+    // Shared so a dispatch in progress keeps the entries it is calling alive
+    // while listeners add or remove others.
+    std::map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;
 };
 
 } // namespace platform
