@@ -107,9 +107,12 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct)
     if (r.empty() || op.identity()) return;
     for (int y = r.y0; y < r.y1; ++y) {
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_ + r.x0;
-        op.applyRow(row, r.width());
-        if (!transparent_)
-            for (int i = 0; i < r.width(); ++i) row[i] = pixel::opaque(row[i]);
+        if (transparent_) {
+            op.applyRow(row, r.width());
+        } else {
+            // The colour changes, the alpha of an opaque bitmap stays.
+            for (int i = 0; i < r.width(); ++i) row[i] = op.applyToStraight(row[i]) | 0xFF000000u;
+        }
     }
     markChanged();
 }

@@ -34,12 +34,17 @@ ColorTransformOp::ColorTransformOp(const ColorTransform* ct) {
 }
 
 std::uint32_t ColorTransformOp::general(std::uint32_t p) const {
-    std::uint32_t s = pixel::unpremultiply(p);
+    return pixel::premultiply(applyToStraight(pixel::unpremultiply(p)));
+}
+
+std::uint32_t ColorTransformOp::applyToStraight(std::uint32_t s) const {
+    if (kind_ == Kind::IDENTITY) return s;
+    if (kind_ == Kind::FADE) return (s & 0xFFFFFF) | pixel::div255(pixel::alpha(s) * fade_) << 24;
     std::uint32_t a = clampByte(pixel::alpha(s) * mul_[0] + off_[0]);
     std::uint32_t r = clampByte(pixel::red(s) * mul_[1] + off_[1]);
     std::uint32_t g = clampByte(pixel::green(s) * mul_[2] + off_[2]);
     std::uint32_t b = clampByte(pixel::blue(s) * mul_[3] + off_[3]);
-    return pixel::premultiply(pixel::pack(a, r, g, b));
+    return pixel::pack(a, r, g, b);
 }
 
 } // namespace platform

@@ -34,6 +34,9 @@ public:
         }
     }
 
+    // The transform of a straight (un-premultiplied) colour, left straight.
+    std::uint32_t applyToStraight(std::uint32_t argb) const;
+
 private:
     enum class Kind { IDENTITY, FADE, GENERAL };
     std::uint32_t general(std::uint32_t p) const;
