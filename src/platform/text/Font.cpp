@@ -27,6 +27,7 @@ struct Registry {
 };
 
 Registry& registry() {
+    freeTypeLibrary();  // made first so that it outlives the faces at exit
     static Registry r;
     return r;
 }
