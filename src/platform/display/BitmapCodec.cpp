@@ -20,8 +20,8 @@ std::vector<std::uint8_t> BitmapData::encode(const Rectangle& rect, const PNGEnc
     PngCodec::Image image;
     image.width = r.width();
     image.height = r.height();
-    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    std::uint8_t* out = image.rgba.data();
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height);
+    std::uint8_t* out = image.bytes();
     for (int y = r.y0; y < r.y1; ++y) {
         const std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
         for (int x = r.x0; x < r.x1; ++x) {
@@ -42,12 +42,15 @@ BitmapDataPtr BitmapData::decodePng(const std::vector<std::uint8_t>& bytes) {
         std::fprintf(stderr, "BitmapData: cannot decode PNG: %s\n", why.c_str());
         return nullptr;
     }
-    auto bitmap = create(image->width, image->height, true, 0);
-    const std::uint8_t* in = image->rgba.data();
-    for (std::uint32_t& p : bitmap->pixels_) {
-        p = pixel::premultiply(pixel::pack(in[3], in[0], in[1], in[2]));
-        in += 4;
+    // Converted in place and adopted: a large image is held once, not twice.
+    for (std::uint32_t& p : image->rgba) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&p);
+        p = pixel::premultiply(pixel::pack(b[3], b[0], b[1], b[2]));
     }
+    auto bitmap = create(1, 1, true, 0);
+    bitmap->width_ = image->width;
+    bitmap->height_ = image->height;
+    bitmap->pixels_ = std::move(image->rgba);
     return bitmap;
 }
 

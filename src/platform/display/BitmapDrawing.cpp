@@ -2,7 +2,7 @@
 // transform, blend mode and clip.
 #include "platform/display/BitmapData.h"
 
-#include "platform/display/BlendOps.h"
+#include "platform/display/BlendSpan.h"
 #include "platform/display/ColorTransformOp.h"
 #include "platform/display/PixelRect.h"
 
@@ -13,40 +13,13 @@ namespace platform {
 
 namespace {
 
-template <class F> void blendSpanWith(std::uint32_t* d, const std::uint32_t* s, int n) {
-    F f;
-    for (int i = 0; i < n; ++i) d[i] = f(s[i], d[i]);
-}
-
-void blendSpan(BlendMode mode, std::uint32_t* d, const std::uint32_t* s, int n) {
-    switch (mode) {
-    case BlendMode::NORMAL:
-    case BlendMode::LAYER: blendSpanWith<blend::Normal>(d, s, n); break;
-    case BlendMode::ADD: blendSpanWith<blend::Add>(d, s, n); break;
-    case BlendMode::MULTIPLY: blendSpanWith<blend::Multiply>(d, s, n); break;
-    case BlendMode::SCREEN: blendSpanWith<blend::Screen>(d, s, n); break;
-    case BlendMode::SUBTRACT: blendSpanWith<blend::Subtract>(d, s, n); break;
-    case BlendMode::DIFFERENCE: blendSpanWith<blend::Difference>(d, s, n); break;
-    case BlendMode::LIGHTEN: blendSpanWith<blend::Lighten>(d, s, n); break;
-    case BlendMode::DARKEN: blendSpanWith<blend::Darken>(d, s, n); break;
-    case BlendMode::ALPHA: blendSpanWith<blend::Alpha>(d, s, n); break;
-    case BlendMode::ERASE: blendSpanWith<blend::Erase>(d, s, n); break;
-    case BlendMode::OVERLAY: blendSpanWith<blend::Overlay>(d, s, n); break;
-    case BlendMode::HARDLIGHT: blendSpanWith<blend::HardLight>(d, s, n); break;
-    case BlendMode::INVERT: blendSpanWith<blend::Invert>(d, s, n); break;
-    }
-}
-
-// Bilinear mix of four premultiplied pixels; weights in 1/256 steps.
-inline std::uint32_t mix4(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
-                          std::uint32_t wx, std::uint32_t wy) {
-    std::uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
-    auto ch = [&](int shift) {
-        std::uint32_t sum = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                            ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
-        return ((sum + 32768) >> 16) << shift;
-    };
-    return ch(24) | ch(16) | ch(8) | ch(0);
+// Linear mix of two premultiplied pixels, w in 0-256 towards q; two
+// channels per multiply (each lane stays below 2^16).
+inline std::uint32_t lerp(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+    std::uint32_t iw = 256 - w;
+    std::uint32_t rb = ((p & 0x00FF00FFu) * iw + (q & 0x00FF00FFu) * w + 0x00800080u) >> 8;
+    std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * iw + ((q >> 8) & 0x00FF00FFu) * w + 0x00800080u) >> 8;
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
 }
 
 struct Source {
@@ -59,17 +32,19 @@ struct Source {
     // Sample at source point (u, v), known to lie inside the bitmap; the
     // neighbours clamp to the edge so edges do not bleed transparency in.
     std::uint32_t bilinear(double u, double v) const {
-        double fu = u - 0.5, fv = v - 0.5;
-        double flu = std::floor(fu), flv = std::floor(fv);
-        int x0 = static_cast<int>(flu), y0 = static_cast<int>(flv);
-        auto wx = static_cast<std::uint32_t>((fu - flu) * 256 + 0.5);
-        auto wy = static_cast<std::uint32_t>((fv - flv) * 256 + 0.5);
-        if (wx >= 256) { ++x0; wx = 0; }
-        if (wy >= 256) { ++y0; wy = 0; }
-        int xa = std::clamp(x0, 0, width - 1), xb = std::clamp(x0 + 1, 0, width - 1);
-        int ya = std::clamp(y0, 0, height - 1), yb = std::clamp(y0 + 1, 0, height - 1);
-        if (wx == 0 && wy == 0) return at(xa, ya);
-        return mix4(at(xa, ya), at(xb, ya), at(xa, yb), at(xb, yb), wx, wy);
+        // u, v >= 0 here, so truncating u + 0.5 floors u - 0.5 + 1.
+        double fu = u + 0.5, fv = v + 0.5;
+        int x1 = static_cast<int>(fu), y1 = static_cast<int>(fv);
+        auto wx = static_cast<std::uint32_t>((fu - x1) * 256 + 0.5);
+        auto wy = static_cast<std::uint32_t>((fv - y1) * 256 + 0.5);
+        if (wx >= 256) { ++x1; wx = 0; }
+        if (wy >= 256) { ++y1; wy = 0; }
+        int xa = std::clamp(x1 - 1, 0, width - 1), xb = std::min(x1, width - 1);
+        int ya = std::clamp(y1 - 1, 0, height - 1), yb = std::min(y1, height - 1);
+        const std::uint32_t* rowA = pixels + static_cast<std::size_t>(ya) * width;
+        if (wy == 0) return wx == 0 ? rowA[xa] : lerp(rowA[xa], rowA[xb], wx);
+        const std::uint32_t* rowB = pixels + static_cast<std::size_t>(yb) * width;
+        return lerp(lerp(rowA[xa], rowA[xb], wx), lerp(rowB[xa], rowB[xb], wx), wy);
     }
 };
 

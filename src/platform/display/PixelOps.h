@@ -42,11 +42,25 @@ inline constexpr std::uint32_t unpremultiply(std::uint32_t p) {
                 unpremultiplyChannel(blue(p), a));
 }
 
+// div255 of two 16-bit lanes at once (bits 0-15 and 16-31), each lane at most
+// 255 * 255; gives the two 8-bit results in bits 0-7 and 16-23.
+inline constexpr std::uint32_t div255Lanes(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Every channel (alpha included) times m / 255, rounded like div255.
+inline constexpr std::uint32_t scaleLanes(std::uint32_t p, std::uint32_t m) {
+    std::uint32_t rb = div255Lanes((p & 0x00FF00FFu) * m);
+    std::uint32_t ag = div255Lanes(((p >> 8) & 0x00FF00FFu) * m);
+    return rb | (ag << 8);
+}
+
 // Every channel (alpha included) scaled by m / 255: fades a premultiplied pixel.
 inline constexpr std::uint32_t scale(std::uint32_t p, std::uint32_t m) {
     if (m == 255) return p;
     if (m == 0) return 0;
-    return pack(div255(alpha(p) * m), div255(red(p) * m), div255(green(p) * m), div255(blue(p) * m));
+    return scaleLanes(p, m);
 }
 
 // An opaque pixel of the same straight colour (what an opaque bitmap keeps).
@@ -56,9 +70,8 @@ inline constexpr std::uint32_t sourceOver(std::uint32_t s, std::uint32_t d) {
     std::uint32_t sa = alpha(s);
     if (sa == 255) return s;
     if (sa == 0) return d;
-    std::uint32_t k = 255 - sa;
-    return pack(sa + div255(alpha(d) * k), red(s) + div255(red(d) * k), green(s) + div255(green(d) * k),
-                blue(s) + div255(blue(d) * k));
+    // No channel carries: s <= sa per channel and the scaled d <= 255 - sa.
+    return s + scaleLanes(d, 255 - sa);
 }
 
 } // namespace platform::pixel

@@ -91,6 +91,8 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
 bool readRows(png_structp png, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_image(png, rows);
+    // A file cut short after its image data is still broken.
+    png_read_end(png, nullptr);
     return true;
 }
 
@@ -105,6 +107,18 @@ bool writeImage(png_structp png, png_infop info, const PngCodec::Image* image, p
     return true;
 }
 
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The size in the first chunk, checked before libpng sees it, for a clear reason.
+bool headerTooLarge(const std::uint8_t* data, std::size_t size, int maxSide, std::int64_t maxPixels) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    return w > static_cast<std::uint32_t>(maxSide) || h > static_cast<std::uint32_t>(maxSide) ||
+           static_cast<std::int64_t>(w) * h > maxPixels;
+}
+
 } // namespace
 
 std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::size_t size, int maxSide,
@@ -114,6 +128,7 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
         return std::nullopt;
     };
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not PNG data");
+    if (headerTooLarge(data, size, maxSide, maxPixels)) return fail("PNG image larger than allowed");
     ErrorSink sink;
     ReadHandles h;
     h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
@@ -129,9 +144,9 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
     Image image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
-    image.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    image.rgba.resize(static_cast<std::size_t>(width) * height);
     std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.bytes() + static_cast<std::size_t>(y) * width * 4;
     if (!readRows(h.png, rows.data())) return fail(sink.message);
     return image;
 }
@@ -139,7 +154,7 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
 std::vector<std::uint8_t> PngCodec::encode(const Image& image, bool fastCompression) {
     std::vector<std::uint8_t> out;
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height)
         return out;
     ErrorSink sink;
     WriteHandles h;
@@ -151,7 +166,7 @@ std::vector<std::uint8_t> PngCodec::encode(const Image& image, bool fastCompress
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[static_cast<std::size_t>(y)] =
-            const_cast<png_bytep>(image.rgba.data()) + static_cast<std::size_t>(y) * image.width * 4;
+            const_cast<png_bytep>(image.bytes()) + static_cast<std::size_t>(y) * image.width * 4;
     int level = fastCompression ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
     if (!writeImage(h.png, h.info, &image, rows.data(), level)) out.clear();
     return out;

@@ -15,7 +15,13 @@ public:
     struct Image {
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> rgba; // straight alpha, 8 bits per channel, rows without padding
+        // One element per pixel holding the bytes R, G, B, A in memory order
+        // (straight alpha), rows without padding. Whole pixels, so a decoded
+        // image can become a bitmap's pixels in place.
+        std::vector<std::uint32_t> rgba;
+
+        std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(rgba.data()); }
+        const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(rgba.data()); }
     };
 
     // Refuses, before allocating, images wider or taller than maxSide or of

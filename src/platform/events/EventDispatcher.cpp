@@ -62,6 +62,7 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 
 bool EventDispatcher::dispatchEvent(Event& event) {
     event.setTarget(this);
+    event.setCurrentTarget(this);
     event.setEventPhase(EventPhase::AT_TARGET);
     invokeListeners(event, false);
     return !event.isDefaultPrevented();

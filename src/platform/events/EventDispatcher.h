@@ -18,6 +18,8 @@ using ListenerId = std::uint64_t;
 // Listeners per event type, ordered by priority (higher first), then by the
 // order of registration. A listener removed during a dispatch is not called
 // afterwards; one added during a dispatch is first called by the next one.
+// Every add is its own registration (callables cannot be compared), and
+// useWeakReference is accepted but has no effect.
 class EventDispatcher {
 public:
     EventDispatcher() = default;

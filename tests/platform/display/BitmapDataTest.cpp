@@ -458,3 +458,44 @@ TEST(BlendMode, NamesRoundTrip) {
     EXPECT_FALSE(blendModeFromName("Normal").has_value());
     EXPECT_FALSE(blendModeFromName("").has_value());
 }
+
+TEST(BitmapData, DrawClipsAtEveryEdge) {
+    auto src = numbered(3, 3);
+    struct Case { double tx, ty; bool scaled; };
+    const Case cases[] = {{-1, -2, false}, {3, 3, false}, {-2, 4, false}, {4, -1, false},
+                          {-1, -1, true},  {3, 3, true}};
+    for (const Case& c : cases) {
+        BitmapData t(5, 5, true, 0);
+        double k = c.scaled ? 2 : 1;
+        Matrix m(k, 0, 0, k, c.tx, c.ty);
+        t.draw(*src, &m);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 5; ++x) {
+                double u = (x + 0.5 - c.tx) / k, v = (y + 0.5 - c.ty) / k;
+                bool inside = u >= 0 && v >= 0 && u < 3 && v < 3;
+                std::uint32_t want = inside ? src->getPixel32(int(u), int(v)) : 0;
+                ASSERT_EQ(t.getPixel32(x, y), want) << c.tx << "," << c.ty << " k " << k << " at " << x << "," << y;
+            }
+    }
+    // A clip rectangle reaching past the bitmap is cut to it.
+    BitmapData t(4, 4, true, 0);
+    Rectangle clip(-10, 2, 100, 100);
+    Matrix twice(2, 0, 0, 2, 0, 0);
+    t.draw(*src, &twice, nullptr, BlendMode::NORMAL, &clip, true);
+    EXPECT_EQ(t.getPixel32(0, 1), 0u);
+    EXPECT_EQ(t.getPixel32(0, 2), src->getPixel32(0, 1));
+    EXPECT_EQ(t.getPixel32(3, 3) >> 24, 0xFFu);
+}
+
+TEST(BitmapData, SmoothedHalfPixelShiftAveragesNeighbours) {
+    BitmapData ramp(2, 1, true, 0xFF000000);
+    ramp.setPixel32(1, 0, 0xFFFFFFFF);
+    BitmapData t(3, 1, true, 0);
+    Matrix half(1, 0, 0, 1, 0.5, 0);
+    t.draw(ramp, &half, nullptr, BlendMode::NORMAL, nullptr, true);
+    // Centres 0.5, 1.5, 2.5 map to 0, 1, 2: the first two land inside the
+    // source, the edge clamps, and the middle mixes both pixels evenly.
+    EXPECT_EQ(t.getPixel32(0, 0), 0xFF000000u);
+    EXPECT_TRUE(near(t.getPixel32(1, 0), 0xFF808080));
+    EXPECT_EQ(t.getPixel32(2, 0), 0u);
+}

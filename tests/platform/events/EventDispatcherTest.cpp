@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,4 +198,15 @@ TEST(ProgressEvent, CarriesByteCounts) {
     d.dispatchEvent(e);
     EXPECT_EQ(loaded, 30);
     EXPECT_EQ(total, 120);
+}
+
+TEST(EventDispatcher, ListenerMayDestroyTheDispatcher) {
+    auto d = std::make_unique<EventDispatcher>();
+    int laterCalls = 0;
+    d->addEventListener("unload", [&](Event&) { d.reset(); });
+    d->addEventListener("unload", [&](Event&) { ++laterCalls; });
+    Event e("unload");
+    EXPECT_TRUE(d->dispatchEvent(e));
+    EXPECT_EQ(d, nullptr);
+    EXPECT_EQ(laterCalls, 0);
 }
