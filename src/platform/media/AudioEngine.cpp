@@ -58,10 +58,6 @@ void AudioEngine::useDevice(std::unique_ptr<IAudioDevice> device) {
     install(std::move(device));
 }
 
-void AudioEngine::pump() {
-    if (state().device) state().device->pump();
-}
-
 void AudioEngine::shutdown() {
     State& s = state();
     if (s.device) s.device->attach(nullptr);

@@ -16,8 +16,6 @@ public:
     static IAudioDevice& device();
     // Replaces the device (tests install a ManualAudioDevice); playing sounds stop.
     static void useDevice(std::unique_ptr<IAudioDevice> device);
-    // Once per main-loop turn: moves the clock of a device without a thread.
-    static void pump();
     // Closes the device; the next use opens the default one again.
     static void shutdown();
 };

@@ -2,9 +2,8 @@
 
 #include "platform/media/Mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace platform {
@@ -20,19 +19,29 @@ void ClockedAudioDevice::advance(double ms) {
     scratch_.resize(kChunk * 2);
     while (framesMixed_ < due) {
         int n = static_cast<int>(std::min<std::int64_t>(kChunk, due - framesMixed_));
-        if (mixer_) mixer_->mix(scratch_.data(), n);
+        if (Mixer* m = mixer_.load()) m->mix(scratch_.data(), n);
         else std::fill(scratch_.begin(), scratch_.begin() + n * 2, std::int16_t{0});
         consume(scratch_.data(), n);
         framesMixed_ += n;
     }
 }
 
-NullAudioDevice::NullAudioDevice() : lastTicks_(static_cast<std::int64_t>(SDL_GetTicks64())) {}
+NullAudioDevice::NullAudioDevice() : thread_([this] { run(); }) {}
 
-void NullAudioDevice::pump() {
-    auto now = static_cast<std::int64_t>(SDL_GetTicks64());
-    advance(static_cast<double>(now - lastTicks_));
-    lastTicks_ = now;
+NullAudioDevice::~NullAudioDevice() {
+    stop_ = true;
+    thread_.join();
+}
+
+void NullAudioDevice::run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!stop_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        auto now = Clock::now();
+        advance(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
 }
 
 void ManualAudioDevice::consume(const std::int16_t* frames, int count) {

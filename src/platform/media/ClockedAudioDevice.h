@@ -2,7 +2,9 @@
 
 #include "platform/media/IAudioDevice.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -24,21 +26,26 @@ protected:
 
 private:
     int rate_;
-    Mixer* mixer_ = nullptr;
+    std::atomic<Mixer*> mixer_{nullptr};
     double timeMs_ = 0;
     std::int64_t framesMixed_ = 0;
     std::vector<std::int16_t> scratch_;
 };
 
-// No output at all: the clock follows the real time of the main loop.
+// No output at all: a thread of its own moves the clock with real time, as
+// a sound card would, so completions come on time however the loop runs.
 class NullAudioDevice : public ClockedAudioDevice {
 public:
     NullAudioDevice();
-    void pump() override;
+    ~NullAudioDevice() override;
+    NullAudioDevice(const NullAudioDevice&) = delete;
+    NullAudioDevice& operator=(const NullAudioDevice&) = delete;
     const char* name() const override { return "null"; }
 
 private:
-    std::int64_t lastTicks_;
+    void run();
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 // For tests: time moves only when the test says so, and the last mixed

@@ -1,5 +1,7 @@
 #include "platform/ui/GameInput.h"
 
+#include "platform/app/MainThread.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -60,6 +62,16 @@ void removeInstance(SDL_JoystickID id) {
     notify(GameInputEvent::DEVICE_REMOVED, device);
 }
 
+// SDL calls this as events enter its queue, whoever polls them; the device
+// change is handled on the main thread's next turn of the event loop.
+int watchEvents(void*, SDL_Event* event) {
+    if (event->type == SDL_CONTROLLERDEVICEADDED || event->type == SDL_CONTROLLERDEVICEREMOVED) {
+        SDL_Event copy = *event;
+        MainThread::post([copy] { GameInput::handleEvent(copy); });
+    }
+    return 1;
+}
+
 } // namespace
 
 GameInput::GameInput() {
@@ -82,6 +94,7 @@ void GameInput::start() {
         return;
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openAt(i, false);
+    SDL_AddEventWatch(&watchEvents, nullptr);
 }
 
 bool GameInput::isSupported() {
@@ -111,7 +124,10 @@ void GameInput::shutdown() {
     Registry& r = registry();
     for (auto& d : r.devices) d->disconnect();
     r.devices.clear();
-    if (r.supported) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (r.supported) {
+        SDL_DelEventWatch(&watchEvents, nullptr);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     r.started = r.supported = false;
 }
 

@@ -10,7 +10,8 @@ namespace platform {
 
 // The game controllers connected to the machine. Every GameInput object hears
 // "deviceAdded" and "deviceRemoved" (GameInputEvent); the device list is shared.
-// The event loop hands SDL's controller events to handleEvent on the main thread.
+// Device changes are seen through an SDL event watch and handled on the main
+// thread by MainThread::runPending, so the event loop needs no extra call.
 class GameInput : public EventDispatcher {
 public:
     GameInput();
@@ -24,7 +25,8 @@ public:
 
     // Opens controllers SDL already knows of (also done on first use).
     static void start();
-    // SDL_CONTROLLERDEVICEADDED / REMOVED; other events are ignored.
+    // SDL_CONTROLLERDEVICEADDED / REMOVED (a second report of the same change
+    // is ignored); other events are ignored.
     static void handleEvent(const SDL_Event& event);
     // Drops every device and stops SDL's controller system.
     static void shutdown();

@@ -283,7 +283,6 @@ TEST(NullAudioDeviceTest, ClockRunsWithoutHardware) {
     // Real time drives this device: wait (generously) for 10 ms of audio.
     for (int i = 0; i < 1000 && done == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        AudioEngine::pump();
         MainThread::runPending();
     }
     EXPECT_EQ(done, 1);

@@ -1,3 +1,4 @@
+#include "platform/app/MainThread.h"
 #include "platform/ui/GameInput.h"
 #include "platform/ui/Mouse.h"
 
@@ -11,12 +12,15 @@ using namespace platform;
 
 namespace {
 
-// Hands SDL's pending controller events to GameInput, as the event loop does.
+// One turn of an event loop: SDL's queue is drained (GameInput hears its
+// changes through its watch), then the main-thread queue runs.
 void pumpEvents() {
     SDL_GameControllerUpdate();
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) GameInput::handleEvent(e);
+    while (SDL_PollEvent(&e)) {
+    }
+    MainThread::runPending();
 }
 
 class GameInputTest : public ::testing::Test {
@@ -105,6 +109,10 @@ TEST_F(GameInputTest, ControllersPresentAtStartAreListedWithoutEvents) {
     input.addEventListener(GameInputEvent::DEVICE_ADDED, [&](Event&) { ++added; });
     EXPECT_EQ(GameInput::numDevices(), 1);
     pumpEvents();  // SDL's own "added" for it is not a second device
+    SDL_Event again{};
+    again.type = SDL_CONTROLLERDEVICEADDED;
+    again.cdevice.which = index;
+    GameInput::handleEvent(again);
     EXPECT_EQ(added, 0);
     EXPECT_EQ(GameInput::numDevices(), 1);
     SDL_JoystickDetachVirtual(index);
