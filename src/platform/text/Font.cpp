@@ -1,5 +1,6 @@
 #include "platform/text/Font.h"
 
+#include "platform/app/Assets.h"
 #include "platform/text/FreeTypeLibrary.h"
 
 #include <SDL.h>
@@ -170,6 +171,9 @@ FontFace& Font::face(double size) {
 
 FontChoice chooseFont(const std::string& name, bool bold, bool italic) {
     FontPtr font = Font::findByAssetId(name);
+    // A FONT asset of the library that nobody registered yet registers now.
+    if (!font && !name.empty() && name[0] != '_' && Assets::exists(name, AssetType::FONT))
+        font = Assets::getFont(name);
     if (font) font = Font::findFamily(font->fontName(), bold, italic);
     else font = Font::findFamily(name, bold, italic);
     if (!font) {
