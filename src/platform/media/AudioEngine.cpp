@@ -10,9 +10,14 @@ namespace platform {
 
 namespace {
 
+// The device is declared last so that it goes first at exit: its thread must
+// stop pulling before the mixer is freed.
 struct State {
-    std::unique_ptr<IAudioDevice> device;
     std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<IAudioDevice> device;
+    ~State() {
+        if (device) device->attach(nullptr);
+    }
 };
 
 State& state() {

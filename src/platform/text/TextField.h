@@ -66,6 +66,7 @@ public:
     // The field drawn at its own size (ceil(width) x ceil(height)), cached until
     // the next change. Renderers show it like a Bitmap at the field's transform.
     BitmapDataPtr rasterized();
+    BitmapDataPtr rasterized() const { return const_cast<TextField*>(this)->rasterized(); }
 
     Rectangle localBounds() override;
     bool hitTestLocal(const Point& local) override;
