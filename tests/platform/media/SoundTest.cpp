@@ -95,7 +95,8 @@ TEST_F(SoundTest, HalfSecondSoundCompletesOnceAtHalfASecond) {
 
 TEST_F(SoundTest, StartOffsetAndLoopsMoveTheEnd) {
     struct Case { double start; int loops; double endMs; };
-    for (const Case& c : {Case{250, 0, 750}, Case{0, 1, 2000}, Case{600, 2, 1200}}) {
+    // A start past the end completes at once rather than never.
+    for (const Case& c : {Case{250, 0, 750}, Case{0, 1, 2000}, Case{600, 2, 1200}, Case{5000, 0, 2}}) {
         SCOPED_TRACE(c.endMs);
         auto ch = constant(1.0, 0.1f, 0.1f)->play(c.start, c.loops);
         int done = 0;
