@@ -11,6 +11,9 @@
 
 namespace platform {
 
+class Font;
+class Sound;
+
 // The registry of asset libraries. An id "name:rest" looks in the library
 // `name` when one is registered under it; any other id looks in "default".
 // A missing asset gives null and one line on stderr, never an exception.
@@ -37,6 +40,12 @@ public:
     static BitmapDataPtr getBitmapData(const std::string& id, bool useCache = true);
     static std::optional<std::string> getText(const std::string& id);
     static std::optional<std::vector<std::uint8_t>> getBytes(const std::string& id);
+    // A SOUND is decoded once, MUSIC is streamed while it plays; null when the
+    // id is no sound or does not decode. Defined in media/AssetsSound.cpp.
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+    // Registers the FONT asset's file (once) and gives the font; null when the
+    // id is no font or the file is not one. Defined in text/AssetsFont.cpp.
+    static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
 
     static AssetCache& cache();
 

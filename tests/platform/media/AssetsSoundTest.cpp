@@ -1,0 +1,108 @@
+#include "platform/app/Assets.h"
+#include "platform/app/MainThread.h"
+#include "platform/media/AudioEngine.h"
+#include "platform/media/ClockedAudioDevice.h"
+#include "platform/media/Sound.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
+
+#include "platform/media/OggEncode.h"
+#include "platform/text/TextTestFonts.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+
+namespace {
+
+void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A library with a sound, a music stream, a broken sound and a font.
+class AssetsSoundTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+
+    void SetUp() override {
+        Assets::reset();
+        text_test::useBundledFonts();
+        AudioEngine::useDevice(std::make_unique<ManualAudioDevice>(44100));
+        writeBytes(dir / "assets/sounds/beep.ogg", media_test::encodeOgg(44100, 1, 4410));
+        writeBytes(dir / "assets/music/song.ogg", media_test::encodeOgg(44100, 2, 44100));
+        writeBytes(dir / "assets/sounds/broken.ogg", {1, 2, 3, 4});
+        std::filesystem::create_directories(dir / "assets/fonts");
+        std::filesystem::copy_file(text_test::kFontDir + "ComicNeue-Regular.otf", dir / "assets/fonts/hand.otf");
+        std::filesystem::create_directories(dir / "manifest");
+        std::ofstream(dir / "manifest/default.json") << R"({"name": "default", "rootPath": "", "assets": [
+            {"id": "assets/sounds/beep.ogg", "path": "assets/sounds/beep.ogg", "type": "SOUND"},
+            {"id": "assets/music/song.ogg", "path": "assets/music/song.ogg", "type": "MUSIC"},
+            {"id": "assets/sounds/broken.ogg", "path": "assets/sounds/broken.ogg", "type": "SOUND"},
+            {"id": "assets/fonts/Hand.ttf", "path": "assets/fonts/hand.otf", "type": "FONT"}
+        ]})";
+        Assets::libraryPaths()["default"] = (dir / "manifest/default.json").string();
+        Assets::loadLibrary("default");
+    }
+    void TearDown() override {
+        Assets::reset();
+        AudioEngine::shutdown();
+        MainThread::runPending();
+    }
+};
+
+} // namespace
+
+TEST_F(AssetsSoundTest, SoundsAndMusicComeFromTheLibrary) {
+    EXPECT_TRUE(Assets::exists("assets/sounds/beep.ogg", AssetType::SOUND));
+    EXPECT_TRUE(Assets::exists("assets/music/song.ogg", AssetType::MUSIC));
+    EXPECT_TRUE(Assets::exists("assets/fonts/Hand.ttf", AssetType::FONT));
+    SoundPtr beep = Assets::getSound("assets/sounds/beep.ogg");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_FALSE(beep->streamed());
+    EXPECT_EQ(beep->length(), 100);
+    EXPECT_EQ(Assets::getSound("assets/sounds/beep.ogg", true), beep);  // cached
+    EXPECT_NE(Assets::getSound("assets/sounds/beep.ogg", false), nullptr);
+    SoundPtr song = Assets::getSound("assets/music/song.ogg");
+    ASSERT_NE(song, nullptr);
+    EXPECT_TRUE(song->streamed());
+    EXPECT_EQ(song->length(), 1000);
+    EXPECT_NE(song->play(500), nullptr);
+}
+
+TEST_F(AssetsSoundTest, MissingOrBrokenSoundsAreNullWithALogLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Assets::getSound("assets/sounds/none.ogg"), nullptr);
+    EXPECT_EQ(Assets::getSound("assets/sounds/broken.ogg"), nullptr);
+    EXPECT_EQ(Assets::getSound("assets/fonts/Hand.ttf"), nullptr);  // not a sound
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("assets/sounds/none.ogg"), std::string::npos);
+    EXPECT_NE(log.find("assets/sounds/broken.ogg"), std::string::npos);
+}
+
+TEST_F(AssetsSoundTest, FontAssetsAreFoundByIdInTextFormats) {
+    FontPtr font = Assets::getFont("assets/fonts/Hand.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->fontName(), "Comic Neue");
+    EXPECT_EQ(Font::familyForName("assets/fonts/Hand.ttf"), "Comic Neue");
+    EXPECT_EQ(Assets::getFont("assets/sounds/beep.ogg"), nullptr);
+}
+
+TEST_F(AssetsSoundTest, TextFieldRegistersAFontAssetOnFirstUse) {
+    Font::clearRegistered();
+    auto tf = std::make_shared<TextField>();
+    tf->setDefaultTextFormat(TextFormat("assets/fonts/Hand.ttf", 16.0));
+    tf->setAutoSize(TextFieldAutoSize::LEFT);
+    tf->setText("Hand");
+    testing::internal::CaptureStderr();
+    double h = tf->textHeight();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "");  // found, so no fallback line
+    FontFace& face = Font::findByAssetId("assets/fonts/Hand.ttf")->face(16);
+    EXPECT_DOUBLE_EQ(h, face.ascent() + face.descent());
+}
