@@ -154,6 +154,12 @@ void DisplayObject::setStageRecursive(Stage* stage) {
     }
 }
 
+void DisplayObject::clearStageLink() {
+    stage_ = nullptr;
+    if (isContainer())
+        for (const auto& c : static_cast<DisplayObjectContainer*>(this)->children()) c->clearStageLink();
+}
+
 bool DisplayObject::dispatchEvent(Event& event) {
     // Keep the path alive while listeners may change the tree.
     std::vector<std::shared_ptr<DisplayObject>> path;

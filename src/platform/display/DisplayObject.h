@@ -125,6 +125,8 @@ protected:
     // Called by containers when the object moves into or out of a tree.
     void setParent(DisplayObjectContainer* parent) { parent_ = parent; }
     virtual void setStageRecursive(Stage* stage);
+    // Drops the stage link of this subtree without events (the stage is being destroyed).
+    void clearStageLink();
 
 private:
     std::string name_;

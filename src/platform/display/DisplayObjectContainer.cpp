@@ -8,7 +8,12 @@
 namespace platform {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (auto& c : children_) c->setParent(nullptr);
+    // Children that outlive a destroyed stage must not point at it.
+    bool isStage = static_cast<const void*>(stage()) == static_cast<const void*>(this);
+    for (auto& c : children_) {
+        c->setParent(nullptr);
+        if (isStage) c->clearStageLink();
+    }
 }
 
 DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {

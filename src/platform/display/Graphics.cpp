@@ -308,36 +308,31 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<std
     batch->rects.clear();
     batch->transforms.clear();
     size_t rectCount = rects.size() / 4;
-    if (indices && !indices->empty()) {
-        // Resolve indices now; one that names no rect drops its quad.
-        batch->rects.reserve(indices->size() * 4);
-        std::vector<double> kept;
-        for (size_t q = 0; q < indices->size(); ++q) {
+    bool indexed = indices && !indices->empty();
+    size_t slots = indexed ? indices->size() : rectCount;
+    // Exactly two numbers per quad are translations; otherwise matrices,
+    // as many whole ones as there are.
+    int stride = !transforms ? 0 : (transforms->size() == 2 * slots && slots > 0 ? 2 : 6);
+    if (indexed) {
+        // Resolve indices now; one that names no rect drops its quad, the
+        // others keep their own transforms.
+        batch->rects.reserve(slots * 4);
+        for (size_t q = 0; q < slots; ++q) {
             std::int32_t i = (*indices)[q];
             if (i < 0 || static_cast<size_t>(i) >= rectCount) continue;
+            if (stride && (q + 1) * stride > transforms->size()) break;
             batch->rects.insert(batch->rects.end(), rects.begin() + 4 * i, rects.begin() + 4 * i + 4);
-            if (transforms) {
-                size_t stride = transforms->size() >= indices->size() * 6 ? 6 : 2;
-                if ((q + 1) * stride <= transforms->size())
-                    kept.insert(kept.end(), transforms->begin() + q * stride, transforms->begin() + (q + 1) * stride);
-            }
+            if (stride)
+                batch->transforms.insert(batch->transforms.end(), transforms->begin() + q * stride,
+                                         transforms->begin() + (q + 1) * stride);
         }
-        if (transforms) batch->transforms = std::move(kept);
     } else {
         batch->rects.assign(rects.begin(), rects.begin() + rectCount * 4);
         if (transforms) batch->transforms = *transforms;
     }
     size_t n = batch->rects.size() / 4;
-    size_t t = batch->transforms.size();
-    if (!transforms) {
-        batch->transformStride = 0;
-    } else if (t >= 6 * n || t % 6 == 0) {
-        batch->transformStride = 6;
-        n = std::min(n, t / 6);
-    } else {
-        batch->transformStride = 2;
-        n = std::min(n, t / 2);
-    }
+    if (stride) n = std::min(n, batch->transforms.size() / stride);
+    batch->transformStride = stride;
     batch->count = n;
     add(gfx::DrawQuads{std::move(batch)});
 }

@@ -151,6 +151,25 @@ void SoftwareRasterizer::solidRect(double x0, double y0, double x1, double y1, s
     target_.markChanged();
 }
 
+void SoftwareRasterizer::blitTranslated(const BitmapData& texture, int dx, int dy, const ShadeParams& shade) {
+    int x0 = std::max(clipX0_, dx), x1 = std::min(clipX1_, dx + texture.width());
+    int y0 = std::max(clipY0_, dy), y1 = std::min(clipY1_, dy + texture.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    bool plain = !shade.hasTransform || (!shade.useColor && shade.alpha >= 1.0f);
+    withBlend(blend_, [&](auto blend) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* src = texture.pixels() + static_cast<std::ptrdiff_t>(y - dy) * texture.width() - dx;
+            std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t s = plain ? src[x] : packPremultiplied(shadeTexel(unpackPremultiplied(src[x]), shade));
+                if (s == 0 && blend_ == BlendMode::NORMAL) continue;
+                row[x] = blend(s, row[x]);
+            }
+        }
+    });
+    target_.markChanged();
+}
+
 void SoftwareRasterizer::texturedTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                                           const BitmapData& texture, ShaderFilter filter, ShaderWrap wrap) {
     double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};

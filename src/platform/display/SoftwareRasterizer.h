@@ -28,6 +28,9 @@ public:
     void solidTriangle(double x0, double y0, double x1, double y1, double x2, double y2, std::uint32_t premul);
     // Axis-aligned rectangles take the fast path.
     void solidRect(double x0, double y0, double x1, double y1, std::uint32_t premul);
+    // A whole bitmap moved by whole pixels: the common case of bitmap
+    // display objects, drawn row by row.
+    void blitTranslated(const BitmapData& texture, int dx, int dy, const ShadeParams& shade);
     void texturedTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                           const BitmapData& texture, ShaderFilter filter, ShaderWrap wrap);
 

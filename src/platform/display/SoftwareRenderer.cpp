@@ -69,6 +69,13 @@ public:
         m.concat(ctx.matrix);
         double w = bitmap.width(), h = bitmap.height();
         ShadeParams shade = platformShade(ctx.color);
+        if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
+            std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9) {
+            // Whole-pixel placement samples each texel once, filtered or not.
+            SoftwareRasterizer(target_, ctx.clip, ctx.blend)
+                .blitTranslated(bitmap, static_cast<int>(m.tx), static_cast<int>(m.ty), shade);
+            return;
+        }
         RasterVertex v[4];
         const double cx[4] = {0, w, 0, w}, cy[4] = {0, 0, h, h};
         for (int i = 0; i < 4; ++i) {

@@ -134,3 +134,16 @@ TEST(DisplayObjectContainerTest, ListenerRemovingItsTargetDuringDispatch) {
     EXPECT_EQ(bubbled, 1);
     EXPECT_EQ(a->parent(), nullptr);
 }
+
+TEST(DisplayObjectContainerTest, ChildrenOutlivingTheStageForgetIt) {
+    auto a = named("a"), b = named("b");
+    a->addChild(b);
+    {
+        auto stage = Stage::create(10, 10);
+        stage->addChild(a);
+        ASSERT_EQ(b->stage(), stage.get());
+    }
+    EXPECT_EQ(a->stage(), nullptr);
+    EXPECT_EQ(b->stage(), nullptr);
+    EXPECT_EQ(a->parent(), nullptr);
+}
