@@ -119,6 +119,10 @@ public:
 
     virtual bool isContainer() const { return false; }
 
+    // Content that draws itself into a bitmap of its own (text fields): the
+    // renderers show it like a Bitmap at the object's origin. Null otherwise.
+    virtual std::shared_ptr<BitmapData> contentBitmap() const { return nullptr; }
+
 protected:
     friend class DisplayObjectContainer;
     friend class Stage;

@@ -95,6 +95,14 @@ void renderDisplayObject(const DisplayObject& object, const RenderContext& paren
             sink.bitmapQuad(ctx, *bitmap->bitmapData(), Matrix(), bitmap->smoothing());
         return;
     }
+    if (auto content = object.contentBitmap()) {
+        if (!content->disposed()) {
+            const Matrix& m = ctx.matrix;
+            bool axisAligned = m.b == 0 && m.c == 0 && m.a == 1 && m.d == 1;
+            sink.bitmapQuad(ctx, *content, Matrix(), !axisAligned);
+        }
+        return;
+    }
     if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
         renderGraphics(shape->graphics(), ctx, sink);
         return;

@@ -67,6 +67,7 @@ public:
     // the next change. Renderers show it like a Bitmap at the field's transform.
     BitmapDataPtr rasterized();
     BitmapDataPtr rasterized() const { return const_cast<TextField*>(this)->rasterized(); }
+    BitmapDataPtr contentBitmap() const override { return rasterized(); }
 
     Rectangle localBounds() override;
     bool hitTestLocal(const Point& local) override;
