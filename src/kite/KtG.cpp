@@ -5,12 +5,14 @@
 #include "kite/math/KtRect.h"
 #include "kite/system/KtQuadTree.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/system/frontEnds/SignalFrontEnd.h"
 
 namespace kite {
 
 void KtG::initStatics() {
     random = std::make_shared<KtRandom>();
     log = std::make_shared<LogFrontEnd>();
+    signals = std::make_shared<SignalFrontEnd>();
     worldDivisions = 6;
     if (!worldBounds) worldBounds = KtRect::get(0, 0, 0, 0);
     worldBounds->x = worldBounds->y = worldBounds->width = worldBounds->height = 0;

@@ -12,6 +12,8 @@ class KtObject;
 class KtRandom;
 class KtRect;
 class LogFrontEnd;
+class PluginFrontEnd;
+class SignalFrontEnd;
 
 // The engine's global facade. Only the members that exist so far; the rest of
 // the facade joins as the engine grows. kite::initStatics() gives every member
@@ -22,6 +24,10 @@ public:
 
     static inline std::shared_ptr<KtRandom> random;
     static inline std::shared_ptr<LogFrontEnd> log;
+    // The engine's global signals; made with the defaults, before any engine object.
+    static inline std::shared_ptr<SignalFrontEnd> signals;
+    // Plug-ins updated and drawn before the current state; made when the engine starts.
+    static inline std::shared_ptr<PluginFrontEnd> plugins;
     // Subdivision depth of the collision quad tree; values <= 0 act as 1.
     static inline int32_t worldDivisions = 6;
     // The first (default) camera.
