@@ -1,7 +1,7 @@
 #include "platform/display/GLProgramCache.h"
+#include "platform/util/Regex.h"
 
 #include <cstdio>
-#include <regex>
 
 namespace platform::gl {
 
@@ -95,10 +95,10 @@ std::string ProgramCache::fragmentHeader() {
 
 std::string ProgramCache::prepare(const std::string& source, bool fragment) {
     // A #version line of the source would come too late; the header sets it.
-    static const std::regex version(R"(^[ \t]*#version[^\n]*)", std::regex::multiline);
-    static const std::regex fragColor(R"(\bgl_FragColor\b)");
-    std::string body = std::regex_replace(source, version, "");
-    if (fragment) body = std::regex_replace(body, fragColor, "platform_FragColor");
+    static const Regex version(R"((?m)^[ \t]*#version[^\n]*)");
+    static const Regex fragColor(R"(\bgl_FragColor\b)");
+    std::string body = version.replaceAll(source, "");
+    if (fragment) body = fragColor.replaceAll(body, "platform_FragColor");
     return (fragment ? fragmentHeader() : vertexHeader()) + "#line 1\n" + body;
 }
 
