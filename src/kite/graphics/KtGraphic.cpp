@@ -187,17 +187,23 @@ void KtGraphic::decrementUseCount() {
 }
 
 void KtGraphic::checkUseCount() {
-    if (useCount_ <= 0 && destroyOnNoUse_ && !persist) cache().remove(shared_from_this());
+    if (useCount_ <= 0 && destroyOnNoUse_ && !persist) removeSelf();
 }
 
 bool KtGraphic::set_destroyOnNoUse(bool value) {
     destroyOnNoUse_ = value;
-    if (value && useCount_ <= 0 && !persist) cache().remove(shared_from_this());
+    if (value && useCount_ <= 0 && !persist) removeSelf();
     return value;
 }
 
+void KtGraphic::removeSelf() {
+    // A graphic not held by a shared pointer cannot be in the cache.
+    if (auto self = weak_from_this().lock()) cache().remove(self);
+    else destroy();
+}
+
 std::shared_ptr<KtImageFrame> KtGraphic::get_imageFrame() {
-    if (imageFrame_ || destroyed_) return imageFrame_;
+    if (imageFrame_ || destroyed_ || weak_from_this().expired()) return imageFrame_;
     KtRect* region = KtRect::get(0, 0, width, height);
     imageFrame_ = KtImageFrame::fromRectangle(shared_from_this(), region);
     // A collection found by the lookup keeps its own rectangle.

@@ -106,6 +106,7 @@ private:
     bool destroyed_ = false;
 
     void replaceBitmap(const platform::BitmapDataPtr& value);
+    void removeSelf();
 };
 
 using KtGraphicPtr = KtGraphic::Ptr;

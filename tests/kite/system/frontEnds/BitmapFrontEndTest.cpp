@@ -123,3 +123,16 @@ TEST_F(BitmapFrontEndTest, SoundIdsGetTheDefaultExtension) {
                    Case{"a.mp3", "a.mp3"}, Case{"a.ogg", "a.ogg"}, Case{"a.WAV", "a.WAV.ogg"}})
         EXPECT_EQ(KtAssets::getSoundId(c.id), c.expected);
 }
+
+TEST_F(BitmapFrontEndTest, OnContextReloadsOnlyDumpedGraphics) {
+    addImage("a.png", 2, 2, 0xFF000000);
+    auto dumped = cache().add(std::string("a.png"));
+    auto kept = cache().add(std::string("a.png"), true);
+    auto before = kept->get_bitmap();
+    dumped->isDumped = true;
+    auto old = dumped->get_bitmap();
+    cache().onContext();
+    EXPECT_FALSE(dumped->isDumped);
+    EXPECT_NE(dumped->get_bitmap(), old);
+    EXPECT_EQ(kept->get_bitmap(), before);
+}
