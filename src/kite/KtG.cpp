@@ -4,6 +4,7 @@
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/KtQuadTree.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 
@@ -16,6 +17,8 @@ void KtG::initStatics() {
     worldDivisions = 6;
     if (!worldBounds) worldBounds = KtRect::get(0, 0, 0, 0);
     worldBounds->x = worldBounds->y = worldBounds->width = worldBounds->height = 0;
+    if (bitmap) bitmap->reset();
+    bitmap = std::make_shared<BitmapFrontEnd>();
 }
 
 bool KtG::overlap(const std::shared_ptr<KtBasic>& objectOrGroup1, const std::shared_ptr<KtBasic>& objectOrGroup2,

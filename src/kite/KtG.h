@@ -11,6 +11,7 @@ class KtCamera;
 class KtObject;
 class KtRandom;
 class KtRect;
+class BitmapFrontEnd;
 class LogFrontEnd;
 class PluginFrontEnd;
 class SignalFrontEnd;
@@ -44,6 +45,14 @@ public:
                         const std::shared_ptr<KtBasic>& objectOrGroup2 = nullptr,
                         const std::function<void(KtObject&, KtObject&)>& notifyCallback = nullptr,
                         const std::function<bool(KtObject&, KtObject&)>& processCallback = nullptr);
+
+    // --- Graphics ---
+    // The graphic cache.
+    static inline std::shared_ptr<BitmapFrontEnd> bitmap;
+    // The render method, chosen once at start-up: exactly one of the two is
+    // true (batched quads, or blitting into bitmaps).
+    static inline bool renderTile = false;
+    static inline bool renderBlit = true;
 
     // The facade's static defaults; part of kite::initStatics().
     static void initStatics();

@@ -1,0 +1,13 @@
+#include "kite/system/KtAssets.h"
+
+namespace kite {
+
+std::string KtAssets::getSoundId(const std::string& id) {
+    for (const char* ext : {".mp3", ".ogg", ".wav"}) {
+        std::string e(ext);
+        if (id.size() >= e.size() && id.compare(id.size() - e.size(), e.size(), e) == 0) return id;
+    }
+    return id + "." + defaultSoundExtension;
+}
+
+} // namespace kite

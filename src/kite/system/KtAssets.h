@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace kite {
+
+// The engine's asset defaults: the two built-in font names and the sound
+// extension that completes sound ids given without one.
+class KtAssets {
+public:
+    KtAssets() = delete;
+
+    static inline std::string defaultSoundExtension = "ogg";
+    static inline std::string FONT_DEFAULT = "Nokia Cellphone FC Small";
+    static inline std::string FONT_DEBUGGER = "Monsterrat";
+
+    // The id unchanged when it ends in ".mp3", ".ogg" or ".wav" (case
+    // matters), else with "." and defaultSoundExtension appended. The sound
+    // getter asks the asset library for this id.
+    static std::string getSoundId(const std::string& id);
+};
+
+} // namespace kite

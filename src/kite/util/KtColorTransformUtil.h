@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/geom/ColorTransform.h"
+
+namespace kite {
+
+// Setters and tests on the platform's colour transform. The setters return
+// the transform they were given, so calls chain.
+class KtColorTransformUtil {
+public:
+    KtColorTransformUtil() = delete;
+
+    static platform::ColorTransform& setMultipliers(platform::ColorTransform& transform, double red, double green,
+                                                    double blue, double alpha);
+    static platform::ColorTransform& setOffsets(platform::ColorTransform& transform, double red, double green,
+                                                double blue, double alpha);
+    // Alpha is not looked at: only a change of colour counts as a tint.
+    static bool hasRGBMultipliers(const platform::ColorTransform& transform);
+    static bool hasRGBOffsets(const platform::ColorTransform& transform);
+    static bool hasRGBAOffsets(const platform::ColorTransform& transform);
+};
+
+} // namespace kite

@@ -1,0 +1,141 @@
+#include "kite/graphics/tile/KtGraphicsShader.h"
+
+#include "platform/display/OpenGLRenderer.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "support/GLTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using kite::KtGraphicsShader;
+
+namespace {
+
+testing_support::GLTestContext* context() {
+    static auto* ctx = new testing_support::GLTestContext(16, 16);
+    return ctx;
+}
+
+struct Quad {
+    double alpha = 1;
+    bool hasTransform = true;
+    bool hasColorTransform = false;
+    double mult[4] = {1, 1, 1, 1};
+    double off[4] = {0, 0, 0, 0};
+};
+
+int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+::testing::AssertionResult near(uint32_t actual, uint32_t expected) {
+    for (int s : {24, 16, 8, 0})
+        if (std::abs(channel(actual, s) - channel(expected, s)) > 2) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "0x%08X, expected 0x%08X", actual, expected);
+            return ::testing::AssertionFailure() << buf;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+class KtGraphicsShaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!context()->ok()) GTEST_SKIP() << "no OpenGL: " << context()->error();
+        context()->makeCurrent();
+        renderer_ = std::make_unique<platform::OpenGLRenderer>(platform::OpenGLRenderer::Target::OFFSCREEN);
+        // Texel 0 fully transparent, texel 1 opaque grey.
+        texture_ = platform::BitmapData::create(2, 1, true, 0);
+        texture_->setPixel32(1, 0, 0xFF808080);
+    }
+
+    // Draws texel `texel` as one pixel at (0, 0) over a blue stage and
+    // returns that pixel.
+    uint32_t draw(int texel, const Quad& q) {
+        KtGraphicsShader shader;
+        shader.bitmap()->input = texture_;
+        shader.bitmap()->filter = platform::ShaderFilter::NEAREST;
+        shader.alpha()->value.assign(4, q.alpha);
+        shader.colorMultiplier()->value.clear();
+        shader.colorOffset()->value.clear();
+        for (int v = 0; v < 4; ++v)
+            for (int i = 0; i < 4; ++i) {
+                shader.colorMultiplier()->value.push_back(q.mult[i]);
+                shader.colorOffset()->value.push_back(q.off[i]);
+            }
+        shader.hasTransform()->boolValue = {q.hasTransform};
+        shader.hasColorTransform()->boolValue = {q.hasColorTransform};
+
+        auto stage = platform::Stage::create(4, 4);
+        stage->setColor(0x0000FF);
+        auto shape = std::make_shared<platform::Shape>();
+        shape->graphics().beginShaderFill(shader);
+        std::vector<double> rects{static_cast<double>(texel), 0, 1, 1};
+        std::vector<double> transforms{1, 0, 0, 1, 0, 0};
+        shape->graphics().drawQuads(rects, nullptr, &transforms);
+        shape->graphics().endFill();
+        stage->addChild(shape);
+        renderer_->render(*stage);
+        auto frame = renderer_->readPixels();
+        return frame ? frame->getPixel32(0, 0) : 0;
+    }
+
+    std::unique_ptr<platform::OpenGLRenderer> renderer_;
+    platform::BitmapDataPtr texture_;
+};
+
+TEST_F(KtGraphicsShaderTest, DeclaresTheEngineParameters) {
+    KtGraphicsShader shader;
+    ASSERT_TRUE(shader.alpha());
+    EXPECT_TRUE(shader.alpha()->isAttribute);
+    ASSERT_TRUE(shader.colorMultiplier());
+    EXPECT_TRUE(shader.colorOffset()->isAttribute);
+    ASSERT_TRUE(shader.hasTransform());
+    EXPECT_FALSE(shader.hasTransform()->isAttribute);
+    EXPECT_TRUE(shader.hasColorTransform()->isBool());
+    EXPECT_TRUE(shader.bitmap());
+    // A subclass's own sources are kept.
+    KtGraphicsShader custom(platform::GraphicsShader::defaultVertexSource(),
+                            platform::GraphicsShader::defaultFragmentSource());
+    EXPECT_EQ(custom.glVertexSource(), platform::GraphicsShader::defaultVertexSource());
+    EXPECT_FALSE(custom.alpha());
+}
+
+TEST_F(KtGraphicsShaderTest, TransparentTexelStaysTransparentWhateverTheOffsets) {
+    Quad q;
+    q.hasColorTransform = true;
+    q.off[0] = q.off[1] = q.off[2] = q.off[3] = 255;
+    EXPECT_TRUE(near(draw(0, q), 0xFF0000FF));
+}
+
+TEST_F(KtGraphicsShaderTest, RedOffsetWithZeroMultipliersGivesPureRedAtVertexAlpha) {
+    Quad q;
+    q.alpha = 0.5;
+    q.hasColorTransform = true;
+    q.mult[0] = q.mult[1] = q.mult[2] = 0;
+    q.off[0] = 255;
+    // Premultiplied red of alpha 0.5 over blue.
+    EXPECT_TRUE(near(draw(1, q), 0xFF800080));
+}
+
+TEST_F(KtGraphicsShaderTest, AlphaOffsetToZeroGivesNothing) {
+    Quad q;
+    q.hasColorTransform = true;
+    q.off[0] = 255;
+    q.off[3] = -255;
+    EXPECT_TRUE(near(draw(1, q), 0xFF0000FF));
+}
+
+TEST_F(KtGraphicsShaderTest, WithoutTransformTheTexelPassesUnchanged) {
+    Quad q;
+    q.alpha = 0.5;
+    q.hasTransform = false;
+    q.hasColorTransform = true;
+    q.off[0] = 255;
+    EXPECT_TRUE(near(draw(1, q), 0xFF808080));
+    q.hasTransform = true;
+    q.hasColorTransform = false;
+    EXPECT_TRUE(near(draw(1, q), 0xFF4040C0)); // grey at half alpha over blue
+}
