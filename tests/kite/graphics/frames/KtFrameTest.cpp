@@ -230,7 +230,8 @@ TEST_F(KtFrameTest, ClipToHalvesOfATurnedFrame) {
 TEST_F(KtFrameTest, ClipToThatMissesGivesAnEmptyFrame) {
     auto g = gridGraphic(16, 16);
     auto f = makeFrame(g, KtRect::get(0, 0, 8, 8), 10, 10, 0, 1, 1);
-    for (KtRect miss : {KtRect(20, 20, 5, 5), KtRect(9, 0, 5, 5)}) {
+    for (auto [mx, my] : {std::pair{20.0, 20.0}, std::pair{9.0, 0.0}}) {
+        KtRect miss(mx, my, 5, 5);
         double x = miss.x, y = miss.y;
         auto c = f->clipTo(&miss);
         EXPECT_EQ(c->type, KtFrame::EMPTY);
