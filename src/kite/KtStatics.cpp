@@ -1,7 +1,18 @@
 #include "kite/KtStatics.h"
 
+#include "kite/KtG.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/debug/log/LogStyle.h"
+
 namespace kite {
 
-void initStatics() {}
+void initStatics() {
+    // Pools first: facade defaults take rectangles from them.
+    KtPoint::pool();
+    KtRect::pool();
+    LogStyle::initStatics();
+    KtG::initStatics();
+}
 
 } // namespace kite

@@ -1,0 +1,23 @@
+#include "kite/system/frontEnds/LogFrontEnd.h"
+
+#include "kite/KtError.h"
+
+#include <vector>
+
+namespace kite {
+
+void LogFrontEnd::advanced(const KtDynamic& data, const std::shared_ptr<LogStyle>& style, bool) {
+    static const LogStyle fallback;
+    const LogStyle& used = style ? *style : (LogStyle::NORMAL ? *LogStyle::NORMAL : fallback);
+    if (!used.throwException && !sink_) return;
+
+    std::vector<KtDynamic> list;
+    if (auto items = data.asList()) list = *items;
+    else list.push_back(data);
+    std::string message = used.toLogString(list);
+
+    if (sink_) sink_(message, used);
+    if (used.throwException) throw KtError(message);
+}
+
+} // namespace kite

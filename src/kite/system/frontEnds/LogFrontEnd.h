@@ -1,0 +1,31 @@
+#pragma once
+
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/util/KtDynamic.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kite {
+
+// KtG::log. Engine warnings: KtG::log->advanced(text, LogStyle::WARNING, true);
+// errors the same with LogStyle::ERROR. By default a report goes nowhere; a
+// style with throwException turns it into a KtError carrying the composed
+// text. A sink, when set, receives every report's composed text (tools and
+// tests use it to see warnings).
+class LogFrontEnd {
+public:
+    using Sink = std::function<void(const std::string& message, const LogStyle& style)>;
+
+    // data: any value; a list is reported element by element. A null style is
+    // LogStyle::NORMAL. onceOnly is accepted for callers' intent and not used.
+    void advanced(const KtDynamic& data, const std::shared_ptr<LogStyle>& style = nullptr, bool onceOnly = false);
+
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+
+private:
+    Sink sink_;
+};
+
+} // namespace kite

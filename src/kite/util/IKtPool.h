@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kite {
+
+// Marker of pools; nothing is called through it.
+class IKtPool {
+public:
+    virtual ~IKtPool() = default;
+};
+
+} // namespace kite

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kite {
+
+enum class KtHorizontalAlign { LEFT, CENTER, RIGHT };
+
+} // namespace kite

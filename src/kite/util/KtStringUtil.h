@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kite {
+
+// Text helpers of the engine.
+class KtStringUtil {
+public:
+    KtStringUtil() = delete;
+
+    // The engine's standard text of a number: "%.15g" ("0.7", "2", "1e+21"),
+    // "NaN", "Infinity", "-Infinity".
+    static std::string formatNumber(double value);
+
+    // "::" becomes "."; with simple, only what follows the last ".". Null
+    // stays null.
+    static std::optional<std::string> formatPackage(const std::optional<std::string>& name, bool simple);
+
+    // The dotted class name of an object that has className()
+    // ("kite.util.KtTimerManager"), or null for a null object.
+    template <class T>
+    static std::optional<std::string> getClassName(const T* object, bool simple = false) {
+        if (!object) return std::nullopt;
+        return formatPackage(std::string(object->className()), simple);
+    }
+};
+
+} // namespace kite

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kite {
+
+enum class KtVerticalAlign { TOP, CENTER, BOTTOM };
+
+} // namespace kite

@@ -1,0 +1,82 @@
+#include "kite/system/frontEnds/LogFrontEnd.h"
+
+#include "kite/KtError.h"
+#include "kite/KtStatics.h"
+
+#include <gtest/gtest.h>
+
+using namespace kite;
+
+namespace {
+
+class LogFrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override { initStatics(); }
+    LogFrontEnd log;
+};
+
+std::string thrownBy(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const KtError& e) {
+        return e.message();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST_F(LogFrontEndTest, BuiltInStylesReturnWithoutEffect) {
+    EXPECT_NO_THROW(log.advanced("text"));
+    EXPECT_NO_THROW(log.advanced("text", LogStyle::ERROR, true));
+    EXPECT_NO_THROW(log.advanced("text", LogStyle::WARNING, true));
+}
+
+TEST_F(LogFrontEndTest, ThrowingStyleRaisesTheEscapedComposedText) {
+    auto style = std::make_shared<LogStyle>("[ERROR] ");
+    style->throwException = true;
+    EXPECT_EQ(thrownBy([&] { log.advanced("a<b & c>d \"q\"", style); }), "[ERROR] a&lt;b &amp; c&gt;d \"q\"");
+    EXPECT_EQ(thrownBy([&] { log.advanced(KtDynamic::list({1.5, nullptr, "t"}), style); }), "[ERROR] 1.5 null t");
+    EXPECT_EQ(thrownBy([&] { log.advanced(KtDynamic(), style); }), "[ERROR] null");
+}
+
+TEST_F(LogFrontEndTest, BuiltInStyleCanBeMadeToThrow) {
+    LogStyle::WARNING->throwException = true;
+    EXPECT_EQ(thrownBy([&] { log.advanced("careful", LogStyle::WARNING, true); }), "[WARNING] careful");
+    initStatics();  // restores the defaults
+    EXPECT_FALSE(LogStyle::WARNING->throwException);
+}
+
+TEST_F(LogFrontEndTest, SinkSeesEveryReport) {
+    std::vector<std::string> seen;
+    log.setSink([&](const std::string& message, const LogStyle&) { seen.push_back(message); });
+    log.advanced("plain");
+    log.advanced(KtDynamic::list({"two", "words"}), LogStyle::WARNING, true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"plain", "[WARNING] two words"}));
+}
+
+TEST(LogStyle, StylesAndComposition) {
+    initStatics();
+    EXPECT_EQ(LogStyle::WARNING->toLogString({"a", "b"}), "[WARNING] a b");
+    EXPECT_EQ(LogStyle::WARNING->toLogString({}), "[WARNING] ");
+    EXPECT_EQ(LogStyle::ERROR->prefix, "[ERROR] ");
+    EXPECT_EQ(LogStyle::ERROR->color, "FF8888");
+    EXPECT_EQ(LogStyle::WARNING->color, "D9F85C");
+    EXPECT_EQ(LogStyle::WARNING->errorSound, "kite/sounds/beep");
+    EXPECT_TRUE(LogStyle::ERROR->openConsole);
+    EXPECT_FALSE(LogStyle::ERROR->throwException);
+
+    LogStyle blank;
+    const LogStyle& normal = *LogStyle::NORMAL;
+    EXPECT_EQ(blank.prefix, normal.prefix);
+    EXPECT_EQ(blank.color, normal.color);
+    EXPECT_EQ(blank.size, normal.size);
+    EXPECT_EQ(blank.bold, normal.bold);
+    EXPECT_EQ(blank.italic, normal.italic);
+    EXPECT_EQ(blank.underlined, normal.underlined);
+    EXPECT_EQ(blank.errorSound, normal.errorSound);
+    EXPECT_EQ(blank.openConsole, normal.openConsole);
+    EXPECT_FALSE(blank.callbackFunction);
+    EXPECT_FALSE(normal.callbackFunction);
+    EXPECT_EQ(blank.throwException, normal.throwException);
+}
