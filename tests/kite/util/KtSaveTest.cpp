@@ -5,8 +5,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 using kite::KtRecord;
 using kite::KtSave;
 using kite::KtSaveStatus;
@@ -137,16 +135,13 @@ TEST_F(KtSaveTest, EraseDeletesTheFileAndStaysBound) {
 }
 
 TEST_F(KtSaveTest, EraseThatCannotDeleteReportsFalse) {
-    if (geteuid() == 0) GTEST_SKIP() << "root deletes anything";
-    writeSol("stuck", "oy1:ai1g");
+    FileSystem::createDirectory(folder() + "stuck.sol/inside");
     KtSave save;
     ASSERT_TRUE(save.bind("stuck"));
-    std::filesystem::permissions(folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    bool erased = save.erase();
-    std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
-    EXPECT_FALSE(erased);
+    EXPECT_FALSE(save.erase());
     EXPECT_EQ(lastReport(), KtSave::eraseMessage);
     EXPECT_EQ(styles.back(), "ERROR");
+    EXPECT_EQ(save.status.index(), KtSaveStatus::BOUND);
 }
 
 TEST_F(KtSaveTest, MergeDataKeepsExistingFieldsUnlessOverwriting) {

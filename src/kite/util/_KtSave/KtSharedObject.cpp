@@ -129,7 +129,7 @@ int KtSharedObject::flush(int) {
         std::string path = getPath(localPath_, name_);
         std::string directory = platform::Path::directory(path);
         if (!directory.empty() && !platform::FileSystem::exists(directory)) mkdir(directory);
-        platform::FileSystem::writeTextAtomic(path, text);
+        platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
     } catch (...) {
         return 1;
     }

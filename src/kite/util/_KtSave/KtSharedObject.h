@@ -2,6 +2,7 @@
 
 #include "kite/util/KtDynamic.h"
 #include "platform/display/SharedObject.h"
+#include "platform/util/FileSystem.h"
 
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ public:
 
     // Used when the application has no company.
     static constexpr const char* defaultFolderName = "KiteEngine";
+
+    // Tests stand for a crash at a step of the atomic write with it.
+    static inline platform::FileSystem::FailurePoint writeFailureHook;
 
     // Forgets every registered object (tests start from scratch with it).
     static void resetRegistry();

@@ -6,8 +6,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 using kite::KtRecord;
 using kite::KtSharedObject;
 using platform::FileSystem;
@@ -103,17 +101,26 @@ TEST_F(KtSharedObjectTest, FailedWriteReportsOneAndKeepsTheOldFile) {
     auto so = KtSharedObject::getLocal(std::string("keep"));
     so->data.asRecord()->set("mute", true);
     ASSERT_EQ(so->flush(), 0);
-    // A folder where the temporary file would go makes every write fail.
-    std::filesystem::permissions(folder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     so->data.asRecord()->set("mute", false);
-    int result = so->flush();
-    std::filesystem::permissions(folder(), std::filesystem::perms::owner_all);
-    if (geteuid() != 0) {
-        EXPECT_EQ(result, 1);
+    for (const char* step : {"written", "synced", "before-rename"}) {
+        KtSharedObject::writeFailureHook = [step](const std::string& at) {
+            if (at == step) throw platform::Error("crash at " + at);
+        };
+        EXPECT_EQ(so->flush(), 1) << step;
+        EXPECT_EQ(FileSystem::readText(folder() + "keep.sol"), "oy4:mutetg") << step;
     }
-    if (result == 1) {
-        EXPECT_EQ(FileSystem::readText(folder() + "keep.sol"), "oy4:mutetg");
-    }
+    KtSharedObject::writeFailureHook = nullptr;
+    EXPECT_EQ(so->flush(), 0);
+    EXPECT_EQ(FileSystem::readText(folder() + "keep.sol"), "oy4:mutefg");
+    EXPECT_EQ(FileSystem::readDirectory(folder()), std::vector<std::string>{"keep.sol"});
+}
+
+TEST_F(KtSharedObjectTest, ClearThatCannotDeleteReportsFalse) {
+    // A non-empty folder in the file's place can not be deleted as a file.
+    FileSystem::createDirectory(folder() + "stuck.sol/inside");
+    auto so = KtSharedObject::getLocal(std::string("stuck"));
+    EXPECT_FALSE(so->clear());
+    EXPECT_TRUE(so->data.asRecord()->empty());
 }
 
 TEST_F(KtSharedObjectTest, FallsBackToThePlatformsOwnPlace) {
