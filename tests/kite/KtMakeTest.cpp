@@ -61,3 +61,20 @@ TEST(KtMake, ClassWithoutInitIsJustMade) {
     EXPECT_EQ(plain->x, 7);
     EXPECT_EQ(plain.use_count(), 1);
 }
+
+namespace {
+
+// init, unlike a constructor, may hand out shared references to the object.
+class SelfRegistering : public std::enable_shared_from_this<SelfRegistering> {
+public:
+    void init(std::vector<std::weak_ptr<SelfRegistering>>* registry) { registry->push_back(shared_from_this()); }
+};
+
+} // namespace
+
+TEST(KtMake, InitMayUseSharedFromThis) {
+    std::vector<std::weak_ptr<SelfRegistering>> registry;
+    auto object = kite::make<SelfRegistering>(&registry);
+    ASSERT_EQ(registry.size(), 1u);
+    EXPECT_EQ(registry[0].lock(), object);
+}

@@ -13,12 +13,16 @@ namespace kite {
 class KtPoint : public IKtPooled, public IKtProperties {
 public:
     explicit KtPoint(double x = 0, double y = 0) : x_(x), y_(y) {}
+    // No copies: a copy would duplicate the pool flags. Use copyFrom.
+    KtPoint(const KtPoint&) = delete;
+    KtPoint& operator=(const KtPoint&) = delete;
 
     static KtPool<KtPoint>& pool();
     static KtPoint* get(double x = 0, double y = 0);
     static KtPoint* weak(double x = 0, double y = 0);
 
     virtual KtPoint* set(double x = 0, double y = 0);
+    KtPoint* copyFrom(const KtPoint& other) { return set(other.x_, other.y_); }
     void put() override;
     void destroy() override {}
     void putWeak();

@@ -46,11 +46,7 @@ KtRect* KtRect::getRotatedBounds(double degrees, KtPoint* origin, KtRect* newRec
     degrees = std::fmod(degrees, 360.0);
     if (degrees == 0) {
         origin->putWeak();
-        newRect->x = x;
-        newRect->y = y;
-        newRect->width = width;
-        newRect->height = height;
-        return newRect;
+        return newRect->copyFrom(*this);
     }
     if (degrees < 0) degrees += 360;
     double radians = (std::numbers::pi / 180) * degrees;

@@ -19,6 +19,16 @@ public:
 
     explicit KtRect(double x_ = 0, double y_ = 0, double width_ = 0, double height_ = 0)
         : x(x_), y(y_), width(width_), height(height_) {}
+    // No copies: a copy would duplicate the pool flags. Use copyFrom.
+    KtRect(const KtRect&) = delete;
+    KtRect& operator=(const KtRect&) = delete;
+    KtRect* copyFrom(const KtRect& other) {
+        x = other.x;
+        y = other.y;
+        width = other.width;
+        height = other.height;
+        return this;
+    }
 
     static KtPool<KtRect>& pool();
     static KtRect* get(double x = 0, double y = 0, double width = 0, double height = 0);

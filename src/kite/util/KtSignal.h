@@ -54,6 +54,10 @@ public:
     using HandlerPtr = std::shared_ptr<Handler>;
     using ListenerType = Listener<void(Args...)>;
 
+    KtSignal() = default;
+    KtSignal(const KtSignal&) = delete;
+    KtSignal& operator=(const KtSignal&) = delete;
+
     static constexpr const char* kConflictMessage =
         "You cannot addOnce() then add() the same listener without removing the relationship first.";
 
@@ -68,6 +72,13 @@ public:
     HandlerPtr addOnce(C* object, M method) { return addOnce(ListenerType(object, method)); }
     template <class C, class M>
     void remove(C* object, M method) { remove(ListenerType(object, method)); }
+    // Bindings through a shared_ptr hold the object weakly (see Listener).
+    template <class C, class M>
+    void add(const std::shared_ptr<C>& object, M method) { add(ListenerType(object, method)); }
+    template <class C, class M>
+    HandlerPtr addOnce(const std::shared_ptr<C>& object, M method) { return addOnce(ListenerType(object, method)); }
+    template <class C, class M>
+    void remove(const std::shared_ptr<C>& object, M method) { remove(ListenerType(object, method)); }
 
     // The listener's handler; raises KtError when the listener is held with
     // the other one-shot setting. Null for a null listener or after destroy.

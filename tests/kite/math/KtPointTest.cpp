@@ -125,3 +125,13 @@ TEST(KtCallbackPoint, NeverPooledAndSilentAfterDestroy) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(p.get_x(), 3);
 }
+
+TEST(KtPoint, CopyFromGoesThroughTheSetters) {
+    int calls = 0;
+    KtCallbackPoint target([&](KtPoint*) { ++calls; });
+    KtPoint source(7, 8);
+    target.copyFrom(source);
+    EXPECT_EQ(target.get_x(), 7);
+    EXPECT_EQ(target.get_y(), 8);
+    EXPECT_EQ(calls, 3);
+}

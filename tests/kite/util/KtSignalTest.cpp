@@ -314,3 +314,18 @@ TEST(KtSignal, ListenerRemovingItselfAfterANestedNotificationSkipsNoOne) {
     s.dispatch();
     EXPECT_EQ(r.log, "BC");
 }
+
+TEST(KtSignal, SharedBindingNeitherKeepsItsObjectNorCallsItAfterwards) {
+    auto r = std::make_shared<Recorder>();
+    std::weak_ptr<Recorder> weak = r;
+    KtSignal0 s;
+    s.add(r, &Recorder::a);
+    s.dispatch();
+    EXPECT_EQ(r->log, "A");
+    s.remove(r.get(), &Recorder::a);  // raw and shared bindings are the same listener
+    EXPECT_TRUE(s.handlers().empty());
+    s.add(r, &Recorder::a);
+    r.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_NO_THROW(s.dispatch());
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "kite/KtBasic.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kite {
+
+class KtCamera;
+class KtPath;
+class KtPoint;
+class KtRect;
+
+// Direction bits of touching, wasTouching and allowCollisions.
+struct KtDirection {
+    static constexpr int32_t NONE = 0;
+    static constexpr int32_t LEFT = 0x0001;
+    static constexpr int32_t RIGHT = 0x0010;
+    static constexpr int32_t UP = 0x0100;
+    static constexpr int32_t DOWN = 0x1000;
+    static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+};
+
+// Whether an object is carried along by the object it touches
+// (collisionXDrag, collisionYDrag). Other values mean NEVER.
+struct KtCollisionDrag {
+    static constexpr int32_t NEVER = 0;
+    static constexpr int32_t ALWAYS = 1;
+    static constexpr int32_t IMMOVABLE = 2;
+    static constexpr int32_t HEAVIER = 3;
+};
+
+// An engine object with a place in the world: position and size, rotation,
+// per-axis motion integrated in half steps, and the data that overlap tests
+// and separation work on. Draws nothing itself.
+class KtObject : public KtBasic {
+public:
+    static constexpr int32_t NONE = KtDirection::NONE;
+    static constexpr int32_t LEFT = KtDirection::LEFT;
+    static constexpr int32_t RIGHT = KtDirection::RIGHT;
+    static constexpr int32_t UP = KtDirection::UP;
+    static constexpr int32_t DOWN = KtDirection::DOWN;
+    static constexpr int32_t ANY = KtDirection::ANY;
+
+    // Slack added to the largest overlap that separation accepts.
+    static constexpr double SEPARATE_BIAS = 4.0;
+    // Initial pixelPerfectPosition of objects built afterwards; the render
+    // method sets it (true for blitting).
+    static bool defaultPixelPerfectPosition;
+
+    // Pair callbacks of separation and the quad tree.
+    using PairCallback = std::function<bool(KtObject&, KtObject&)>;
+
+    std::optional<bool> pixelPerfectRender;
+    bool pixelPerfectPosition = true;
+    // Owned points: taken from the pool in initVars, given back in destroy.
+    KtPoint* scrollFactor = nullptr;
+    KtPoint* velocity = nullptr;
+    KtPoint* acceleration = nullptr;
+    KtPoint* drag = nullptr;
+    KtPoint* maxVelocity = nullptr;
+    KtPoint* last = nullptr;
+    double mass = 1;
+    double elasticity = 0;
+    double angularVelocity = 0;
+    double angularAcceleration = 0;
+    double angularDrag = 0;
+    double maxAngular = 10000;
+    int32_t touching = NONE;
+    int32_t wasTouching = NONE;
+    int32_t collisionXDrag = KtCollisionDrag::IMMOVABLE;
+    int32_t collisionYDrag = KtCollisionDrag::NEVER;
+    // Steers the object while set and active; not owned.
+    std::shared_ptr<KtPath> path;
+
+    KtObject() = default;
+    ~KtObject() override = default;
+
+    void init(double x = 0, double y = 0, double width = 0, double height = 0);
+
+    virtual void initVars();
+    void destroy() override;
+    void update(double elapsed) override;
+    void draw() override;
+    void updateMotion(double elapsed);
+
+    virtual bool overlapsPoint(KtPoint* point, bool inScreenSpace = false, KtCamera* camera = nullptr);
+    virtual KtPoint* getScreenPosition(KtPoint* point = nullptr, KtCamera* camera = nullptr);
+    KtPoint* getPosition(KtPoint* point = nullptr);
+    KtPoint* getMidpoint(KtPoint* point = nullptr);
+    virtual bool isOnScreen(KtCamera* camera = nullptr);
+    bool isPixelPerfectRender(KtCamera* camera = nullptr);
+
+    virtual void setPosition(double x = 0, double y = 0);
+    double get_x() const { return x_; }
+    double get_y() const { return y_; }
+    virtual double set_x(double value);
+    virtual double set_y(double value);
+    virtual double set_width(double value);
+    virtual double set_height(double value);
+    virtual double get_width() const { return width_; }
+    virtual double get_height() const { return height_; }
+    double get_angle() const { return angle_; }
+    virtual double set_angle(double value);
+    bool get_moves() const { return moves_; }
+    virtual bool set_moves(bool value);
+    bool get_immovable() const { return immovable_; }
+    virtual bool set_immovable(bool value);
+    int32_t get_allowCollisions() const { return allowCollisions_; }
+    int32_t set_allowCollisions(int32_t value) { return allowCollisions_ = value; }
+
+    // Collision response: measure the overlap from the last step's movement,
+    // push apart, exchange momentum, set touching bits, carry riders.
+    static bool separate(KtObject& object1, KtObject& object2);
+    static bool separateX(KtObject& object1, KtObject& object2);
+    static bool separateY(KtObject& object1, KtObject& object2);
+    static double computeOverlapX(KtObject& object1, KtObject& object2, bool checkMaxOverlap = true);
+    static double computeOverlapY(KtObject& object1, KtObject& object2, bool checkMaxOverlap = true);
+    // Whether object1 is carried by object2 under drag mode type.
+    static bool allowCollisionDrag(int32_t type, const KtObject& object1, const KtObject& object2);
+
+    KtObject* asObject() override { return this; }
+    const char* className() const override { return "kite.KtObject"; }
+
+protected:
+    // Scratch of the screen queries and of subclasses.
+    KtPoint* _point = nullptr;
+    KtRect* _rect = nullptr;
+
+private:
+    double x_ = 0;
+    double y_ = 0;
+    double width_ = 0;
+    double height_ = 0;
+    double angle_ = 0;
+    bool moves_ = true;
+    bool immovable_ = false;
+    int32_t allowCollisions_ = ANY;
+};
+
+} // namespace kite
