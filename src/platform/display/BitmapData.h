@@ -70,7 +70,8 @@ public:
     void lock();
     void unlock();
     std::uint64_t version() const { return version_; }
-    // Call after writing pixels() directly.
+    // Call after writing pixels() directly. Written pixels must stay
+    // premultiplied (no colour channel above alpha): the blending relies on it.
     void markChanged();
 
     std::uint32_t* pixels() { return pixels_.data(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ using ListenerId = std::uint64_t;
 // Listeners per event type, ordered by priority (higher first), then by the
 // order of registration. A listener removed during a dispatch is not called
 // afterwards; one added during a dispatch is first called by the next one.
+// Every add is its own registration (callables cannot be compared), and
+// useWeakReference is accepted but has no effect.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
@@ -47,10 +50,9 @@ private:
         bool useCapture;
         bool removed;
     };
-    std::map<std::string, std::vector<Entry>> listeners_;
-    int dispatchDepth_ = 0;
-    bool needsCompaction_ = false;
-    void compact();
+    // Shared so a dispatch in progress keeps the entries it is calling alive
+    // while listeners add or remove others.
+    std::map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;
 };
 
 } // namespace platform
