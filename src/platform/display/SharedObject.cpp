@@ -1,12 +1,34 @@
 #include "platform/display/SharedObject.h"
 
+#include "platform/app/Application.h"
+#include "platform/app/System.h"
 #include "platform/errors/Error.h"
 #include "platform/util/FileSystem.h"
 
 namespace platform {
 
+namespace {
+
+SharedObject::Environment appEnvironment() {
+    SharedObject::Environment env;
+    env.storageDirectory = [] { return System::applicationStorageDirectory(); };
+    env.meta = [](const std::string& key) -> std::optional<std::string> {
+        Application* app = Application::current();
+        return app ? app->meta().get(key) : std::nullopt;
+    };
+    env.addExitListener = [](std::function<void(int)> listener) {
+        Application* app = Application::current();
+        if (!app) return false;
+        app->onExit.add(std::move(listener));
+        return true;
+    };
+    return env;
+}
+
+} // namespace
+
 SharedObject::Environment& SharedObject::environment() {
-    static Environment env;
+    static Environment env = appEnvironment();
     return env;
 }
 
