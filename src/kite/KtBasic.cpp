@@ -50,4 +50,18 @@ KtCameraListPtr KtBasic::set_cameras(KtCameraListPtr value) {
     return _cameras;
 }
 
+KtPropertyRef KtBasic::findProperty(std::string_view name) {
+    using Table = KtPropertyTable<KtBasic>;
+    static const Table table{
+        Table::number("ID", &KtBasic::readID),
+        Table::other("active"),
+        Table::other("visible"),
+        Table::other("alive"),
+        Table::other("exists"),
+        Table::other("cameras"),
+        Table::number("kiteType", &KtBasic::readKiteType),
+    };
+    return table.find(this, name);
+}
+
 } // namespace kite

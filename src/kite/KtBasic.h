@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kite/util/IKtDestroyable.h"
+#include "kite/util/KtProperty.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ using KtCameraListPtr = std::shared_ptr<KtCameraList>;
 
 // Root of every engine object that the frame loop updates and draws: an
 // identifier, four life-cycle flags, its cameras and a kind tag.
-class KtBasic : public IKtDestroyable, public std::enable_shared_from_this<KtBasic> {
+class KtBasic : public IKtDestroyable, public IKtProperties, public std::enable_shared_from_this<KtBasic> {
 public:
     // Kind tags of kiteType.
     static constexpr int32_t TYPE_BASIC = 0;
@@ -66,10 +67,16 @@ public:
 
     virtual const char* className() const { return "kite.KtBasic"; }
 
+    KtPropertyRef findProperty(std::string_view name) override;
+
 protected:
     KtCameraListPtr _cameras;
 
 private:
+    // Read-only views for the property table.
+    int32_t readID() const { return ID; }
+    int32_t readKiteType() const { return kiteType; }
+
     bool active_ = true;
     bool visible_ = true;
     bool alive_ = true;

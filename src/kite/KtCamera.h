@@ -25,6 +25,8 @@ public:
     double viewMarginX = 0;
     double viewMarginY = 0;
     bool pixelPerfectRender = false;
+    // Colour the camera is cleared to before each frame (32-bit ARGB).
+    uint32_t bgColor = 0xFF000000;
 
     ~KtCamera() override;
 

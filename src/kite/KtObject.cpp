@@ -6,6 +6,7 @@
 #include "kite/math/KtRect.h"
 #include "kite/math/KtVelocity.h"
 #include "kite/path/KtPath.h"
+#include "kite/system/KtQuadTree.h"
 #include "kite/tile/KtBaseTilemap.h"
 #include "kite/util/KtDestroyUtil.h"
 
@@ -151,13 +152,77 @@ void KtObject::setPosition(double x, double y) {
     set_y(y);
 }
 
-double KtObject::set_x(double value) { return x_ = value; }
-double KtObject::set_y(double value) { return y_ = value; }
-double KtObject::set_width(double value) { return width_ = value; }
-double KtObject::set_height(double value) { return height_ = value; }
+// While a collision test runs, moves made by its callbacks reach its boxes.
+double KtObject::set_x(double value) {
+    x_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+double KtObject::set_y(double value) {
+    y_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+double KtObject::set_width(double value) {
+    width_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+double KtObject::set_height(double value) {
+    height_ = value;
+    if (_collisionNodes) KtQuadTree::refreshHull(*this);
+    return value;
+}
+int32_t KtObject::set_allowCollisions(int32_t value) {
+    allowCollisions_ = value;
+    if (_collisionNodes) KtQuadTree::refreshFlags(*this);
+    return value;
+}
+
+bool KtObject::set_exists(bool value) {
+    KtBasic::set_exists(value);
+    if (_collisionNodes) KtQuadTree::refreshFlags(*this);
+    return value;
+}
+
 double KtObject::set_angle(double value) { return angle_ = value; }
 bool KtObject::set_moves(bool value) { return moves_ = value; }
 bool KtObject::set_immovable(bool value) { return immovable_ = value; }
+
+KtPropertyRef KtObject::findProperty(std::string_view name) {
+    using Table = KtPropertyTable<KtObject>;
+    static const Table table{
+        Table::number("x", &KtObject::get_x, &KtObject::set_x),
+        Table::number("y", &KtObject::get_y, &KtObject::set_y),
+        Table::number("width", &KtObject::get_width, &KtObject::set_width),
+        Table::number("height", &KtObject::get_height, &KtObject::set_height),
+        Table::number("angle", &KtObject::get_angle, &KtObject::set_angle),
+        Table::number("mass", &KtObject::mass),
+        Table::number("elasticity", &KtObject::elasticity),
+        Table::number("angularVelocity", &KtObject::angularVelocity),
+        Table::number("angularAcceleration", &KtObject::angularAcceleration),
+        Table::number("angularDrag", &KtObject::angularDrag),
+        Table::number("maxAngular", &KtObject::maxAngular),
+        Table::number("touching", &KtObject::touching),
+        Table::number("wasTouching", &KtObject::wasTouching),
+        Table::number("allowCollisions", &KtObject::get_allowCollisions, &KtObject::set_allowCollisions),
+        Table::number("collisionXDrag", &KtObject::collisionXDrag),
+        Table::number("collisionYDrag", &KtObject::collisionYDrag),
+        Table::object("scrollFactor", &KtObject::scrollFactor),
+        Table::object("velocity", &KtObject::velocity),
+        Table::object("acceleration", &KtObject::acceleration),
+        Table::object("drag", &KtObject::drag),
+        Table::object("maxVelocity", &KtObject::maxVelocity),
+        Table::object("last", &KtObject::last),
+        Table::other("moves"),
+        Table::other("immovable"),
+        Table::other("pixelPerfectPosition"),
+        Table::other("pixelPerfectRender"),
+        Table::other("path"),
+    };
+    if (auto found = table.find(this, name)) return found;
+    return KtBasic::findProperty(name);
+}
 
 // ---- collision response ----
 

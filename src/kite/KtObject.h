@@ -10,6 +10,7 @@
 namespace kite {
 
 class KtCamera;
+class KtLinkedList;
 class KtPath;
 class KtPoint;
 class KtRect;
@@ -110,7 +111,8 @@ public:
     bool get_immovable() const { return immovable_; }
     virtual bool set_immovable(bool value);
     int32_t get_allowCollisions() const { return allowCollisions_; }
-    int32_t set_allowCollisions(int32_t value) { return allowCollisions_ = value; }
+    int32_t set_allowCollisions(int32_t value);
+    bool set_exists(bool value) override;
 
     // Collision response: measure the overlap from the last step's movement,
     // push apart, exchange momentum, set touching bits, carry riders.
@@ -123,6 +125,7 @@ public:
     static bool allowCollisionDrag(int32_t type, const KtObject& object1, const KtObject& object2);
 
     KtObject* asObject() override { return this; }
+    KtPropertyRef findProperty(std::string_view name) override;
     const char* className() const override { return "kite.KtObject"; }
 
 protected:
@@ -131,6 +134,10 @@ protected:
     KtRect* _rect = nullptr;
 
 private:
+    friend class KtQuadTree;
+    // This object's list nodes while a collision test runs.
+    KtLinkedList* _collisionNodes = nullptr;
+
     double x_ = 0;
     double y_ = 0;
     double width_ = 0;

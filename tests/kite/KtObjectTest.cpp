@@ -337,6 +337,21 @@ TEST_F(KtObjectTest, ScreenSpacePointTestUsesTheCameraAndGivesAWeakPointBack) {
     EXPECT_TRUE(p->inPool());
 }
 
+TEST_F(KtObjectTest, PropertiesByNameGoThroughTheSetters) {
+    auto w = make<Watched>(1, 2, 3, 4);
+    KtPropertyRef x = w->findProperty("x");
+    ASSERT_TRUE(x.writable());
+    x.set(9);
+    EXPECT_EQ(w->get_x(), 9);
+    EXPECT_EQ(w->xWrites, 2);
+    resolvePropertyPath(*w, "velocity.y").write(12);
+    EXPECT_EQ(w->velocity->get_y(), 12);
+    EXPECT_EQ(w->findProperty("ID").get(), w->ID);
+    EXPECT_FALSE(w->findProperty("ID").writable());
+    EXPECT_EQ(w->findProperty("immovable").kind(), KtPropertyKind::Other);
+    EXPECT_EQ(w->findProperty("nothing").kind(), KtPropertyKind::Missing);
+}
+
 TEST_F(KtObjectTest, SeparationHandsTileMapsTheWork) {
     class Map : public KtBaseTilemap {
     public:

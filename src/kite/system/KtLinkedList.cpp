@@ -1,17 +1,12 @@
 #include "kite/system/KtLinkedList.h"
 
-#include <memory>
-#include <vector>
+#include "kite/system/KtNodeCache.h"
 
 namespace kite {
 
 namespace {
 
-struct ListCache {
-    std::vector<std::unique_ptr<KtLinkedList>> storage;
-    KtLinkedList* head = nullptr;
-    int32_t count = 0;
-};
+using ListCache = KtNodeCache<KtLinkedList, 256>;
 
 ListCache& cache() {
     static ListCache instance;
@@ -21,17 +16,15 @@ ListCache& cache() {
 } // namespace
 
 KtLinkedList* KtLinkedList::recycle() {
-    ListCache& c = cache();
-    if (c.head) {
-        KtLinkedList* node = c.head;
-        c.head = node->next;
-        --c.count;
-        node->exists = true;
-        node->next = nullptr;
-        return node;
-    }
-    c.storage.push_back(std::make_unique<KtLinkedList>());
-    return c.storage.back().get();
+    KtLinkedList* node = cache().pop();
+    node->object = nullptr;
+    node->exists = true;
+    node->next = nullptr;
+    node->nextOfObject = nullptr;
+    node->candidateIndex = -1;
+    node->collides = false;
+    node->listedTwice = false;
+    return node;
 }
 
 void KtLinkedList::destroy() {
@@ -41,16 +34,15 @@ void KtLinkedList::destroy() {
     while (node && node->exists) {
         KtLinkedList* following = node->next;
         node->object = nullptr;
+        node->nextOfObject = nullptr;
         node->exists = false;
-        node->next = c.head;
-        c.head = node;
-        ++c.count;
+        c.push(node);
         node = following;
     }
 }
 
-int32_t KtLinkedList::cachedCount() { return cache().count; }
+int32_t KtLinkedList::cachedCount() { return cache().count(); }
 
-int32_t KtLinkedList::madeCount() { return static_cast<int32_t>(cache().storage.size()); }
+int32_t KtLinkedList::madeCount() { return cache().made(); }
 
 } // namespace kite

@@ -7,6 +7,7 @@
 #include "kite/math/KtNumeric.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtLinkedList.h"
+#include "kite/system/KtNodeCache.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/util/KtDestroyUtil.h"
@@ -20,10 +21,9 @@ namespace kite {
 
 namespace {
 
-// The pairs already handed to the callbacks in this test: a pair whose
-// objects share several nodes is met once per node, and callbacks must hear
-// of it once. Open addressing with generation stamps, so clearing is O(1)
-// and a warm table never allocates.
+// Pairs (by object number) beyond what the per-object partner records hold.
+// Open addressing with generation stamps, so clearing is O(1) and a warm
+// table never allocates.
 class PairSet {
 public:
     void clear() {
@@ -35,26 +35,27 @@ public:
     }
 
     // False when the pair was already there.
-    bool insert(const KtObject* a, const KtObject* b) {
+    bool insert(int32_t a, int32_t b) {
         if ((size_ + 1) * 2 > slots_.size()) grow();
         return insertInto(slots_, a, b);
     }
 
 private:
     struct Slot {
-        const KtObject* a = nullptr;
-        const KtObject* b = nullptr;
+        int32_t a = 0;
+        int32_t b = 0;
         uint32_t generation = 0;
     };
 
-    static std::size_t hash(const KtObject* a, const KtObject* b) {
-        auto x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(a));
-        auto y = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b));
-        uint64_t h = (x * 0x9E3779B97F4A7C15ull) ^ (y * 0xC2B2AE3D27D4EB4Full);
-        return static_cast<std::size_t>(h ^ (h >> 29));
+    static std::size_t hash(int32_t a, int32_t b) {
+        // splitmix64's finaliser.
+        uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::size_t>(h ^ (h >> 31));
     }
 
-    bool insertInto(std::vector<Slot>& table, const KtObject* a, const KtObject* b) {
+    bool insertInto(std::vector<Slot>& table, int32_t a, int32_t b) {
         std::size_t mask = table.size() - 1;
         for (std::size_t i = hash(a, b) & mask;; i = (i + 1) & mask) {
             Slot& slot = table[i];
@@ -81,11 +82,7 @@ private:
     uint32_t generation_ = 1;
 };
 
-struct NodeCache {
-    std::vector<std::unique_ptr<KtQuadTree>> storage;
-    KtQuadTree* head = nullptr;
-    int32_t count = 0;
-};
+using NodeCache = KtNodeCache<KtQuadTree, 64>;
 
 NodeCache& nodeCache() {
     static NodeCache instance;
@@ -98,6 +95,28 @@ KtQuadTree::Stats& stats() {
 }
 
 } // namespace
+
+struct KtQuadTree::Hull {
+    double x = 0, y = 0, width = 0, height = 0;
+
+    static Hull of(const KtObject& o) {
+        if (!o.last) return Hull{NAN, NAN, NAN, NAN};  // destroyed: overlaps nothing
+        double lx = o.last->get_x(), ly = o.last->get_y();
+        return Hull{std::min(o.get_x(), lx), std::min(o.get_y(), ly), o.get_width() + std::abs(o.get_x() - lx),
+                    o.get_height() + std::abs(o.get_y() - ly)};
+    }
+    static Hull of(const KtLinkedList& n) { return Hull{n.hullX, n.hullY, n.hullWidth, n.hullHeight}; }
+    // Without short-circuits: one well-predicted branch per candidate.
+    bool overlaps(const Hull& b) const {
+        return (x + width > b.x) & (b.x + b.width > x) & (y + height > b.y) & (b.y + b.height > y);
+    }
+    void store(KtLinkedList& n) const {
+        n.hullX = x;
+        n.hullY = y;
+        n.hullWidth = width;
+        n.hullHeight = height;
+    }
+};
 
 struct KtQuadTree::Context {
     bool running = false;
@@ -114,8 +133,47 @@ struct KtQuadTree::Context {
     bool useBothLists = false;
     const ProcessCallback* processingCallback = nullptr;
     const NotifyCallback* notifyCallback = nullptr;
-    KtLinkedList* iterator = nullptr;
+    // Swept box of the object being placed or tested.
+    KtQuadTree::Hull hull;
     PairSet pairs;
+    // The candidates of the node being tested, copied into one array so that
+    // the pair loop runs over contiguous memory instead of chasing list nodes.
+    struct Candidate {
+        KtObject* object;
+        KtLinkedList* node;
+        int32_t index;
+        bool collides;
+        bool listedTwice;
+    };
+    // The pairs already handed to the callbacks: a pair whose objects share
+    // several nodes is met once per node, and callbacks hear of it once.
+    // Each object keeps its first few partners next to the others' records;
+    // the rest go to the overflow table.
+    struct Partners {
+        int32_t count = 0;
+        int32_t ids[7];
+    };
+    std::vector<Partners> partners;
+    int32_t objectIndex = 0;
+    bool objectListedTwice = false;
+
+    // False when the pair was handed over before.
+    bool remember(int32_t a, int32_t b) {
+        Partners& record = partners[static_cast<std::size_t>(a)];
+        for (int32_t i = 0; i < record.count; ++i) {
+            if (record.ids[i] == b) return false;
+        }
+        if (record.count < 7) {
+            record.ids[record.count++] = b;
+            return true;
+        }
+        return pairs.insert(a, b);
+    }
+    std::vector<Candidate> candidates;
+    // Their boxes, apart: the pair loop streams through these alone.
+    std::vector<KtQuadTree::Hull> candidateHulls;
+    // Every placed object, to unlink it from its list nodes afterwards.
+    std::vector<KtObject*> placed;
     // Placed objects stay alive for the test even if a callback drops them.
     std::vector<std::shared_ptr<KtBasic>> keepAlive;
     int32_t nodes = 0;
@@ -129,21 +187,10 @@ KtQuadTree::Context& context() {
     return instance;
 }
 
-bool sweptOverlap(const KtObject& a, const KtObject& b) {
-    double ax = std::min(a.get_x(), a.last->get_x());
-    double ay = std::min(a.get_y(), a.last->get_y());
-    double aw = a.get_width() + std::abs(a.get_x() - a.last->get_x());
-    double ah = a.get_height() + std::abs(a.get_y() - a.last->get_y());
-    double bx = std::min(b.get_x(), b.last->get_x());
-    double by = std::min(b.get_y(), b.last->get_y());
-    double bw = b.get_width() + std::abs(b.get_x() - b.last->get_x());
-    double bh = b.get_height() + std::abs(b.get_y() - b.last->get_y());
-    return ax + aw > bx && bx + bw > ax && ay + ah > by && by + bh > ay;
-}
-
 bool collides(const KtObject* object) {
     return object && object->get_exists() && object->get_allowCollisions() > 0 && object->last;
 }
+
 
 } // namespace
 
@@ -166,7 +213,11 @@ bool KtQuadTree::overlap(const KtRect& bounds, int32_t divisions, KtBasic* first
             ctx.object = nullptr;
             ctx.processingCallback = nullptr;
             ctx.notifyCallback = nullptr;
-            ctx.iterator = nullptr;
+            ctx.candidates.clear();
+            ctx.candidateHulls.clear();
+            for (KtObject* object : ctx.placed) object->_collisionNodes = nullptr;
+            ctx.placed.clear();
+            ctx.partners.clear();
             ctx.keepAlive.clear();
             ctx.running = false;
         }
@@ -187,23 +238,14 @@ bool KtQuadTree::isRunning() { return context().running; }
 
 const KtQuadTree::Stats& KtQuadTree::lastStats() { return stats(); }
 
-int32_t KtQuadTree::cachedCount() { return nodeCache().count; }
+int32_t KtQuadTree::cachedCount() { return nodeCache().count(); }
 
-int32_t KtQuadTree::madeCount() { return static_cast<int32_t>(nodeCache().storage.size()); }
+int32_t KtQuadTree::madeCount() { return nodeCache().made(); }
 
 // ---- nodes ----
 
 KtQuadTree* KtQuadTree::recycle(Context& ctx, double x, double y, double width, double height, KtQuadTree* parent) {
-    NodeCache& cache = nodeCache();
-    KtQuadTree* node;
-    if (cache.head) {
-        node = cache.head;
-        cache.head = node->next;
-        --cache.count;
-    } else {
-        cache.storage.push_back(std::make_unique<KtQuadTree>());
-        node = cache.storage.back().get();
-    }
+    KtQuadTree* node = nodeCache().pop();
     node->reset(ctx, x, y, width, height, parent);
     return node;
 }
@@ -218,8 +260,8 @@ void KtQuadTree::reset(Context& ctx, double x_, double y_, double width_, double
     _headB = _tailB = KtLinkedList::recycle();
     if (parent) {
         // A child starts with every object that encloses its parent.
-        for (KtLinkedList* it = parent->_headA; it && it->object; it = it->next) append(_tailA, it->object);
-        for (KtLinkedList* it = parent->_headB; it && it->object; it = it->next) append(_tailB, it->object);
+        for (KtLinkedList* it = parent->_headA; it && it->object; it = it->next) append(_tailA, *it);
+        for (KtLinkedList* it = parent->_headB; it && it->object; it = it->next) append(_tailB, *it);
         _depth = parent->_depth + 1;
     } else {
         // At least 1 unit, so that huge division counts cannot divide forever.
@@ -252,6 +294,7 @@ void KtQuadTree::load(Context& ctx, KtBasic* first, KtBasic* second, const Notif
     }
     ctx.notifyCallback = notify;
     ctx.processingCallback = process;
+    markListedTwice(ctx);
 }
 
 void KtQuadTree::add(Context& ctx, KtBasic* objectOrGroup, int32_t list) {
@@ -280,7 +323,15 @@ void KtQuadTree::place(Context& ctx, KtBasic* basic) {
     KtObject* object = basic ? basic->asObject() : nullptr;
     if (!object || !object->get_exists() || object->get_allowCollisions() == 0) return;
     if (auto owner = object->weak_from_this().lock()) ctx.keepAlive.push_back(std::move(owner));
+    if (object->_collisionNodes) {
+        ctx.objectIndex = object->_collisionNodes->objectIndex;  // in both groups
+    } else {
+        ctx.objectIndex = static_cast<int32_t>(ctx.placed.size());
+        ctx.placed.push_back(object);
+        ctx.partners.emplace_back();
+    }
     ctx.object = object;
+    ctx.hull = Hull::of(*object);
     ctx.objectLeftEdge = object->get_x();
     ctx.objectTopEdge = object->get_y();
     ctx.objectRightEdge = object->get_x() + object->get_width();
@@ -321,16 +372,67 @@ void KtQuadTree::addObject(Context& ctx) {
         child(ctx, _southWestTree, _leftEdge, _midpointY)->addObject(ctx);
 }
 
-void KtQuadTree::append(KtLinkedList*& tail, KtObject* object) {
+void KtQuadTree::append(KtLinkedList*& tail, KtObject& object, int32_t index, const Hull& hull) {
     if (tail->object) {
         tail->next = KtLinkedList::recycle();
         tail = tail->next;
     }
-    tail->object = object;
+    tail->object = &object;
+    tail->objectIndex = index;
+    tail->collides = collides(&object);
+    hull.store(*tail);
+    tail->nextOfObject = object._collisionNodes;
+    object._collisionNodes = tail;
+}
+
+void KtQuadTree::append(KtLinkedList*& tail, const KtLinkedList& source) {
+    append(tail, *source.object, source.objectIndex, Hull::of(source));
+}
+
+void KtQuadTree::refreshFlags(KtObject& object) {
+    Context& ctx = context();
+    bool takesPart = collides(&object);
+    for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
+        node->collides = takesPart;
+        if (node->candidateIndex >= 0) ctx.candidates[static_cast<std::size_t>(node->candidateIndex)].collides = takesPart;
+    }
+}
+
+void KtQuadTree::markListedTwice(Context& ctx) {
+    for (KtObject* object : ctx.placed) {
+        KtLinkedList* first = object->_collisionNodes;
+        if (!first || !first->nextOfObject) continue;
+        for (KtLinkedList* node = first; node; node = node->nextOfObject) node->listedTwice = true;
+    }
+}
+
+void KtQuadTree::refreshHull(KtObject& object) {
+    Hull hull = Hull::of(object);
+    Context& ctx = context();
+    for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
+        hull.store(*node);
+        if (node->candidateIndex >= 0) ctx.candidateHulls[static_cast<std::size_t>(node->candidateIndex)] = hull;
+    }
+}
+
+void KtQuadTree::gatherCandidates(Context& ctx, KtLinkedList* head) {
+    ctx.candidates.clear();
+    ctx.candidateHulls.clear();
+    for (KtLinkedList* it = head; it && it->object; it = it->next) {
+        it->candidateIndex = static_cast<int32_t>(ctx.candidates.size());
+        ctx.candidates.push_back({it->object, it, it->objectIndex, it->collides, it->listedTwice});
+        ctx.candidateHulls.push_back(Hull::of(*it));
+    }
+}
+
+void KtQuadTree::releaseCandidates(Context& ctx) {
+    for (const Context::Candidate& entry : ctx.candidates) entry.node->candidateIndex = -1;
+    ctx.candidates.clear();
+    ctx.candidateHulls.clear();
 }
 
 void KtQuadTree::addToList(Context& ctx) {
-    append(ctx.list == A_LIST ? _tailA : _tailB, ctx.object);
+    append(ctx.list == A_LIST ? _tailA : _tailB, *ctx.object, ctx.objectIndex, ctx.hull);
     if (!_canSubdivide) return;
     // An object enclosing this node belongs to every node below it.
     if (_northWestTree) _northWestTree->addToList(ctx);
@@ -342,11 +444,26 @@ void KtQuadTree::addToList(Context& ctx) {
 bool KtQuadTree::execute(Context& ctx) {
     bool result = false;
     if (_headA->object) {
-        for (KtLinkedList* it = _headA; it; it = it->next) {
-            ctx.object = it->object;
-            ctx.iterator = ctx.useBothLists ? _headB : it->next;
-            if (collides(ctx.object) && ctx.iterator && ctx.iterator->object && overlapNode(ctx)) result = true;
+        gatherCandidates(ctx, ctx.useBothLists ? _headB : _headA);
+        if (ctx.useBothLists) {
+            for (KtLinkedList* it = _headA; it; it = it->next) {
+                ctx.object = it->object;
+                ctx.objectIndex = it->objectIndex;
+                ctx.hull = Hull::of(*it);
+                ctx.objectListedTwice = it->listedTwice;
+                if (collides(ctx.object) && !ctx.candidates.empty() && overlapNode(ctx, 0)) result = true;
+            }
+        } else {
+            // One list: each object meets the ones listed after it.
+            for (std::size_t i = 0; i + 1 < ctx.candidates.size(); ++i) {
+                ctx.object = ctx.candidates[i].object;
+                ctx.objectIndex = ctx.candidates[i].index;
+                ctx.hull = ctx.candidateHulls[i];
+                ctx.objectListedTwice = ctx.candidates[i].listedTwice;
+                if (collides(ctx.object) && overlapNode(ctx, i + 1)) result = true;
+            }
         }
+        releaseCandidates(ctx);
     }
     if (_northWestTree && _northWestTree->execute(ctx)) result = true;
     if (_northEastTree && _northEastTree->execute(ctx)) result = true;
@@ -355,22 +472,45 @@ bool KtQuadTree::execute(Context& ctx) {
     return result;
 }
 
-bool KtQuadTree::overlapNode(Context& ctx) {
+// The first of hulls[i..n) that overlaps hull strictly, or n. Most boxes do
+// not: they are tested four at a time without a branch per box.
+std::size_t KtQuadTree::nextOverlap(const Hull* hulls, std::size_t i, std::size_t n, const Hull& hull) {
+    const double right = hull.x + hull.width, bottom = hull.y + hull.height;
+    auto hit = [&](const Hull& b) {
+        return (right > b.x) & (b.x + b.width > hull.x) & (bottom > b.y) & (b.y + b.height > hull.y);
+    };
+    for (; i + 4 <= n; i += 4) {
+        if (hit(hulls[i]) | hit(hulls[i + 1]) | hit(hulls[i + 2]) | hit(hulls[i + 3])) break;
+    }
+    for (; i < n; ++i) {
+        if (hit(hulls[i])) return i;
+    }
+    return n;
+}
+
+bool KtQuadTree::overlapNode(Context& ctx, std::size_t first) {
     bool result = false;
     KtObject& object = *ctx.object;
-    while (ctx.iterator) {
-        KtObject* candidate = ctx.iterator->object;
-        if (candidate != &object && collides(candidate) && sweptOverlap(object, *candidate) &&
-            ctx.pairs.insert(&object, candidate)) {
-            bool counts = !ctx.processingCallback || (*ctx.processingCallback)(object, *candidate);
-            if (counts) {
-                result = true;
-                if (ctx.notifyCallback) (*ctx.notifyCallback)(object, *candidate);
-            }
-            // A callback destroyed the tested object: nothing left to test.
-            if (!collides(&object)) break;
+    // The tested object's box as it was when its turn came.
+    const Hull hull = ctx.hull;
+    const int32_t index = ctx.objectIndex;
+    const bool listedTwice = ctx.objectListedTwice;
+    const std::size_t n = ctx.candidates.size();
+    for (std::size_t i = nextOverlap(ctx.candidateHulls.data(), first, n, hull); i < n;
+         i = nextOverlap(ctx.candidateHulls.data(), i + 1, n, hull)) {
+        const Context::Candidate& entry = ctx.candidates[i];
+        if (entry.object == &object) continue;
+        if (!entry.collides) continue;
+        // Objects listed once meet each of their partners in one node only.
+        if (listedTwice && entry.listedTwice && !ctx.remember(index, entry.index)) continue;
+        KtObject* candidate = entry.object;
+        bool counts = !ctx.processingCallback || (*ctx.processingCallback)(object, *candidate);
+        if (counts) {
+            result = true;
+            if (ctx.notifyCallback) (*ctx.notifyCallback)(object, *candidate);
         }
-        ctx.iterator = ctx.iterator->next;
+        // A callback destroyed the tested object: nothing left to test.
+        if (!collides(&object)) break;
     }
     return result;
 }
@@ -385,10 +525,7 @@ void KtQuadTree::destroy() {
     _southWestTree = KtDestroyUtil::destroy(_southWestTree);
     _southEastTree = KtDestroyUtil::destroy(_southEastTree);
     exists = false;
-    NodeCache& cache = nodeCache();
-    next = cache.head;
-    cache.head = this;
-    ++cache.count;
+    nodeCache().push(this);
 }
 
 } // namespace kite

@@ -2,6 +2,7 @@
 
 #include "kite/math/KtRect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,10 @@ public:
                         const NotifyCallback& notify, const ProcessCallback& process);
 
     static bool isRunning();
+    // Keep the object's cached box and flags true when a callback of the
+    // running test moves it, kills it or changes its allowCollisions.
+    static void refreshHull(KtObject& object);
+    static void refreshFlags(KtObject& object);
     static const Stats& lastStats();
     static int32_t cachedCount();
     static int32_t madeCount();
@@ -68,12 +73,19 @@ public:
     void destroy() override;
 
 private:
+    struct Hull;
+
     void place(Context& ctx, KtBasic* basic);
     void addObject(Context& ctx);
     void addToList(Context& ctx);
-    bool overlapNode(Context& ctx);
+    bool overlapNode(Context& ctx, std::size_t first);
+    static std::size_t nextOverlap(const Hull* hulls, std::size_t i, std::size_t n, const Hull& hull);
+    static void gatherCandidates(Context& ctx, KtLinkedList* head);
+    static void releaseCandidates(Context& ctx);
     KtQuadTree* child(Context& ctx, KtQuadTree*& slot, double x, double y);
-    static void append(KtLinkedList*& tail, KtObject* object);
+    static void append(KtLinkedList*& tail, KtObject& object, int32_t index, const Hull& hull);
+    static void append(KtLinkedList*& tail, const KtLinkedList& source);
+    static void markListedTwice(Context& ctx);
 
     bool _canSubdivide = false;
     int32_t _depth = 0;

@@ -263,6 +263,42 @@ TEST_F(KtQuadTreeTest, AnOverlapStartedFromACallbackIsRefused) {
     EXPECT_TRUE(run(g));
 }
 
+// Callbacks change the world while the test runs; later pairs see the change.
+TEST_F(KtQuadTreeTest, LaterPairsSeeWhatCallbacksDid) {
+    setBounds(0, 0, 100, 100);
+    KtG::worldDivisions = 1;  // everything in the root
+    auto g = make<ObjectGroup>();
+    auto a = g->add(box(0, 0, 10, 10));
+    auto b = g->add(box(5, 5, 10, 10));
+    auto c = g->add(box(50, 50, 10, 10));
+    auto d = g->add(box(6, 6, 10, 10));
+    auto e = g->add(box(7, 7, 10, 10));
+    run(g, nullptr, [&](KtObject& x, KtObject& y) {
+        if (&x == a.get() && &y == b.get()) {
+            c->setPosition(2, 2);  // moved into a and b
+            d->kill();
+            e->set_allowCollisions(0);
+        }
+        return true;
+    });
+    EXPECT_EQ(notified, (std::vector<Pair>{{a.get(), b.get()}, {a.get(), c.get()}, {b.get(), c.get()}}));
+}
+
+TEST_F(KtQuadTreeTest, AnObjectMovedAwayIsNotReportedLater) {
+    setBounds(0, 0, 100, 100);
+    KtG::worldDivisions = 1;
+    auto g = make<ObjectGroup>();
+    auto a = g->add(box(0, 0, 10, 10));
+    auto b = g->add(box(5, 5, 10, 10));
+    auto c = g->add(box(4, 4, 10, 10));
+    run(g, nullptr, [&](KtObject&, KtObject&) {
+        c->last->set(80, 80);
+        c->setPosition(80, 80);
+        return true;
+    });
+    EXPECT_EQ(notified, (std::vector<Pair>{{a.get(), b.get()}}));
+}
+
 TEST_F(KtQuadTreeTest, CallbacksMayDestroyAndDropObjects) {
     auto g = make<ObjectGroup>();
     for (int i = 0; i < 6; ++i) g->add(box(100 + i, 100 + i, 10, 10));

@@ -2,6 +2,7 @@
 
 #include "../KtTweenTestSupport.h"
 #include "kite/KtError.h"
+#include "kite/KtObject.h"
 #include "kite/tweens/KtTweenType.h"
 
 using namespace kite;
@@ -144,6 +145,14 @@ TEST_F(VarTweenTest, CancelFromASetterStopsTheWrites) {
     EXPECT_TRUE(target->alphaWrites.empty());
     EXPECT_DOUBLE_EQ(target->scalePoint.get_x(), 1);
     EXPECT_EQ(tween->_object, nullptr);
+}
+
+TEST_F(VarTweenTest, EngineObjectsThroughTheirSetters) {
+    auto object = kite::make<KtObject>(10.0, 0.0, 4.0, 4.0);
+    KtTween::tween(object, {{"x", 20}, {"velocity.x", 8}}, 1);
+    steps(1, 0.5);
+    EXPECT_DOUBLE_EQ(object->get_x(), 15);
+    EXPECT_DOUBLE_EQ(object->velocity->get_x(), 4);
 }
 
 TEST_F(VarTweenTest, DestroyDropsTheTarget) {
