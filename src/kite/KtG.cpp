@@ -3,6 +3,7 @@
 #include "kite/KtBasic.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
+#include "kite/KtState.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
 #include "kite/system/frontEnds/PluginFrontEnd.h"
@@ -137,6 +138,19 @@ int32_t KtG::set_drawFramerate(int32_t value) {
     return value;
 }
 
+void KtG::switchState(const std::shared_ptr<KtState>& nextState) {
+    std::shared_ptr<KtState> stateOnCall = game ? game->_state : nullptr;
+    if (!stateOnCall || !stateOnCall->switchTo(nextState)) return;
+    std::weak_ptr<KtState> onCall = stateOnCall;
+    stateOnCall->startOutro([onCall, nextState] {
+        if (game && game->_state == onCall.lock()) {
+            game->_requestedState = nextState;
+        } else {
+            warn("`onOutroComplete` was called after the state was switched. This will be ignored");
+        }
+    });
+}
+
 bool KtG::get_fullscreen() {
     platform::Stage* stage = currentStage();
     if (!stage) return false;
@@ -156,9 +170,11 @@ bool KtG::overlap(const std::shared_ptr<KtBasic>& objectOrGroup1, const std::sha
                   const std::function<bool(KtObject&, KtObject&)>& processCallback) {
     // The frame loop's current state stands in for a missing first argument
     // once the frame loop exists; until then there is nothing to test.
-    if (!objectOrGroup1 || !worldBounds) return false;
-    KtBasic* second = objectOrGroup2 == objectOrGroup1 ? nullptr : objectOrGroup2.get();
-    return KtQuadTree::overlap(*worldBounds, worldDivisions, objectOrGroup1.get(), second, notifyCallback,
+    std::shared_ptr<KtBasic> first = objectOrGroup1;
+    if (!first && game) first = game->_state;
+    if (!first || !worldBounds) return false;
+    KtBasic* second = objectOrGroup2 == first ? nullptr : objectOrGroup2.get();
+    return KtQuadTree::overlap(*worldBounds, worldDivisions, first.get(), second, notifyCallback,
                                processCallback);
 }
 

@@ -12,6 +12,7 @@ class DebuggerFrontEnd;
 class KtBasic;
 class KtGame;
 class KtSave;
+class KtState;
 class VCRFrontEnd;
 class KtCamera;
 class KtObject;
@@ -89,6 +90,10 @@ public:
     // the old rate stays (a step of 1000/0 ms would stop the loop).
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
+
+    // Asks the current state to leave for nextState; after its outro the
+    // switch happens at the start of the next step. Only the last request counts.
+    static void switchState(const std::shared_ptr<KtState>& nextState);
 
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);

@@ -8,6 +8,8 @@
 
 namespace kite {
 
+class KtState;
+
 // The engine's root display object and its frame loop. Every "enterFrame" of
 // the stage is one tick: the time since the previous tick feeds an
 // accumulator that runs fixed steps of 1000/updateFramerate ms (capped, so a
@@ -36,6 +38,10 @@ public:
     bool _skipSplash = false;
     bool _startFullscreen = false;
     bool _resetGame = false;
+    // Makes the first state; a plain KtState when none is given.
+    std::function<std::shared_ptr<KtState>()> _initialState;
+    std::shared_ptr<KtState> _state;
+    std::shared_ptr<KtState> _requestedState;
 
     // The loop's clock in milliseconds; replaceable (tests script it).
     std::function<int64_t()> getTimer;
@@ -44,12 +50,22 @@ public:
     // stage's size.
     static std::shared_ptr<KtGame> create(int32_t gameWidth = 0, int32_t gameHeight = 0,
                                           int32_t updateFramerate = 60, int32_t drawFramerate = 60,
-                                          bool skipSplash = false, bool startFullscreen = false);
+                                          bool skipSplash = false, bool startFullscreen = false,
+                                          std::function<std::shared_ptr<KtState>()> initialState = nullptr);
+
+    // What the stage's "addedToStage" does: starts the clock, the stage
+    // listeners and the first state. Does nothing until the game is on a stage.
+    void onAddedToStage();
+    void switchState();
+    void gameStart();
+    void resizeGame(int32_t width, int32_t height);
+    void onResize();
 
     // One tick of the frame loop ("enterFrame").
     void onEnterFrame();
     // One update step.
     virtual void step();
+    virtual void update();
     virtual void draw();
     void updateElapsed();
     void handleReplayRequests() {}
@@ -59,10 +75,15 @@ public:
 
 protected:
     void init(int32_t gameWidth, int32_t gameHeight, int32_t updateFramerate, int32_t drawFramerate,
-              bool skipSplash, bool startFullscreen);
+              bool skipSplash, bool startFullscreen,
+              std::function<std::shared_ptr<KtState>()> initialState = nullptr);
     // Starts the clock when the game reaches the stage.
     void startClock();
-    bool switchPending() const { return false; }
+    bool switchPending() const { return _state != _requestedState; }
+    void chooseFirstState();
+
+private:
+    bool created_ = false;
 };
 
 } // namespace kite
