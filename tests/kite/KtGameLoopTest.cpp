@@ -115,6 +115,8 @@ protected:
         stage = platform::Stage::create(1280, 720);
     }
     void TearDown() override {
+        // init picks the render method, which sets the objects' default.
+        kite::KtObject::defaultPixelPerfectPosition = false;
         journal = nullptr;
         KtG::game = nullptr;
         kite::KtSharedObject::resetRegistry();

@@ -1,6 +1,7 @@
 #include "kite/KtGame.h"
 
 #include "kite/KtG.h"
+#include "kite/KtObject.h"
 #include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
@@ -69,6 +70,8 @@ protected:
         KtG::log->setSink([this](const std::string& text, const kite::LogStyle&) { warnings.push_back(text); });
     }
     void TearDown() override {
+        // init picks the render method, which sets the objects' default.
+        kite::KtObject::defaultPixelPerfectPosition = false;
         KtG::game = nullptr;
         kite::KtSharedObject::resetRegistry();
         platform::SharedObject::environment() = oldEnv;
