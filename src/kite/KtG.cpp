@@ -1,6 +1,21 @@
 #include "kite/KtG.h"
 
 #include "kite/KtBasic.h"
+#include "kite/KtGame.h"
+#include "kite/KtObject.h"
+#include "kite/KtState.h"
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/system/frontEnds/DebuggerFrontEnd.h"
+#include "kite/system/frontEnds/PluginFrontEnd.h"
+#include "kite/system/frontEnds/VCRFrontEnd.h"
+#include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/util/KtSave.h"
+#include "platform/app/Lib.h"
+#include "platform/display/SharedObject.h"
+#include "platform/display/Stage.h"
+
+#include <cmath>
+#include <cstdlib>
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/KtQuadTree.h"
@@ -11,6 +26,21 @@
 namespace kite {
 
 void KtG::initStatics() {
+    timeScale = 1.0;
+    animationTimeScale = 1.0;
+    elapsed = 0;
+    maxElapsed = 0.1;
+    autoPause = true;
+    fixedTimestep = true;
+    scaleMode = std::make_shared<RatioScaleMode>();
+    save = std::make_shared<KtSave>();
+    debugger = std::make_shared<DebuggerFrontEnd>();
+    initialWidth = 0;
+    initialHeight = 0;
+    game = nullptr;
+    vcr = nullptr;
+    updateFramerate_ = 0;
+    drawFramerate_ = 0;
     random = std::make_shared<KtRandom>();
     log = std::make_shared<LogFrontEnd>();
     signals = std::make_shared<SignalFrontEnd>();
@@ -21,14 +51,133 @@ void KtG::initStatics() {
     bitmap = std::make_shared<BitmapFrontEnd>();
 }
 
+namespace {
+
+// The game's stage once it is on it, else the root's stage.
+platform::Stage* currentStage() {
+    if (KtG::game && KtG::game->stage()) return KtG::game->stage();
+    auto root = platform::Lib::current();
+    return root ? root->stage() : nullptr;
+}
+
+void warn(const std::string& text) { KtG::log->advanced(text, LogStyle::WARNING, true); }
+
+} // namespace
+
+void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t newHeight) {
+    game = newGame;
+    width = static_cast<int32_t>(std::abs(static_cast<int64_t>(newWidth)) & 0x7FFFFFFF);
+    height = static_cast<int32_t>(std::abs(static_cast<int64_t>(newHeight)) & 0x7FFFFFFF);
+    initRenderMethod();
+    initialWidth = width;
+    initialHeight = height;
+    platform::Stage* stage = currentStage();
+    scaleMode->onMeasure(stage ? stage->stageWidth() : width, stage ? stage->stageHeight() : height);
+    initSave();
+    plugins = std::make_shared<PluginFrontEnd>();
+    vcr = std::make_shared<VCRFrontEnd>();
+}
+
+void KtG::reset() {
+    random->resetInitialSeed();
+    elapsed = 0;
+    timeScale = 1.0;
+    animationTimeScale = 1.0;
+    maxElapsed = 0.1;
+    autoPause = true;
+    fixedTimestep = true;
+    worldBounds->x = -10;
+    worldBounds->y = -10;
+    worldBounds->width = width + 20.0;
+    worldBounds->height = height + 20.0;
+    worldDivisions = 6;
+}
+
+void KtG::initRenderMethod() {
+    renderMethod = RenderMethod::BLITTING;
+    if (platform::Stage* stage = currentStage()) {
+        const std::string& type = stage->window().context().type;
+        if (type == "opengl" || type == "opengles" || type == "webgl") renderMethod = RenderMethod::DRAW_TILES;
+    }
+    renderBlit = renderMethod == RenderMethod::BLITTING;
+    renderTile = renderMethod == RenderMethod::DRAW_TILES;
+    KtObject::defaultPixelPerfectPosition = renderBlit;
+}
+
+void KtG::initSave() {
+    if (save->status.index() == KtSaveStatus::BOUND) return;
+    std::string file = platform::SharedObject::meta("file").value_or("");
+    save->bind(KtSave::validate(file));
+    if (save->isEmpty()) save->mergeDataFrom("kite", std::nullopt, false, false);
+}
+
+int32_t KtG::set_updateFramerate(int32_t value) {
+    if (value <= 0) {
+        warn("KtG.updateFramerate: the framerate must be above 0; it stays " + std::to_string(updateFramerate_) + ".");
+        return value;
+    }
+    if (value < drawFramerate_)
+        warn("KtG.framerate: the game's framerate shouldn't be smaller than the flash framerate,"
+             " since it can stop your game from updating.");
+    updateFramerate_ = value;
+    game->_stepMS = std::abs(1000.0 / value);
+    game->_stepSeconds = game->_stepMS / 1000;
+    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    return value;
+}
+
+int32_t KtG::set_drawFramerate(int32_t value) {
+    if (value <= 0) {
+        warn("KtG.drawFramerate: the framerate must be above 0; it stays " + std::to_string(drawFramerate_) + ".");
+        return value;
+    }
+    if (value > updateFramerate_)
+        warn("KtG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,"
+             " since it can stop your game from updating.");
+    drawFramerate_ = value;
+    if (platform::Stage* stage = game->stage()) stage->setFrameRate(drawFramerate_);
+    game->_maxAccumulation = 2000.0 / drawFramerate_ - 1;
+    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+    return value;
+}
+
+void KtG::switchState(const std::shared_ptr<KtState>& nextState) {
+    std::shared_ptr<KtState> stateOnCall = game ? game->_state : nullptr;
+    if (!stateOnCall || !stateOnCall->switchTo(nextState)) return;
+    std::weak_ptr<KtState> onCall = stateOnCall;
+    stateOnCall->startOutro([onCall, nextState] {
+        if (game && game->_state == onCall.lock()) {
+            game->_requestedState = nextState;
+        } else {
+            warn("`onOutroComplete` was called after the state was switched. This will be ignored");
+        }
+    });
+}
+
+bool KtG::get_fullscreen() {
+    platform::Stage* stage = currentStage();
+    if (!stage) return false;
+    auto state = stage->displayState();
+    return state == platform::StageDisplayState::FULL_SCREEN ||
+           state == platform::StageDisplayState::FULL_SCREEN_INTERACTIVE;
+}
+
+bool KtG::set_fullscreen(bool value) {
+    if (platform::Stage* stage = currentStage())
+        stage->setDisplayState(value ? platform::StageDisplayState::FULL_SCREEN : platform::StageDisplayState::NORMAL);
+    return value;
+}
+
 bool KtG::overlap(const std::shared_ptr<KtBasic>& objectOrGroup1, const std::shared_ptr<KtBasic>& objectOrGroup2,
                   const std::function<void(KtObject&, KtObject&)>& notifyCallback,
                   const std::function<bool(KtObject&, KtObject&)>& processCallback) {
     // The frame loop's current state stands in for a missing first argument
     // once the frame loop exists; until then there is nothing to test.
-    if (!objectOrGroup1 || !worldBounds) return false;
-    KtBasic* second = objectOrGroup2 == objectOrGroup1 ? nullptr : objectOrGroup2.get();
-    return KtQuadTree::overlap(*worldBounds, worldDivisions, objectOrGroup1.get(), second, notifyCallback,
+    std::shared_ptr<KtBasic> first = objectOrGroup1;
+    if (!first && game) first = game->_state;
+    if (!first || !worldBounds) return false;
+    KtBasic* second = objectOrGroup2 == first ? nullptr : objectOrGroup2.get();
+    return KtQuadTree::overlap(*worldBounds, worldDivisions, first.get(), second, notifyCallback,
                                processCallback);
 }
 

@@ -3,10 +3,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kite {
 
+class BaseScaleMode;
+class DebuggerFrontEnd;
 class KtBasic;
+class KtGame;
+class KtSave;
+class KtState;
+class VCRFrontEnd;
 class KtCamera;
 class KtObject;
 class KtRandom;
@@ -49,13 +56,59 @@ public:
     // --- Graphics ---
     // The graphic cache.
     static inline std::shared_ptr<BitmapFrontEnd> bitmap;
-    // The render method, chosen once at start-up: exactly one of the two is
-    // true (batched quads, or blitting into bitmaps).
+
+    // ---- Frame loop, timing, save and scale mode ----
+    enum class RenderMethod { DRAW_TILES, BLITTING };
+
+    static inline bool autoPause = true;       // losing focus pauses the game
+    static inline bool fixedTimestep = true;   // fixed steps, or one measured step per frame
+    static inline double timeScale = 1.0;
+    static inline double animationTimeScale = 1.0;
+    static inline std::shared_ptr<KtGame> game;
+    static inline std::optional<RenderMethod> renderMethod;
+    static inline bool renderBlit = false;
     static inline bool renderTile = false;
-    static inline bool renderBlit = true;
+    static inline double elapsed = 0;          // seconds the current step advances
+    static inline double maxElapsed = 0.1;     // cap of elapsed with variable timestep
+    static inline int32_t width = 0;           // game size in game pixels
+    static inline int32_t height = 0;
+    static inline int32_t initialWidth = 0;
+    static inline int32_t initialHeight = 0;
+    static inline std::shared_ptr<BaseScaleMode> scaleMode;
+    static inline std::shared_ptr<KtSave> save;
+    static inline std::shared_ptr<DebuggerFrontEnd> debugger;
+    static inline std::shared_ptr<VCRFrontEnd> vcr;
+
+    // Binds the frame loop and creates the per-game front ends; the KtGame
+    // constructor calls it once.
+    static void init(const std::shared_ptr<KtGame>& game, int32_t width, int32_t height);
+    // Restores the global values and reseeds the random generator.
+    static void reset();
+    static void initRenderMethod();
+    // Binds the engine save to the application's file name, once; an empty
+    // save takes over the values of an older save named "kite".
+    static void initSave();
+
+    static int32_t get_updateFramerate() { return updateFramerate_; }
+    static int32_t get_drawFramerate() { return drawFramerate_; }
+    // Both need KtG::game. A value of 0 or less is refused with a warning and
+    // the old rate stays (a step of 1000/0 ms would stop the loop).
+    static int32_t set_updateFramerate(int32_t value);
+    static int32_t set_drawFramerate(int32_t value);
+
+    // Asks the current state to leave for nextState; after its outro the
+    // switch happens at the start of the next step. Only the last request counts.
+    static void switchState(const std::shared_ptr<KtState>& nextState);
+
+    static bool get_fullscreen();
+    static bool set_fullscreen(bool value);
 
     // The facade's static defaults; part of kite::initStatics().
     static void initStatics();
+
+private:
+    static inline int32_t updateFramerate_ = 0;
+    static inline int32_t drawFramerate_ = 0;
 };
 
 } // namespace kite

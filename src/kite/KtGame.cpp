@@ -1,0 +1,189 @@
+#include "kite/KtGame.h"
+
+#include "kite/KtG.h"
+#include "kite/KtMake.h"
+#include "kite/KtState.h"
+#include "kite/system/frontEnds/PluginFrontEnd.h"
+#include "kite/system/scaleModes/BaseScaleMode.h"
+#include "kite/system/frontEnds/SignalFrontEnd.h"
+#include "kite/system/frontEnds/VCRFrontEnd.h"
+#include "platform/app/Lib.h"
+#include "platform/display/Stage.h"
+
+#include <algorithm>
+
+namespace kite {
+
+std::shared_ptr<KtGame> KtGame::create(int32_t gameWidth, int32_t gameHeight, int32_t updateFramerate,
+                                       int32_t drawFramerate, bool skipSplash, bool startFullscreen,
+                                       std::function<std::shared_ptr<KtState>()> initialState) {
+    auto game = std::make_shared<KtGame>();
+    game->init(gameWidth, gameHeight, updateFramerate, drawFramerate, skipSplash, startFullscreen,
+               std::move(initialState));
+    return game;
+}
+
+void KtGame::init(int32_t gameWidth, int32_t gameHeight, int32_t updateFramerate, int32_t drawFramerate,
+                  bool skipSplash, bool startFullscreen,
+                  std::function<std::shared_ptr<KtState>()> initialState) {
+    getTimer = [] { return platform::Lib::getTimer64(); };
+    _startFullscreen = startFullscreen;
+    _inputContainer = std::make_shared<platform::Sprite>();
+    if (gameWidth == 0 || gameHeight == 0) {
+        auto root = platform::Lib::current();
+        auto stage = root ? root->stage() : nullptr;
+        if (gameWidth == 0 && stage) gameWidth = stage->stageWidth();
+        if (gameHeight == 0 && stage) gameHeight = stage->stageHeight();
+    }
+    KtG::init(std::static_pointer_cast<KtGame>(shared_from_this()), gameWidth, gameHeight);
+    KtG::set_updateFramerate(updateFramerate);
+    KtG::set_drawFramerate(drawFramerate);
+    _accumulator = _stepMS;
+    _skipSplash = skipSplash;
+    _initialState = initialState ? std::move(initialState) : [] { return make<KtState>(); };
+    addEventListener(platform::Event::ADDED_TO_STAGE, [this](platform::Event&) { onAddedToStage(); });
+}
+
+void KtGame::onAddedToStage() {
+    platform::Stage* s = stage();
+    if (!s || created_) return;
+    created_ = true;
+    startClock();
+    KtG::set_fullscreen(_startFullscreen);
+    s->setScaleMode(platform::StageScaleMode::NO_SCALE);
+    s->setAlign(platform::StageAlign::TOP_LEFT);
+    s->setFrameRate(KtG::get_drawFramerate());
+    addChild(_inputContainer);
+    s->addEventListener(platform::Event::DEACTIVATE, [this](platform::Event&) { onFocusLost(); });
+    s->addEventListener(platform::Event::ACTIVATE, [this](platform::Event&) { onFocus(); });
+    KtG::signals->preGameReset->dispatch();
+    chooseFirstState();
+    KtG::reset();
+    KtG::signals->postGameReset->dispatch();
+    switchState();
+    s->addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event&) { onEnterFrame(); });
+    s->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
+    resizeGame(s->stageWidth(), s->stageHeight());
+}
+
+// The splash screen is not part of this engine yet: the initial state is
+// always the first one.
+void KtGame::chooseFirstState() {
+    _requestedState = _initialState();
+    _gameJustStarted = true;
+}
+
+void KtGame::switchState() {
+    KtG::signals->preStateSwitch->dispatch();
+    if (_state) _state->destroy();
+    _state = _requestedState;
+    if (_gameJustStarted) KtG::signals->preGameStart->dispatch();
+    KtG::signals->preStateCreate->dispatch(_state);
+    _state->create();
+    if (_gameJustStarted) gameStart();
+    KtG::signals->postStateSwitch->dispatch();
+}
+
+void KtGame::gameStart() {
+    KtG::signals->postGameStart->dispatch();
+    _gameJustStarted = false;
+}
+
+void KtGame::resizeGame(int32_t width, int32_t height) {
+    KtG::scaleMode->onMeasure(width, height);
+    if (_state) _state->onResize(width, height);
+    KtG::signals->gameResized->dispatch(width, height);
+}
+
+void KtGame::onResize() {
+    if (platform::Stage* s = stage()) resizeGame(s->stageWidth(), s->stageHeight());
+}
+
+void KtGame::startClock() {
+    _startTime = getTimer();
+    _total = getTimer() - _startTime;
+}
+
+void KtGame::onEnterFrame() {
+    ticks = getTimer() - _startTime;
+    _elapsedMS = static_cast<double>(ticks - _total);
+    _total = ticks;
+
+    if (_lostFocus && KtG::autoPause) return;
+    if (KtG::vcr && KtG::vcr->paused) {
+        if (KtG::vcr->stepRequested) {
+            KtG::vcr->stepRequested = false;
+        } else if (!switchPending()) {
+            return;
+        }
+    }
+    if (KtG::fixedTimestep) {
+        _accumulator += _elapsedMS;
+        _accumulator = std::min(_maxAccumulation, _accumulator);
+        while (_accumulator >= _stepMS) {
+            step();
+            _accumulator -= _stepMS;
+        }
+    } else {
+        step();
+    }
+    draw();
+}
+
+void KtGame::step() {
+    if (_resetGame) {
+        KtG::signals->preGameReset->dispatch();
+        chooseFirstState();
+        KtG::reset();
+        KtG::signals->postGameReset->dispatch();
+        _resetGame = false;
+    }
+    update();
+}
+
+void KtGame::update() {
+    if (!_state || !_state->get_active() || !_state->get_exists()) return;
+    if (switchPending()) switchState();
+    updateElapsed();
+    KtG::signals->preUpdate->dispatch();
+    KtG::plugins->update(KtG::elapsed);
+    _state->tryUpdate(KtG::elapsed);
+    KtG::signals->postUpdate->dispatch();
+}
+
+void KtGame::draw() {
+    if (!_state || !_state->get_visible() || !_state->get_exists()) return;
+    KtG::signals->preDraw->dispatch();
+    KtG::plugins->draw();
+    _state->draw();
+    KtG::signals->postDraw->dispatch();
+}
+
+void KtGame::updateElapsed() {
+    if (KtG::fixedTimestep) {
+        KtG::elapsed = KtG::timeScale * _stepSeconds;
+    } else {
+        KtG::elapsed = (_elapsedMS / 1000) * KtG::timeScale;
+        if (KtG::elapsed > KtG::maxElapsed * KtG::timeScale) KtG::elapsed = KtG::maxElapsed * KtG::timeScale;
+    }
+}
+
+void KtGame::onFocusLost() {
+    _lostFocus = true;
+    KtG::signals->focusLost->dispatch();
+    if (_state) _state->onFocusLost();
+    if (KtG::autoPause) {
+        if (auto s = stage()) s->setFrameRate(focusLostFramerate);
+    }
+}
+
+void KtGame::onFocus() {
+    _lostFocus = false;
+    KtG::signals->focusGained->dispatch();
+    if (_state) _state->onFocus();
+    if (KtG::autoPause) {
+        if (auto s = stage()) s->setFrameRate(KtG::get_drawFramerate());
+    }
+}
+
+} // namespace kite

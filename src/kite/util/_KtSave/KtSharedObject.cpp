@@ -1,0 +1,150 @@
+#include "kite/util/_KtSave/KtSharedObject.h"
+
+#include "kite/util/KtSave.h"
+#include "kite/util/_KtSave/KtSolFormat.h"
+#include "platform/errors/Error.h"
+#include "platform/util/FileSystem.h"
+#include "platform/util/Path.h"
+
+namespace kite {
+
+namespace {
+
+[[noreturn]] void invalidName(const std::string& text) {
+    throw platform::Error("Error: Invalid name:\"" + text + "\".");
+}
+
+// A "." or ".." part (between "/" or "\") would let a save climb out of its
+// folder once the path is normalised; NUL would cut the path short.
+bool hasDotPart(const std::string& text) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("/\\", start);
+        if (end == std::string::npos) end = text.size();
+        std::string part = text.substr(start, end - start);
+        if (part == "." || part == "..") return true;
+        start = end + 1;
+    }
+    return text.find('\0') != std::string::npos;
+}
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+    std::string out;
+    std::size_t start = 0, hit;
+    while ((hit = s.find(from, start)) != std::string::npos) {
+        out += s.substr(start, hit - start) + to;
+        start = hit + from.size();
+    }
+    s = out + s.substr(start);
+}
+
+} // namespace
+
+std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>>& KtSharedObject::all() {
+    static std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>> registry;
+    return registry;
+}
+
+void KtSharedObject::resetRegistry() { all().reset(); }
+
+void KtSharedObject::init() {
+    if (all()) return;
+    all() = std::make_unique<std::map<std::string, std::shared_ptr<KtSharedObject>>>();
+    const auto& env = environment();
+    if (env.addExitListener) env.addExitListener([](int code) { onExit(code); });
+}
+
+void KtSharedObject::onExit(int) {
+    if (!all()) return;
+    for (auto& [key, object] : *all()) object->flush();
+}
+
+std::shared_ptr<KtSharedObject> KtSharedObject::getLocal(const std::optional<std::string>& name,
+                                                         const std::optional<std::string>& localPath) {
+    if (!name || name->empty()) invalidName(name ? *name : "null");
+    if (hasDotPart(*name)) invalidName(*name);
+    std::string path = localPath.value_or("");
+    if (hasDotPart(path)) invalidName(path);
+
+    std::string key = path + "/" + *name;
+    init();
+    auto& registry = *all();
+    auto found = registry.find(key);
+    if (found != registry.end()) return found->second;
+
+    std::optional<std::string> text;
+    try {
+        text = getData(*name, path);
+    } catch (...) {
+        // An unreadable file is no failure: the save starts empty.
+    }
+    if (path.empty()) path = getDefaultLocalPath();
+
+    auto object = std::make_shared<KtSharedObject>();
+    object->data = KtRecord::make();
+    object->localPath_ = path;
+    object->name_ = *name;
+    if (text && !text->empty()) {
+        try {
+            object->data = KtSolFormat::read(*text);
+        } catch (...) {
+            // A damaged file gives the empty record.
+        }
+    }
+    registry.emplace(key, object);
+    return object;
+}
+
+std::string KtSharedObject::getDefaultLocalPath() {
+    std::optional<std::string> company = meta("company");
+    if (!company || company->empty()) return defaultFolderName;
+    return KtSave::validate(*company);
+}
+
+std::string KtSharedObject::getPath(const std::string& localPath, const std::string& name) {
+    std::string local = localPath.empty() ? getDefaultLocalPath() : localPath;
+    std::string directory = platform::Path::normalize(storageDirectory() + "/../../../" + local) + "/";
+    std::string file = name;
+    replaceAll(file, "//", "/");
+    replaceAll(file, "//", "/");
+    if (!file.empty() && file.front() == '/') file.erase(0, 1);
+    if (!file.empty() && file.back() == '/') file.pop_back();
+    return directory + markFolders(file) + ".sol";
+}
+
+std::optional<std::string> KtSharedObject::getData(const std::string& name, const std::string& localPath) {
+    std::string path = getPath(localPath, name);
+    if (!platform::FileSystem::exists(path)) {
+        path = platformPath(localPath, name);
+        if (!platform::FileSystem::exists(path)) return std::nullopt;
+    }
+    return platform::FileSystem::readText(path);
+}
+
+int KtSharedObject::flush(int) {
+    auto record = data.asRecord();
+    if (!record || record->empty()) return 0;
+    std::string text = KtSolFormat::write(data);
+    try {
+        std::string path = getPath(localPath_, name_);
+        std::string directory = platform::Path::directory(path);
+        if (!directory.empty() && !platform::FileSystem::exists(directory)) mkdir(directory);
+        platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+bool KtSharedObject::clear() {
+    data = KtRecord::make();
+    try {
+        std::string path = getPath(localPath_, name_);
+        if (platform::FileSystem::exists(path)) platform::FileSystem::deleteFile(path);
+        return !platform::FileSystem::exists(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace kite

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "kite/util/KtDynamic.h"
+#include "platform/display/SharedObject.h"
+#include "platform/util/FileSystem.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kite {
+
+// The file behind the engine save: every save name maps to one ".sol" file in
+// a per-user folder, read once when the name is first opened and written on
+// every flush and once more for every open name when the application exits.
+//
+// The folder is the storage directory normalised with "/../../../" and the
+// local path (by default the application's company), so the save of
+// "QuorletBrindory" lands in <data>/Velmora/QuorletBrindory.sol.
+class KtSharedObject : public platform::SharedObject {
+public:
+    // The save's values: a record, or whatever value the file held.
+    KtDynamic data;
+
+    // The registered object for the name and local path, read from its file
+    // on first use. Raises platform::Error "Error: Invalid name:..." for an
+    // empty name and for a name or local path with a "." or ".." part, so no
+    // save reaches outside its folder.
+    static std::shared_ptr<KtSharedObject> getLocal(const std::optional<std::string>& name,
+                                                    const std::optional<std::string>& localPath = std::nullopt);
+    static std::string getPath(const std::string& localPath, const std::string& name);
+    // The file's text from the engine's place or else the platform's own;
+    // none when neither exists.
+    static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
+    static std::string getDefaultLocalPath();
+    static void init();
+    static void onExit(int exitCode);
+
+    // Writes the record in one atomic replace; 0 when written or empty, 1 on
+    // failure (the old file then stays whole).
+    int flush(int minDiskSpace = 0) override;
+    // New empty record, then the file is deleted; false when a file stays.
+    bool clear() override;
+
+    // Used when the application has no company.
+    static constexpr const char* defaultFolderName = "KiteEngine";
+
+    // Tests stand for a crash at a step of the atomic write with it.
+    static inline platform::FileSystem::FailurePoint writeFailureHook;
+
+    // Forgets every registered object (tests start from scratch with it).
+    static void resetRegistry();
+
+private:
+    static std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>>& all();
+};
+
+} // namespace kite

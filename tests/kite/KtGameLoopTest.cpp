@@ -1,0 +1,248 @@
+#include "kite/KtGame.h"
+
+#include "kite/KtG.h"
+#include "kite/KtMake.h"
+#include "kite/KtObject.h"
+#include "kite/KtState.h"
+#include "kite/KtStatics.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/system/scaleModes/BaseScaleMode.h"
+#include "kite/system/frontEnds/SignalFrontEnd.h"
+#include "kite/util/_KtSave/KtSharedObject.h"
+#include "platform/display/SharedObject.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using kite::KtG;
+using kite::KtGame;
+using kite::KtObject;
+using kite::KtState;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+void note(const std::string& s) {
+    if (journal) journal->push_back(s);
+}
+
+// The second screen: does nothing but report.
+class SecondState : public KtState {
+public:
+    void create() override { note("second.create"); }
+    void update(double elapsed) override {
+        note("second.update");
+        KtState::update(elapsed);
+    }
+    void draw() override {
+        note("second.draw");
+        KtState::draw();
+    }
+};
+
+// Two invisible boxes moving towards each other; they collide, and after
+// `switchAfter` updates the state asks for the second screen.
+class BoxesState : public KtState {
+public:
+    std::shared_ptr<KtObject> a, b;
+    int updates = 0;
+    int switchAfter = 1000000;
+    int collisions = 0;
+    std::function<void(int step, KtObject&)> script; // scripted input per step
+
+    void create() override {
+        note("first.create");
+        a = kite::make<KtObject>(100.0, 100.0, 20.0, 20.0);
+        b = kite::make<KtObject>(300.0, 100.0, 20.0, 20.0);
+        a->velocity->set_x(120);
+        b->velocity->set_x(-120);
+        add(a);
+        add(b);
+    }
+    void update(double elapsed) override {
+        note("first.update");
+        if (script) script(updates, *a);
+        KtState::update(elapsed);
+        if (KtG::overlap(nullptr, nullptr, nullptr, [](KtObject& x, KtObject& y) { return KtObject::separate(x, y); }))
+            ++collisions;
+        if (++updates == switchAfter) KtG::switchState(kite::make<SecondState>());
+    }
+    void draw() override {
+        note("first.draw");
+        KtState::draw();
+    }
+    void destroy() override {
+        note("first.destroy");
+        KtState::destroy();
+    }
+};
+
+class KtGameLoopTest : public ::testing::Test {
+protected:
+    testing_support::TempDir tmp;
+    std::vector<std::string> log;
+    int64_t now = 0;
+    std::shared_ptr<platform::Stage> stage;
+    platform::SharedObject::Environment oldEnv;
+
+    void SetUp() override {
+        kite::initStatics();
+        oldEnv = platform::SharedObject::environment();
+        auto& env = platform::SharedObject::environment();
+        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
+        env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+        env.addExitListener = nullptr;
+        kite::KtSharedObject::resetRegistry();
+        journal = &log;
+        auto& s = *KtG::signals;
+        s.preStateSwitch->add([] { note("preStateSwitch"); });
+        s.postStateSwitch->add([] { note("postStateSwitch"); });
+        s.preStateCreate->add([](std::shared_ptr<KtState>) { note("preStateCreate"); });
+        s.preGameStart->add([] { note("preGameStart"); });
+        s.postGameStart->add([] { note("postGameStart"); });
+        s.preUpdate->add([] { note("preUpdate"); });
+        s.postUpdate->add([] { note("postUpdate"); });
+        s.preDraw->add([] { note("preDraw"); });
+        s.postDraw->add([] { note("postDraw"); });
+        s.gameResized->add([](int32_t w, int32_t h) { note("gameResized " + std::to_string(w) + "x" + std::to_string(h)); });
+        stage = platform::Stage::create(1280, 720);
+    }
+    void TearDown() override {
+        // init picks the render method, which sets the objects' default.
+        kite::KtObject::defaultPixelPerfectPosition = false;
+        journal = nullptr;
+        KtG::game = nullptr;
+        kite::KtSharedObject::resetRegistry();
+        platform::SharedObject::environment() = oldEnv;
+    }
+
+    std::shared_ptr<KtGame> makeGame(std::function<std::shared_ptr<KtState>()> first) {
+        auto game = KtGame::create(1920, 1080, 60, 60, true, false, std::move(first));
+        game->getTimer = [this] { return now; };
+        stage->addChild(game);
+        return game;
+    }
+    void frame(int64_t ms) {
+        now += ms;
+        platform::Event e(platform::Event::ENTER_FRAME);
+        stage->dispatchEvent(e);
+    }
+};
+
+} // namespace
+
+TEST_F(KtGameLoopTest, StartupStepsAndTheOrderOfAStateSwitch) {
+    std::shared_ptr<BoxesState> first;
+    auto game = makeGame([&] {
+        first = kite::make<BoxesState>();
+        first->switchAfter = 2;
+        return first;
+    });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(game->_state, first);
+    const std::vector<std::string> startup = {"preStateSwitch", "preGameStart", "preStateCreate", "first.create",
+                                              "postGameStart", "postStateSwitch", "gameResized 1280x720"};
+    EXPECT_EQ(log, startup);
+    EXPECT_EQ(game->x(), 0); // 1280x720 shows the whole canvas at 2/3
+
+    log.clear();
+    frame(17); // first update; the accumulator starts at one step, 17 ms more still make one
+    frame(17); // second update requests the switch
+    frame(17); // the switch happens at the start of this step
+    const std::vector<std::string> expected = {
+        "preUpdate", "first.update", "postUpdate", "preDraw", "first.draw", "postDraw",
+        "preUpdate", "first.update", "postUpdate", "preDraw", "first.draw", "postDraw",
+        "preStateSwitch", "first.destroy", "preStateCreate", "second.create", "postStateSwitch",
+        "preUpdate", "second.update", "postUpdate", "preDraw", "second.draw", "postDraw",
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(KtGameLoopTest, BoxesMoveAndCollide) {
+    std::shared_ptr<BoxesState> first;
+    makeGame([&] { return first = kite::make<BoxesState>(); });
+    for (int i = 0; i < 120; ++i) frame(17);
+    EXPECT_GT(first->collisions, 0);
+    // Separated: never overlapping after a step.
+    EXPECT_LE(first->a->get_x() + 20, first->b->get_x() + 1e-9);
+}
+
+TEST_F(KtGameLoopTest, InactiveStateStopsTheStepButKeepsDrawing) {
+    std::shared_ptr<BoxesState> first;
+    makeGame([&] { return first = kite::make<BoxesState>(); });
+    frame(17);
+    first->set_active(false);
+    log.clear();
+    frame(17);
+    EXPECT_EQ(log, (std::vector<std::string>{"preDraw", "first.draw", "postDraw"}));
+}
+
+TEST_F(KtGameLoopTest, ResizeReachesTheScaleMode) {
+    auto game = makeGame([] { return kite::make<BoxesState>(); });
+    stage->setStageSize(1000, 1000);
+    log.clear();
+    platform::Event e(platform::Event::RESIZE);
+    stage->dispatchEvent(e);
+    EXPECT_EQ(log, (std::vector<std::string>{"gameResized 1000x1000"}));
+    EXPECT_EQ(game->y(), 219);
+    EXPECT_EQ(KtG::scaleMode->offset->get_y(), 219);
+}
+
+TEST_F(KtGameLoopTest, StageFocusEventsPauseTheLoop) {
+    auto game = makeGame([] { return kite::make<BoxesState>(); });
+    frame(17);
+    platform::Event lost(platform::Event::DEACTIVATE);
+    stage->dispatchEvent(lost);
+    EXPECT_EQ(stage->frameRate(), 10);
+    log.clear();
+    frame(17);
+    EXPECT_TRUE(log.empty());
+    platform::Event back(platform::Event::ACTIVATE);
+    stage->dispatchEvent(back);
+    EXPECT_EQ(stage->frameRate(), 60);
+    frame(17);
+    EXPECT_FALSE(log.empty());
+}
+
+namespace {
+
+std::vector<double> replay(KtGameLoopTest* self, const std::function<void(int64_t)>& frame,
+                           const std::function<std::shared_ptr<KtGame>(std::function<std::shared_ptr<KtState>()>)>& mk) {
+    (void)self;
+    std::shared_ptr<BoxesState> first;
+    mk([&] {
+        first = kite::make<BoxesState>();
+        // Scripted input: a steering pattern over the steps.
+        first->script = [](int step, KtObject& o) {
+            o.velocity->set_y(((step / 37) % 3 - 1) * 55.5);
+            if (step % 91 == 0) o.velocity->set_x(-o.velocity->get_x() * 0.75 + 3.3);
+        };
+        return first;
+    });
+    int64_t pattern[] = {17, 16, 17, 33, 0, 17, 50};
+    int i = 0;
+    while (first->updates < 600) frame(pattern[i++ % 7]);
+    return {first->a->get_x(), first->a->get_y(), first->b->get_x(), first->b->get_y(),
+            first->a->velocity->get_x(), first->b->velocity->get_x()};
+}
+
+} // namespace
+
+TEST_F(KtGameLoopTest, SameScriptedInputGivesTheSamePositionsBitForBit) {
+    auto frameFn = [this](int64_t ms) { frame(ms); };
+    auto mk = [this](std::function<std::shared_ptr<KtState>()> f) { return makeGame(std::move(f)); };
+    std::vector<double> one = replay(this, frameFn, mk);
+    TearDown();
+    SetUp();
+    std::vector<double> two = replay(this, frameFn, mk);
+    ASSERT_EQ(one.size(), two.size());
+    EXPECT_EQ(std::memcmp(one.data(), two.data(), one.size() * sizeof(double)), 0);
+    EXPECT_NE(one[0], 100.0); // it did move
+}

@@ -1,0 +1,298 @@
+#include "kite/KtGame.h"
+
+#include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/KtStatics.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRandom.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/system/frontEnds/SignalFrontEnd.h"
+#include "kite/system/frontEnds/VCRFrontEnd.h"
+#include "kite/system/scaleModes/BaseScaleMode.h"
+#include "kite/util/KtSave.h"
+#include "kite/util/_KtSave/KtSharedObject.h"
+#include "platform/display/SharedObject.h"
+#include "platform/display/Stage.h"
+#include "platform/util/FileSystem.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using kite::KtG;
+using kite::KtGame;
+
+namespace {
+
+// A game whose steps and draws are counted, on a scripted clock.
+class CountingGame : public KtGame {
+public:
+    int steps = 0;
+    int draws = 0;
+    std::vector<double> elapsedPerStep;
+    void step() override {
+        ++steps;
+        updateElapsed();
+        elapsedPerStep.push_back(KtG::elapsed);
+    }
+    void draw() override { ++draws; }
+
+    static std::shared_ptr<CountingGame> make(int32_t update = 60, int32_t draw = 60) {
+        auto game = std::make_shared<CountingGame>();
+        game->init(1920, 1080, update, draw, true, false);
+        return game;
+    }
+    void start() { startClock(); }
+};
+
+class KtGameTest : public ::testing::Test {
+protected:
+    testing_support::TempDir tmp;
+    int64_t now = 0;
+    std::vector<std::string> warnings;
+    platform::SharedObject::Environment oldEnv;
+
+    void SetUp() override {
+        kite::initStatics();
+        oldEnv = platform::SharedObject::environment();
+        auto& env = platform::SharedObject::environment();
+        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
+        env.meta = [](const std::string& key) -> std::optional<std::string> {
+            if (key == "company") return std::string("Velmora");
+            if (key == "file") return std::string("Quorlet Brindory");
+            return std::nullopt;
+        };
+        env.addExitListener = nullptr;
+        kite::KtSharedObject::resetRegistry();
+        KtG::log->setSink([this](const std::string& text, const kite::LogStyle&) { warnings.push_back(text); });
+    }
+    void TearDown() override {
+        // init picks the render method, which sets the objects' default.
+        kite::KtObject::defaultPixelPerfectPosition = false;
+        KtG::game = nullptr;
+        kite::KtSharedObject::resetRegistry();
+        platform::SharedObject::environment() = oldEnv;
+    }
+
+    std::shared_ptr<CountingGame> startedGame(int32_t update = 60, int32_t draw = 60) {
+        auto game = CountingGame::make(update, draw);
+        game->getTimer = [this] { return now; };
+        game->start();
+        return game;
+    }
+    void tick(CountingGame& game, int64_t ms) {
+        now += ms;
+        game.onEnterFrame();
+    }
+};
+
+} // namespace
+
+TEST_F(KtGameTest, FrameratesSetTheStepAndTheCap) {
+    auto game = CountingGame::make();
+    EXPECT_EQ(KtG::get_updateFramerate(), 60);
+    EXPECT_EQ(KtG::get_drawFramerate(), 60);
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
+    EXPECT_DOUBLE_EQ(game->_stepSeconds, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
+    EXPECT_DOUBLE_EQ(game->_accumulator, game->_stepMS);
+    EXPECT_TRUE(warnings.empty());
+
+    KtG::set_drawFramerate(120);
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1000.0 / 60);
+    EXPECT_EQ(warnings.size(), 1u);
+    KtG::set_updateFramerate(30);
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 30);
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1000.0 / 30);
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(KtGameTest, FramerateOfZeroOrLessIsRefused) {
+    auto game = CountingGame::make();
+    for (int32_t bad : {0, -60}) {
+        warnings.clear();
+        KtG::set_updateFramerate(bad);
+        KtG::set_drawFramerate(bad);
+        EXPECT_EQ(KtG::get_updateFramerate(), 60);
+        EXPECT_EQ(KtG::get_drawFramerate(), 60);
+        EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
+        EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
+        EXPECT_EQ(warnings.size(), 2u);
+    }
+}
+
+TEST_F(KtGameTest, AccumulatorRunsOneStepPerStepLengthUpToTheCap) {
+    auto game = startedGame();
+    tick(*game, 0); // the accumulator starts at one step
+    EXPECT_EQ(game->steps, 1);
+    EXPECT_EQ(game->draws, 1);
+    tick(*game, 0); // no time: no step, still a draw
+    EXPECT_EQ(game->steps, 1);
+    EXPECT_EQ(game->draws, 2);
+    tick(*game, 50); // capped at 2000/60 - 1: one step
+    EXPECT_EQ(game->steps, 2);
+    EXPECT_NEAR(game->_accumulator, 2000.0 / 60 - 1 - 1000.0 / 60, 1e-9);
+    tick(*game, 1000); // a stall never bursts
+    EXPECT_EQ(game->steps, 3);
+    for (double e : game->elapsedPerStep) EXPECT_DOUBLE_EQ(e, 1.0 / 60);
+}
+
+TEST_F(KtGameTest, LowerDrawRateAllowsThreeSteps) {
+    auto game = startedGame(60, 30);
+    tick(*game, 0);
+    game->steps = 0;
+    tick(*game, 500);
+    EXPECT_EQ(game->steps, 3);
+}
+
+TEST_F(KtGameTest, VariableTimestepClampsToMaxElapsed) {
+    auto game = startedGame();
+    KtG::fixedTimestep = false;
+    tick(*game, 250);
+    ASSERT_EQ(game->steps, 1);
+    EXPECT_DOUBLE_EQ(game->elapsedPerStep[0], 0.1);
+    tick(*game, 20);
+    EXPECT_DOUBLE_EQ(game->elapsedPerStep[1], 0.02);
+    KtG::timeScale = 0.5;
+    tick(*game, 250);
+    EXPECT_DOUBLE_EQ(game->elapsedPerStep[2], 0.05);
+}
+
+TEST_F(KtGameTest, TimeScaleChangesElapsedNotTheStepCount) {
+    auto game = startedGame();
+    KtG::timeScale = 0.5;
+    tick(*game, 0);
+    tick(*game, 17);
+    EXPECT_EQ(game->steps, 2);
+    EXPECT_DOUBLE_EQ(game->elapsedPerStep[1], 1.0 / 120);
+}
+
+TEST_F(KtGameTest, KeepsSteppingAfterTwentyFiveDays) {
+    now = int64_t(25) * 24 * 3600 * 1000 - 5;
+    auto game = startedGame();
+    now = int64_t(30) * 24 * 3600 * 1000; // past the 32-bit wrap of a millisecond tick
+    game->_startTime = 0;
+    game->_total = now;
+    game->steps = 0;
+    for (int i = 0; i < 10; ++i) tick(*game, 17);
+    EXPECT_EQ(game->steps, 10);
+    EXPECT_EQ(game->ticks, now);
+}
+
+TEST_F(KtGameTest, FocusLossWithAutoPauseStopsStepsAndDraws) {
+    auto game = startedGame();
+    int lost = 0, gained = 0;
+    KtG::signals->focusLost->add([&] { ++lost; });
+    KtG::signals->focusGained->add([&] { ++gained; });
+    tick(*game, 0);
+    game->onFocusLost();
+    tick(*game, 17);
+    tick(*game, 17);
+    EXPECT_EQ(game->steps, 1);
+    EXPECT_EQ(game->draws, 1);
+    game->onFocus();
+    tick(*game, 17);
+    EXPECT_EQ(game->steps, 2);
+    EXPECT_EQ(game->draws, 2);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(gained, 1);
+
+    KtG::autoPause = false;
+    game->onFocusLost();
+    tick(*game, 17);
+    EXPECT_EQ(game->steps, 3);
+    EXPECT_EQ(lost, 2);
+}
+
+TEST_F(KtGameTest, FocusChangesSetTheStageFrameRate) {
+    auto stage = platform::Stage::create(1280, 720);
+    auto game = startedGame();
+    stage->addChild(game);
+    game->onFocusLost();
+    EXPECT_EQ(stage->frameRate(), 10);
+    game->onFocus();
+    EXPECT_EQ(stage->frameRate(), 60);
+    KtG::autoPause = false;
+    game->onFocusLost();
+    EXPECT_EQ(stage->frameRate(), 60);
+}
+
+TEST_F(KtGameTest, PausedReplayRunsOnlyRequestedTicks) {
+    auto game = startedGame();
+    KtG::vcr->paused = true;
+    tick(*game, 17);
+    EXPECT_EQ(game->draws, 0);
+    KtG::vcr->stepRequested = true;
+    tick(*game, 17);
+    EXPECT_EQ(game->draws, 1);
+    EXPECT_FALSE(KtG::vcr->stepRequested);
+    tick(*game, 17);
+    EXPECT_EQ(game->draws, 1);
+}
+
+TEST_F(KtGameTest, InitBindsTheFacade) {
+    auto game = CountingGame::make();
+    EXPECT_EQ(KtG::game, game);
+    EXPECT_EQ(KtG::initialWidth, 1920);
+    EXPECT_EQ(KtG::initialHeight, 1080);
+    ASSERT_TRUE(KtG::plugins);
+    ASSERT_TRUE(KtG::vcr);
+    EXPECT_FALSE(KtG::vcr->paused);
+    // Bound under the validated application file name.
+    ASSERT_EQ(KtG::save->status.index(), kite::KtSaveStatus::BOUND);
+    EXPECT_EQ(KtG::save->status.boundValue()->name, "Quorlet-Brindory");
+    // No stage: blitting.
+    EXPECT_TRUE(KtG::renderBlit);
+    EXPECT_FALSE(KtG::renderTile);
+}
+
+TEST_F(KtGameTest, ResetRestoresTheGlobals) {
+    auto game = CountingGame::make();
+    KtG::timeScale = 3;
+    KtG::autoPause = false;
+    KtG::fixedTimestep = false;
+    KtG::maxElapsed = 1;
+    KtG::worldDivisions = 2;
+    KtG::reset();
+    EXPECT_EQ(KtG::timeScale, 1.0);
+    EXPECT_TRUE(KtG::autoPause);
+    EXPECT_TRUE(KtG::fixedTimestep);
+    EXPECT_EQ(KtG::maxElapsed, 0.1);
+    EXPECT_EQ(KtG::worldDivisions, 6);
+    EXPECT_EQ(KtG::worldBounds->x, -10);
+    EXPECT_EQ(KtG::worldBounds->y, -10);
+    EXPECT_EQ(KtG::worldBounds->width, 1940);
+    EXPECT_EQ(KtG::worldBounds->height, 1100);
+    EXPECT_GE(KtG::random->initialSeed(), 1);
+}
+
+TEST_F(KtGameTest, StartupMergesTheOlderSave) {
+    std::string folder = tmp.str() + "/Velmora/";
+    platform::FileSystem::createDirectory(folder);
+    platform::FileSystem::writeText(folder + "kite.sol", "oy4:mutety6:volumed0.4g");
+    CountingGame::make();
+    EXPECT_EQ(platform::FileSystem::readText(folder + "Quorlet-Brindory.sol"), "oy4:mutety6:volumed0.4g");
+    EXPECT_TRUE(platform::FileSystem::exists(folder + "kite.sol"));
+    KtG::initSave(); // bound already: nothing happens
+    EXPECT_EQ(KtG::save->status.boundValue()->name, "Quorlet-Brindory");
+}
+
+TEST_F(KtGameTest, FullscreenFollowsTheStage) {
+    auto stage = platform::Stage::create(1280, 720);
+    auto game = startedGame();
+    stage->addChild(game);
+    EXPECT_TRUE(KtG::set_fullscreen(true));
+    EXPECT_TRUE(KtG::get_fullscreen());
+    KtG::set_fullscreen(false);
+    EXPECT_FALSE(KtG::get_fullscreen());
+}
+
+TEST_F(KtGameTest, ScaleModeMovesTheGame) {
+    auto game = CountingGame::make();
+    KtG::scaleMode->onMeasure(1000, 1000);
+    EXPECT_EQ(game->x(), 0);
+    EXPECT_EQ(game->y(), 219);
+}

@@ -1,0 +1,205 @@
+#include "kite/util/KtSave.h"
+
+#include "_KtSave/SaveTestEnvironment.h"
+#include "platform/util/FileSystem.h"
+
+#include <filesystem>
+
+using kite::KtRecord;
+using kite::KtSave;
+using kite::KtSaveStatus;
+using platform::FileSystem;
+
+class KtSaveTest : public SaveTestEnvironment {
+protected:
+    void writeSol(const std::string& name, const std::string& text) {
+        FileSystem::createDirectory(folder());
+        FileSystem::writeText(folder() + name + ".sol", text);
+    }
+};
+
+TEST(KtSaveValidate, EachRunOfInvalidCharactersBecomesOneHyphen) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"two words", "two-words"}, {"a::b", "a-b"}, {"a/b.c", "a/b.c"}, {" lead", "-lead"},
+        {"end?", "end-"}, {"~%&\\;:\"',<>?#", "-"}, {"QuorletBrindory", "QuorletBrindory"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KtSave::validate(c.in), c.out) << c.in;
+        EXPECT_EQ(KtSave::validateAndWarn(c.in, "save"), c.out) << c.in;
+    }
+}
+
+TEST_F(KtSaveTest, UnboundSaveRefusesWithTheWarning) {
+    KtSave save;
+    EXPECT_EQ(save.status.index(), KtSaveStatus::EMPTY);
+    EXPECT_TRUE(save.isEmpty());
+    EXPECT_FALSE(save.flush());
+    EXPECT_FALSE(save.erase());
+    EXPECT_FALSE(save.mergeDataFrom("kite"));
+    auto src = KtRecord::make();
+    src->set("volume", 0.5);
+    EXPECT_FALSE(save.mergeData(src));
+    ASSERT_EQ(reports.size(), 4u);
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i], KtSave::unboundMessage);
+        EXPECT_EQ(styles[i], "WARNING");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder()));
+}
+
+TEST_F(KtSaveTest, BindReadsTheFileAndSharesTheRecord) {
+    writeSol("QuorletBrindory", "oy4:mutefy6:volumed0.7y11:musicVolumed0.25g");
+    KtSave save;
+    ASSERT_TRUE(save.bind("QuorletBrindory"));
+    ASSERT_EQ(save.status.index(), KtSaveStatus::BOUND);
+    EXPECT_EQ(save.status.boundValue()->name, "QuorletBrindory");
+    EXPECT_FALSE(save.status.boundValue()->path);
+    EXPECT_FALSE(save.isEmpty());
+    EXPECT_FALSE(save.record()->get("mute").asBool(true));
+    EXPECT_DOUBLE_EQ(save.record()->get("volume").asNumber(), 0.7);
+    EXPECT_EQ(save.record(), save._sharedObject->data.asRecord());
+
+    save.record()->set("volume", 1.0);
+    EXPECT_TRUE(save.flush());
+    EXPECT_EQ(FileSystem::readText(folder() + "QuorletBrindory.sol"), "oy4:mutefy6:volumei1y11:musicVolumed0.25g");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(KtSaveTest, MissingFileBindsEmpty) {
+    KtSave save;
+    EXPECT_TRUE(save.bind("fresh"));
+    EXPECT_TRUE(save.isEmpty());
+    EXPECT_TRUE(save.flush());
+    EXPECT_FALSE(FileSystem::exists(folder() + "fresh.sol"));
+}
+
+TEST_F(KtSaveTest, NamesAreValidatedBeforeBinding) {
+    KtSave save;
+    ASSERT_TRUE(save.bind("my save", std::string("a:b")));
+    EXPECT_EQ(save.status.boundValue()->name, "my-save");
+    EXPECT_EQ(*save.status.boundValue()->path, "a-b");
+    save.record()->set("x", true);
+    EXPECT_TRUE(save.flush());
+    EXPECT_TRUE(FileSystem::exists(tmp.str() + "/a-b/my-save.sol"));
+}
+
+TEST_F(KtSaveTest, BindFailuresReportAndStayEmpty) {
+    struct Case { std::string name; std::optional<std::string> path; std::string report; };
+    const Case cases[] = {
+        {"", std::nullopt, "Error:Error: Invalid name:\"\". name:\"\", path:\"null\"."},
+        {"..", std::nullopt, "Error:Error: Invalid name:\"..\". name:\"..\", path:\"null\"."},
+        {"../../etc/x", std::nullopt, "Error:Error: Invalid name:\"../../etc/x\". name:\"../../etc/x\", path:\"null\"."},
+        {"ok", std::string("../.."), "Error:Error: Invalid name:\"../..\". name:\"ok\", path:\"../..\"."},
+    };
+    for (const Case& c : cases) {
+        reports.clear();
+        KtSave save;
+        EXPECT_FALSE(save.bind(c.name, c.path)) << c.name;
+        EXPECT_EQ(save.status.index(), KtSaveStatus::EMPTY);
+        EXPECT_TRUE(save.data.isNull());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], c.report);
+        EXPECT_EQ(styles[0], "ERROR");
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp.str() + "/etc"));
+}
+
+TEST_F(KtSaveTest, FailedWriteLeavesErrorUntilTheNextBind) {
+    platform::SharedObject::environment().storageDirectory = [] { return std::string("/proc/no-such/Velmora/Q/"); };
+    KtSave save;
+    ASSERT_TRUE(save.bind("QuorletBrindory"));
+    save.record()->set("mute", true);
+    EXPECT_FALSE(save.flush());
+    ASSERT_EQ(save.status.index(), KtSaveStatus::ERROR);
+    EXPECT_EQ(lastReport(), KtSave::storageMessage);
+    EXPECT_EQ(styles.back(), "ERROR");
+    EXPECT_FALSE(save.flush());
+    EXPECT_FALSE(save.erase());
+    EXPECT_EQ(reports.size(), 3u);
+    EXPECT_EQ(lastReport(), KtSave::storageMessage);
+    save.destroy();
+    EXPECT_EQ(save.status.index(), KtSaveStatus::EMPTY);
+}
+
+TEST_F(KtSaveTest, EraseDeletesTheFileAndStaysBound) {
+    writeSol("e", "oy1:ai1g");
+    KtSave save;
+    ASSERT_TRUE(save.bind("e"));
+    EXPECT_TRUE(save.erase());
+    EXPECT_EQ(save.status.index(), KtSaveStatus::BOUND);
+    EXPECT_TRUE(save.isEmpty());
+    EXPECT_EQ(save.record(), save._sharedObject->data.asRecord());
+    EXPECT_TRUE(save.flush());
+    EXPECT_FALSE(FileSystem::exists(folder() + "e.sol"));
+}
+
+TEST_F(KtSaveTest, EraseThatCannotDeleteReportsFalse) {
+    FileSystem::createDirectory(folder() + "stuck.sol/inside");
+    KtSave save;
+    ASSERT_TRUE(save.bind("stuck"));
+    EXPECT_FALSE(save.erase());
+    EXPECT_EQ(lastReport(), KtSave::eraseMessage);
+    EXPECT_EQ(styles.back(), "ERROR");
+    EXPECT_EQ(save.status.index(), KtSaveStatus::BOUND);
+}
+
+TEST_F(KtSaveTest, MergeDataKeepsExistingFieldsUnlessOverwriting) {
+    KtSave save;
+    ASSERT_TRUE(save.bind("m"));
+    save.record()->set("volume", 0.3);
+    auto src = KtRecord::make();
+    EXPECT_TRUE(save.mergeData(src));
+    EXPECT_FALSE(FileSystem::exists(folder() + "m.sol"));
+    src->set("volume", 0.9);
+    src->set("mute", true);
+    EXPECT_TRUE(save.mergeData(src));
+    EXPECT_DOUBLE_EQ(save.record()->get("volume").asNumber(), 0.3);
+    EXPECT_TRUE(save.record()->get("mute").asBool());
+    EXPECT_EQ(FileSystem::readText(folder() + "m.sol"), "oy6:volumed0.3y4:mutetg");
+    EXPECT_TRUE(save.mergeData(src, true));
+    EXPECT_DOUBLE_EQ(save.record()->get("volume").asNumber(), 0.9);
+}
+
+TEST_F(KtSaveTest, MergeIntoABareValueStartsARecord) {
+    writeSol("bare", "i7");
+    KtSave save;
+    ASSERT_TRUE(save.bind("bare"));
+    EXPECT_TRUE(save.isEmpty());
+    EXPECT_EQ(save.data.asInt(), 7);
+    auto src = KtRecord::make();
+    src->set("mute", false);
+    EXPECT_TRUE(save.mergeData(src));
+    EXPECT_EQ(save.record(), save._sharedObject->data.asRecord());
+    EXPECT_EQ(FileSystem::readText(folder() + "bare.sol"), "oy4:mutefg");
+}
+
+TEST_F(KtSaveTest, MergeDataFromEitherErasesOrKeepsTheSource) {
+    for (bool eraseSource : {false, true}) {
+        kite::KtSharedObject::resetRegistry();
+        writeSol("kite", "oy6:volumed0.4g");
+        std::filesystem::remove(folder() + "QuorletBrindory.sol");
+        KtSave save;
+        ASSERT_TRUE(save.bind("QuorletBrindory"));
+        EXPECT_TRUE(save.mergeDataFrom("kite", std::nullopt, false, eraseSource));
+        EXPECT_EQ(FileSystem::readText(folder() + "QuorletBrindory.sol"), "oy6:volumed0.4g");
+        EXPECT_EQ(FileSystem::exists(folder() + "kite.sol"), !eraseSource);
+        if (!eraseSource) {
+            EXPECT_EQ(FileSystem::readText(folder() + "kite.sol"), "oy6:volumed0.4g");
+        }
+    }
+}
+
+TEST_F(KtSaveTest, DestroyDropsTheBindingWithoutWriting) {
+    KtSave save;
+    ASSERT_TRUE(save.bind("d"));
+    save.record()->set("x", 2.5);
+    save.destroy();
+    EXPECT_TRUE(save.data.isNull());
+    EXPECT_FALSE(save._sharedObject);
+    EXPECT_FALSE(FileSystem::exists(folder() + "d.sol"));
+    // Still registered: the exit flush writes it.
+    ASSERT_EQ(exitListeners.size(), 1u);
+    exitListeners[0](0);
+    EXPECT_EQ(FileSystem::readText(folder() + "d.sol"), "oy1:xd2.5g");
+}

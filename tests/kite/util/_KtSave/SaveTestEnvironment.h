@@ -1,0 +1,67 @@
+#pragma once
+
+#include "kite/KtG.h"
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/util/_KtSave/KtSharedObject.h"
+#include "platform/display/SharedObject.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A storage area in a temp folder laid out as on Linux
+// (<data>/Velmora/QuorletBrindory/), company "Velmora", a recorded exit
+// listener, and a log whose reports are kept.
+class SaveTestEnvironment : public ::testing::Test {
+protected:
+    testing_support::TempDir tmp;
+    std::string storage;
+    std::string company = "Velmora";
+    std::vector<std::function<void(int)>> exitListeners;
+    std::vector<std::string> reports;
+    std::vector<std::string> styles; // "WARNING", "ERROR" or "other", per report
+    std::shared_ptr<kite::LogFrontEnd> oldLog;
+    platform::SharedObject::Environment oldEnv;
+
+    void SetUp() override {
+        storage = tmp.str() + "/Velmora/QuorletBrindory/";
+        oldEnv = platform::SharedObject::environment();
+        auto& env = platform::SharedObject::environment();
+        env.storageDirectory = [this] { return storage; };
+        env.meta = [this](const std::string& key) -> std::optional<std::string> {
+            if (key == "company" && !company.empty()) return company;
+            if (key == "file") return std::string("QuorletBrindory");
+            return std::nullopt;
+        };
+        env.addExitListener = [this](std::function<void(int)> fn) {
+            exitListeners.push_back(std::move(fn));
+            return true;
+        };
+        kite::KtSharedObject::resetRegistry();
+        oldLog = kite::KtG::log;
+        kite::KtG::log = std::make_shared<kite::LogFrontEnd>();
+        if (!kite::LogStyle::WARNING) kite::LogStyle::initStatics();
+        kite::KtG::log->setSink([this](const std::string& text, const kite::LogStyle& style) {
+            // Keep the message without the style's prefix.
+            std::string message = text;
+            if (!style.prefix.empty() && message.rfind(style.prefix, 0) == 0) message.erase(0, style.prefix.size());
+            if (!message.empty() && message[0] == ' ') message.erase(0, 1);
+            reports.push_back(message);
+            styles.push_back(&style == kite::LogStyle::WARNING.get() ? "WARNING"
+                             : &style == kite::LogStyle::ERROR.get() ? "ERROR"
+                                                                      : "other");
+        });
+    }
+    void TearDown() override {
+        kite::KtSharedObject::resetRegistry();
+        platform::SharedObject::environment() = oldEnv;
+        kite::KtG::log = oldLog;
+    }
+
+    std::string folder() const { return tmp.str() + "/Velmora/"; }
+    std::string lastReport() const { return reports.empty() ? "" : reports.back(); }
+};
