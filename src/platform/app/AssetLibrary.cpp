@@ -1,0 +1,103 @@
+#include "platform/app/AssetLibrary.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string s) {
+    if (!s.empty() && s.back() != '/') s += '/';
+    return s;
+}
+
+void logProblem(const std::string& text) { std::fprintf(stderr, "Assets: %s\n", text.c_str()); }
+
+} // namespace
+
+AssetLibrary::AssetLibrary(const AssetManifest& manifest, std::string rootDir)
+    : name_(manifest.name), rootDir_(withSlash(std::move(rootDir))) {
+    for (const auto& e : manifest.assets) {
+        if (items_.emplace(e.id, Item{e.path, e.type}).second) order_.push_back(e.id);
+    }
+}
+
+AssetLibraryPtr AssetLibrary::fromManifestFile(const std::string& manifestPath) {
+    AssetManifest m = AssetManifest::fromFile(manifestPath);
+    fs::path root(m.rootPath);
+    if (root.is_relative()) {
+        // Lexically, so a linked manifest folder still points beside the program.
+        fs::path base = fs::path(manifestPath).lexically_normal().parent_path().parent_path();
+        root = (base / root).lexically_normal();
+    }
+    if (m.name.empty()) m.name = fs::path(manifestPath).stem().string();
+    std::string dir = root.string();
+    if (dir.empty()) dir = "./";
+    return std::make_shared<AssetLibrary>(m, dir);
+}
+
+const AssetLibrary::Item* AssetLibrary::find(const std::string& id) const {
+    auto it = items_.find(id);
+    return it == items_.end() ? nullptr : &it->second;
+}
+
+bool AssetLibrary::exists(const std::string& id, std::optional<AssetType> type) const {
+    const Item* item = find(id);
+    return item && (!type || assetTypeMatches(item->type, *type));
+}
+
+std::optional<AssetType> AssetLibrary::typeOf(const std::string& id) const {
+    const Item* item = find(id);
+    return item ? std::optional<AssetType>(item->type) : std::nullopt;
+}
+
+std::string AssetLibrary::getPath(const std::string& id) const {
+    const Item* item = find(id);
+    if (!item) return {};
+    return fs::path(item->path).is_absolute() ? item->path : rootDir_ + item->path;
+}
+
+std::vector<std::string> AssetLibrary::list(std::optional<AssetType> type) const {
+    std::vector<std::string> out;
+    for (const auto& id : order_)
+        if (exists(id, type)) out.push_back(id);
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> AssetLibrary::getBytes(const std::string& id) const {
+    const std::string path = getPath(id);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logProblem("could not read the file \"" + path + "\" of asset \"" + id + "\"");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        logProblem("could not read the file \"" + path + "\" of asset \"" + id + "\"");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> AssetLibrary::getText(const std::string& id) const {
+    auto bytes = getBytes(id);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+BitmapDataPtr AssetLibrary::getBitmapData(const std::string& id) const {
+    if (!exists(id, AssetType::IMAGE)) return nullptr;
+    auto bytes = getBytes(id);
+    if (!bytes) return nullptr;
+    BitmapDataPtr bmp = BitmapData::decodePng(*bytes);
+    if (!bmp) logProblem("the image \"" + getPath(id) + "\" of asset \"" + id + "\" is not a readable PNG");
+    return bmp;
+}
+
+} // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/app/Assets.h"
+
+#include "platform/errors/Error.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct Registry {
+    std::map<std::string, std::string> paths;
+    std::map<std::string, AssetLibraryPtr> libraries;
+    AssetCache cache;
+    std::unique_ptr<EventDispatcher> events = std::make_unique<EventDispatcher>();
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void sendChange() {
+    Event change(Event::CHANGE);
+    registry().events->dispatchEvent(change);
+}
+
+} // namespace
+
+std::map<std::string, std::string>& Assets::libraryPaths() { return registry().paths; }
+
+AssetLibraryPtr Assets::getLibrary(const std::string& name) {
+    auto& libs = registry().libraries;
+    auto it = libs.find(name);
+    return it == libs.end() ? nullptr : it->second;
+}
+
+AssetLibraryPtr Assets::loadLibrary(const std::string& name) {
+    auto& paths = registry().paths;
+    auto it = paths.find(name);
+    if (it == paths.end()) throw Error("There is no asset library named \"" + name + "\"");
+    AssetLibraryPtr lib = AssetLibrary::fromManifestFile(it->second);
+    registerLibrary(name, lib);
+    return lib;
+}
+
+void Assets::registerLibrary(const std::string& name, AssetLibraryPtr library) {
+    if (!library) return;
+    auto& libs = registry().libraries;
+    const bool replaced = libs.count(name) != 0;
+    libs[name] = std::move(library);
+    if (replaced) {
+        registry().cache.clear(name == "default" ? "" : name + ":");
+        sendChange();
+    }
+}
+
+void Assets::unloadLibrary(const std::string& name) {
+    if (registry().libraries.erase(name) == 0) return;
+    registry().cache.clear(name == "default" ? "" : name + ":");
+    sendChange();
+}
+
+AssetLibraryPtr Assets::resolve(const std::string& id, std::string& localId) {
+    const auto colon = id.find(':');
+    if (colon != std::string::npos) {
+        if (AssetLibraryPtr lib = getLibrary(id.substr(0, colon))) {
+            localId = id.substr(colon + 1);
+            return lib;
+        }
+    }
+    localId = id;
+    return getLibrary("default");
+}
+
+void Assets::reportMissing(const std::string& id, const char* what) {
+    std::fprintf(stderr, "Assets: there is no %s asset with id \"%s\"\n", what, id.c_str());
+}
+
+bool Assets::exists(const std::string& id, std::optional<AssetType> type) {
+    std::string local;
+    AssetLibraryPtr lib = resolve(id, local);
+    return lib && lib->exists(local, type);
+}
+
+std::string Assets::getPath(const std::string& id) {
+    std::string local;
+    AssetLibraryPtr lib = resolve(id, local);
+    std::string path = lib ? lib->getPath(local) : std::string();
+    if (path.empty()) reportMissing(id, "such");
+    return path;
+}
+
+std::vector<std::string> Assets::list(std::optional<AssetType> type) {
+    std::vector<std::string> out;
+    for (const auto& [name, lib] : registry().libraries)
+        for (const auto& id : lib->list(type)) out.push_back(name == "default" ? id : name + ":" + id);
+    return out;
+}
+
+BitmapDataPtr Assets::getBitmapData(const std::string& id, bool useCache) {
+    AssetCache& c = registry().cache;
+    if (useCache)
+        if (BitmapDataPtr cached = c.getBitmapData(id)) return cached;
+    std::string local;
+    AssetLibraryPtr lib = resolve(id, local);
+    if (!lib || !lib->exists(local, AssetType::IMAGE)) {
+        reportMissing(id, "IMAGE");
+        return nullptr;
+    }
+    BitmapDataPtr bmp = lib->getBitmapData(local);
+    if (bmp && useCache) c.setBitmapData(id, bmp);
+    return bmp;
+}
+
+std::optional<std::string> Assets::getText(const std::string& id) {
+    std::string local;
+    AssetLibraryPtr lib = resolve(id, local);
+    if (!lib || !lib->exists(local)) {
+        reportMissing(id, "TEXT");
+        return std::nullopt;
+    }
+    return lib->getText(local);
+}
+
+std::optional<std::vector<std::uint8_t>> Assets::getBytes(const std::string& id) {
+    std::string local;
+    AssetLibraryPtr lib = resolve(id, local);
+    if (!lib || !lib->exists(local)) {
+        reportMissing(id, "BINARY");
+        return std::nullopt;
+    }
+    return lib->getBytes(local);
+}
+
+AssetCache& Assets::cache() { return registry().cache; }
+
+EventDispatcher& Assets::dispatcher() { return *registry().events; }
+
+ListenerId Assets::addEventListener(const std::string& type, EventListener listener, bool useCapture,
+                                    int priority, bool useWeakReference) {
+    return dispatcher().addEventListener(type, std::move(listener), useCapture, priority, useWeakReference);
+}
+
+void Assets::removeEventListener(const std::string& type, ListenerId id, bool useCapture) {
+    dispatcher().removeEventListener(type, id, useCapture);
+}
+
+void Assets::reset() {
+    Registry& r = registry();
+    r.paths.clear();
+    r.libraries.clear();
+    r.cache.clear();
+    r.cache.enabled = true;
+    r.events = std::make_unique<EventDispatcher>();
+}
+
+} // namespace platform

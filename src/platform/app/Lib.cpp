@@ -1,0 +1,42 @@
+#include "platform/app/Lib.h"
+
+namespace platform {
+
+namespace {
+
+struct LibState {
+    ClockPtr clock = std::make_shared<SteadyClock>();
+    std::int64_t startNanos = clock->nowNanos();
+    MovieClipPtr current;
+};
+
+LibState& state() {
+    static LibState s;
+    return s;
+}
+
+} // namespace
+
+MovieClipPtr Lib::current() { return state().current; }
+
+void Lib::setCurrent(MovieClipPtr root) { state().current = std::move(root); }
+
+std::int64_t Lib::getTimer64() {
+    const LibState& s = state();
+    return (s.clock->nowNanos() - s.startNanos) / 1000000;
+}
+
+int Lib::getTimer() {
+    // Wraps like a 32-bit counter instead of overflowing.
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(getTimer64())));
+}
+
+void Lib::setClock(ClockPtr clock) {
+    LibState& s = state();
+    s.clock = clock ? std::move(clock) : std::make_shared<SteadyClock>();
+    s.startNanos = s.clock->nowNanos();
+}
+
+const ClockPtr& Lib::clock() { return state().clock; }
+
+} // namespace platform

@@ -1,0 +1,248 @@
+#include "platform/app/Window.h"
+
+#include "platform/app/Lib.h"
+#include "platform/display/OpenGLRenderer.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/errors/Error.h"
+#include "platform/events/FullScreenEvent.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+std::string chooseContextType(const RenderContextAttributes& ctx) {
+    if (ctx.type && (*ctx.type == "software" || *ctx.type == "opengl")) return *ctx.type;
+    if (const char* env = std::getenv("QUORLET_RENDERER"); env && std::strcmp(env, "software") == 0)
+        return "software";
+    return ctx.hardware ? "opengl" : "software";
+}
+
+Uint32 windowFlags(const WindowAttributes& a, bool opengl) {
+    Uint32 flags = a.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (opengl) flags |= SDL_WINDOW_OPENGL;
+    if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    if (a.minimized) flags |= SDL_WINDOW_MINIMIZED;
+    if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return flags;
+}
+
+void setGlAttributes(const RenderContextAttributes& ctx, bool multisample) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const int channel = ctx.colorDepth >= 24 ? 8 : 5;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, ctx.depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, ctx.stencil ? 8 : 0);
+    if (multisample) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, ctx.antialiasing);
+    }
+}
+
+} // namespace
+
+Window::Window(Application& application, const WindowAttributes& attributes)
+    : application_(application), attributes_(attributes), contextType_(chooseContextType(attributes.context)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw Error(std::string("Could not start the video system: ") + SDL_GetError());
+    try {
+        createSdlWindow(contextType_ == "opengl");
+    } catch (const Error& e) {
+        if (contextType_ != "opengl") throw;
+        // No usable OpenGL here: the CPU renderer still shows the game.
+        std::fprintf(stderr, "%s; drawing with the software renderer\n", e.what());
+        contextType_ = "software";
+        createSdlWindow(false);
+    }
+    createStage();
+    Lib::setCurrent(root_);
+}
+
+Window::~Window() {
+    if (Lib::current() == root_) Lib::setCurrent(nullptr);
+    if (stage_) stage_->setDisplayStateHandler(nullptr);
+    renderer_.reset();  // GL objects go while their context is current
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    // The video system stays up for the rest of the process: shutting it down
+    // unloads the GL drivers, which then cannot be told apart in leak reports.
+}
+
+void Window::createSdlWindow(bool opengl) {
+    const WindowAttributes& a = attributes_;
+    const int x = a.x ? *a.x : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+    const int y = a.y ? *a.y : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+    const int w = a.width > 0 ? a.width : 1;
+    const int h = a.height > 0 ? a.height : 1;
+    const bool multisample = opengl && a.context.antialiasing > 0;
+    if (opengl) setGlAttributes(a.context, multisample);
+    window_ = SDL_CreateWindow(a.title.c_str(), x, y, w, h, windowFlags(a, opengl));
+    if (!window_ && multisample) {
+        setGlAttributes(a.context, false);
+        window_ = SDL_CreateWindow(a.title.c_str(), x, y, w, h, windowFlags(a, opengl));
+    }
+    if (!window_) throw Error(std::string("Could not create the window: ") + SDL_GetError());
+    if (!opengl) return;
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        throw Error("Could not create an OpenGL 3.3 core context: " + why);
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    // Without vsync (or where it is refused) the loop paces itself.
+    SDL_GL_SetSwapInterval(a.context.vsync ? 1 : 0);
+}
+
+void Window::createStage() {
+    int w = 0, h = 0;
+    if (gl_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    else SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) w = attributes_.width, h = attributes_.height;
+    stage_ = Stage::create(w, h);
+    stage_->setColor(attributes_.context.background);
+    stage_->setFrameRate(attributes_.frameRate);
+    stage_->window().setContextType(contextType_);
+    if (isFullscreen()) stage_->setDisplayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
+    stage_->setDisplayStateHandler([this](StageDisplayState s) { setFullscreen(s != StageDisplayState::NORMAL); });
+    root_ = std::make_shared<MovieClip>();
+    stage_->addChild(root_);
+    if (contextType_ == "opengl") renderer_ = std::make_unique<OpenGLRenderer>();
+    else renderer_ = std::make_unique<SoftwareRenderer>();
+    translator_.setSize(stage_->stageWidth(), stage_->stageHeight());
+    updateScale();
+}
+
+void Window::updateScale() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (gl_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    else dw = ww, dh = wh;
+    if (ww > 0 && wh > 0 && dw > 0 && dh > 0)
+        translator_.setScale(static_cast<double>(dw) / ww, static_cast<double>(dh) / wh);
+}
+
+bool Window::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::setFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "Could not switch full screen %s: %s\n", fullscreen ? "on" : "off", SDL_GetError());
+        return;
+    }
+    FullScreenEvent ev(FullScreenEvent::FULL_SCREEN, false, false, fullscreen, fullscreen);
+    stage_->dispatchEvent(ev);
+}
+
+void Window::setTitle(const std::string& title) {
+    attributes_.title = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void Window::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID != SDL_GetWindowID(window_)) return;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScale();
+    for (auto& out : translator_.translate(event)) {
+        Event& ev = *out.event;
+        if (ev.type() == Event::RESIZE) stage_->setStageSize(translator_.width(), translator_.height());
+        if (auto* m = dynamic_cast<MouseEvent*>(&ev)) stage_->setMousePosition(m->stageX, m->stageY);
+        if (out.route == EventTranslator::Route::POINTER) dispatchToPointerTarget(ev);
+        else dispatchToStage(ev);
+    }
+}
+
+void Window::dispatchToStage(Event& event) {
+    // Key events go to the focused object and bubble up to the stage.
+    if (dynamic_cast<KeyboardEvent*>(&event)) {
+        if (InteractiveObject* f = stage_->focus(); f && f->stage() == stage_.get() && f != stage_.get()) {
+            DisplayObjectPtr keep = f->shared_from_this();
+            keep->dispatchEvent(event);
+            return;
+        }
+    }
+    StagePtr keep = stage_;
+    keep->dispatchEvent(event);
+}
+
+void Window::dispatchToPointerTarget(Event& event) {
+    auto& m = static_cast<MouseEvent&>(event);
+    const Point global(m.stageX, m.stageY);
+    DisplayObjectPtr target;
+    if (InteractiveObject* hit = stage_->hitTestInteractive(global); hit && hit != stage_.get())
+        target = hit->shared_from_this();
+    if (!target) {
+        StagePtr keep = stage_;
+        keep->dispatchEvent(event);
+        return;
+    }
+    const Point local = target->globalToLocal(global);
+    m.localX = local.x;
+    m.localY = local.y;
+    target->dispatchEvent(event);
+}
+
+void Window::dispatchEnterFrame() {
+    // Collected first: listeners may change the display list.
+    std::vector<DisplayObjectPtr> listeners;
+    std::vector<DisplayObjectPtr> pending{stage_};
+    while (!pending.empty()) {
+        DisplayObjectPtr obj = std::move(pending.back());
+        pending.pop_back();
+        if (obj->hasEventListener(Event::ENTER_FRAME)) listeners.push_back(obj);
+        if (obj->isContainer()) {
+            const auto& kids = static_cast<DisplayObjectContainer&>(*obj).children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(*it);
+        }
+    }
+    for (auto& obj : listeners) {
+        Event ev(Event::ENTER_FRAME);
+        obj->EventDispatcher::dispatchEvent(ev);
+    }
+}
+
+void Window::render() {
+    if (gl_) SDL_GL_MakeCurrent(window_, gl_);
+    renderer_->render(*stage_);
+    if (keepFrames_) lastFrame_ = renderer_->readPixels();
+    present();
+}
+
+void Window::present() {
+    if (gl_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    auto* sw = dynamic_cast<SoftwareRenderer*>(renderer_.get());
+    const BitmapDataPtr& frame = sw ? sw->frame() : nullptr;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!frame || !target || frame->width() <= 0 || frame->height() <= 0) return;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame->pixels()), frame->width(),
+                                                          frame->height(), 32, frame->width() * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!src) return;
+    SDL_BlitSurface(src, nullptr, target, nullptr);
+    SDL_FreeSurface(src);
+    SDL_UpdateWindowSurface(window_);
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/media/AudioEngine.h"
+
+#include "platform/media/ClockedAudioDevice.h"
+#include "platform/media/SdlAudioDevice.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+struct State {
+    std::unique_ptr<IAudioDevice> device;
+    std::unique_ptr<Mixer> mixer;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::unique_ptr<IAudioDevice> openDefault() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!(driver && std::strcmp(driver, "dummy") == 0)) {
+        if (auto sdl = SdlAudioDevice::open()) return sdl;
+    }
+    return std::make_unique<NullAudioDevice>();
+}
+
+void install(std::unique_ptr<IAudioDevice> device) {
+    State& s = state();
+    if (s.device) s.device->attach(nullptr);
+    if (s.mixer) s.mixer->removeAll();
+    s.device = std::move(device);
+    s.mixer = std::make_unique<Mixer>(s.device->sampleRate());
+    s.device->attach(s.mixer.get());
+}
+
+void ensure() {
+    if (!state().device) install(openDefault());
+}
+
+} // namespace
+
+Mixer& AudioEngine::mixer() {
+    ensure();
+    return *state().mixer;
+}
+
+IAudioDevice& AudioEngine::device() {
+    ensure();
+    return *state().device;
+}
+
+void AudioEngine::useDevice(std::unique_ptr<IAudioDevice> device) {
+    if (!device) device = std::make_unique<NullAudioDevice>();
+    install(std::move(device));
+}
+
+void AudioEngine::pump() {
+    if (state().device) state().device->pump();
+}
+
+void AudioEngine::shutdown() {
+    State& s = state();
+    if (s.device) s.device->attach(nullptr);
+    s.device.reset();
+    s.mixer.reset();
+}
+
+} // namespace platform

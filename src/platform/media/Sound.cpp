@@ -1,0 +1,127 @@
+#include "platform/media/Sound.h"
+
+#include "platform/app/MainThread.h"
+#include "platform/events/Event.h"
+#include "platform/media/AudioEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::string& label) {
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    std::string error;
+    if (streamed) {
+        auto stream = OggStream::open(shared, &error);
+        if (stream) {
+            bytes_ = shared;
+            frames_ = stream->totalFrames();
+            rate_ = stream->sampleRate();
+            id3_ = stream->tags();
+            return true;
+        }
+    } else if (auto pcm = OggStream::decodeAll(shared, &id3_, &error)) {
+        frames_ = pcm->frames();
+        rate_ = pcm->sampleRate;
+        pcm_ = std::move(pcm);
+        return true;
+    }
+    std::fprintf(stderr, "audio: cannot decode sound '%s': %s\n", label.c_str(), error.c_str());
+    return false;
+}
+
+SoundPtr Sound::fromBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::string& label) {
+    auto sound = std::make_shared<Sound>();
+    if (!sound->setBytes(std::move(bytes), streamed, label)) return nullptr;
+    return sound;
+}
+
+SoundPtr Sound::loadFromFile(const std::string& path, bool streamed) {
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes)) {
+        std::fprintf(stderr, "audio: cannot read sound file '%s'\n", path.c_str());
+        return nullptr;
+    }
+    return fromBytes(std::move(bytes), streamed, path);
+}
+
+SoundPtr Sound::fromSamples(int sampleRate, int channels, const std::vector<float>& samples) {
+    if (sampleRate < 1000 || (channels != 1 && channels != 2)) return nullptr;
+    auto pcm = std::make_shared<PcmData>();
+    pcm->sampleRate = sampleRate;
+    if (channels == 2) {
+        pcm->samples.assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2 * 2));
+    } else {
+        pcm->samples.reserve(samples.size() * 2);
+        for (float s : samples) pcm->samples.insert(pcm->samples.end(), {s, s});
+    }
+    auto sound = std::make_shared<Sound>();
+    sound->frames_ = pcm->frames();
+    sound->rate_ = sampleRate;
+    sound->pcm_ = std::move(pcm);
+    return sound;
+}
+
+void Sound::load(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    bool ok = readFile(path, bytes) && setBytes(std::move(bytes), true, path);
+    std::weak_ptr<Sound> weak = weak_from_this();
+    MainThread::post([weak, ok] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!ok) {
+            Event error("ioError");
+            self->dispatchEvent(error);
+            return;
+        }
+        Event id3("id3");
+        self->dispatchEvent(id3);
+        Event complete(Event::COMPLETE);
+        self->dispatchEvent(complete);
+    });
+}
+
+int Sound::length() const {
+    if (!loaded() || rate_ <= 0) return 0;
+    return static_cast<int>(frames_ * 1000 / rate_);
+}
+
+std::unique_ptr<IPcmReader> Sound::newReader() const {
+    if (pcm_) return std::make_unique<PcmReader>(pcm_);
+    if (bytes_) return OggStream::open(bytes_);
+    return nullptr;
+}
+
+SoundChannelPtr Sound::play(double startTime, int loops, const SoundTransform& transform) {
+    auto reader = newReader();
+    if (!reader) return nullptr;
+    auto channel = std::make_shared<SoundChannel>(transform);
+    std::weak_ptr<SoundChannel> weak = channel;
+    // The end is seen on the mixing thread; the event goes out on the main thread.
+    auto onEnd = [weak] {
+        MainThread::post([weak] {
+            if (auto c = weak.lock()) c->finish();
+        });
+    };
+    auto voice = AudioEngine::mixer().add(std::move(reader), startTime, loops, transform.leftGain(),
+                                          transform.rightGain(), std::move(onEnd));
+    if (!voice) return nullptr;
+    channel->bind(std::move(voice));
+    return channel;
+}
+
+} // namespace platform

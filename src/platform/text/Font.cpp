@@ -1,0 +1,187 @@
+#include "platform/text/Font.h"
+
+#include "platform/text/FreeTypeLibrary.h"
+
+#include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+struct Registry {
+    std::vector<FontPtr> fonts;
+    std::map<std::string, FontPtr> byAsset;
+    std::string defaultPath;
+    FontPtr defaultFont;
+    bool defaultTried = false;
+    std::set<std::string> reported;
+};
+
+Registry& registry() {
+    freeTypeLibrary();  // made first so that it outlives the faces at exit
+    static Registry r;
+    return r;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+std::string defaultFontPath() {
+    Registry& r = registry();
+    if (!r.defaultPath.empty()) return r.defaultPath;
+    const std::string rel = "assets/fonts/DejaVuSans.ttf";
+    if (char* base = SDL_GetBasePath()) {
+        std::string p = std::string(base) + rel;
+        SDL_free(base);
+        if (std::ifstream(p).good()) return p;
+    }
+    return rel;
+}
+
+int styleRank(const Font& f, bool bold, bool italic) {
+    return (f.bold() == bold ? 2 : 0) + (f.italic() == italic ? 1 : 0);
+}
+
+} // namespace
+
+FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& label) {
+    FT_Library lib = freeTypeLibrary();
+    FT_Face face = nullptr;
+    if (!lib || bytes.empty() ||
+        FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
+        std::fprintf(stderr, "text: '%s' is not a font this system reads; the default face is used\n", label.c_str());
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>();
+    font->family_ = face->family_name ? face->family_name : label;
+    bool b = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    bool i = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    font->style_ = b && i ? FontStyle::BOLD_ITALIC : b ? FontStyle::BOLD : i ? FontStyle::ITALIC : FontStyle::REGULAR;
+    FT_Done_Face(face);
+    font->bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    return font;
+}
+
+FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::string& assetId) {
+    auto font = fromBytes(std::move(bytes), assetId);
+    if (!font) return nullptr;
+    font->assetId_ = assetId;
+    Registry& r = registry();
+    r.fonts.push_back(font);
+    if (!assetId.empty()) r.byAsset[assetId] = font;
+    return font;
+}
+
+FontPtr Font::registerFont(const std::string& path, const std::string& assetId) {
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes)) {
+        std::fprintf(stderr, "text: cannot read font file '%s'; the default face is used\n", path.c_str());
+        return nullptr;
+    }
+    auto font = registerFontBytes(std::move(bytes), assetId.empty() ? path : assetId);
+    auto pos = path.rfind("-Regular.");
+    if (font && pos != std::string::npos) {
+        std::string ext = path.substr(pos + 8);
+        for (const char* style : {"-Bold", "-Italic", "-BoldItalic"}) {
+            std::string sibling = path.substr(0, pos) + style + ext;
+            std::vector<std::uint8_t> more;
+            if (!readFile(sibling, more)) continue;
+            if (auto f = fromBytes(std::move(more), sibling); f && f->family_ == font->family_) {
+                f->assetId_ = sibling;
+                registry().fonts.push_back(f);
+            }
+        }
+    }
+    return font;
+}
+
+FontPtr Font::findByAssetId(const std::string& assetId) {
+    auto& m = registry().byAsset;
+    auto it = m.find(assetId);
+    return it == m.end() ? nullptr : it->second;
+}
+
+FontPtr Font::findFamily(const std::string& family, bool bold, bool italic) {
+    FontPtr best;
+    std::string want = lower(family);
+    for (auto& f : registry().fonts) {
+        if (lower(f->family_) != want) continue;
+        if (!best || styleRank(*f, bold, italic) > styleRank(*best, bold, italic)) best = f;
+    }
+    return best;
+}
+
+std::vector<FontPtr> Font::enumerateFonts() { return registry().fonts; }
+
+std::string Font::familyForName(const std::string& name) {
+    auto f = findByAssetId(name);
+    return f ? f->fontName() : name;
+}
+
+FontPtr Font::defaultFont() {
+    Registry& r = registry();
+    if (!r.defaultTried) {
+        r.defaultTried = true;
+        std::string path = defaultFontPath();
+        std::vector<std::uint8_t> bytes;
+        if (readFile(path, bytes)) r.defaultFont = fromBytes(std::move(bytes), path);
+        if (!r.defaultFont) std::fprintf(stderr, "text: default font '%s' missing; text is not drawn\n", path.c_str());
+    }
+    return r.defaultFont;
+}
+
+void Font::setDefaultFontPath(const std::string& path) {
+    Registry& r = registry();
+    r.defaultPath = path;
+    r.defaultTried = false;
+    r.defaultFont.reset();
+}
+
+void Font::clearRegistered() {
+    Registry& r = registry();
+    r.fonts.clear();
+    r.byAsset.clear();
+    r.reported.clear();
+}
+
+FontFace& Font::face(double size) {
+    auto& slot = sizes_[size];
+    if (!slot) slot = std::make_unique<FontFace>(bytes_, 0, size);
+    return *slot;
+}
+
+FontChoice chooseFont(const std::string& name, bool bold, bool italic) {
+    FontPtr font = Font::findByAssetId(name);
+    if (font) font = Font::findFamily(font->fontName(), bold, italic);
+    else font = Font::findFamily(name, bold, italic);
+    if (!font) {
+        Registry& r = registry();
+        // Device names ("_sans", "_serif", "_typewriter") mean the default face.
+        bool device = name.empty() || name[0] == '_';
+        if (!device && r.reported.insert(name).second)
+            std::fprintf(stderr, "text: no font named '%s'; the default face is used\n", name.c_str());
+        font = Font::defaultFont();
+    }
+    if (!font) return {};
+    return FontChoice{font.get(), bold && !font->bold(), italic && !font->italic()};
+}
+
+} // namespace platform

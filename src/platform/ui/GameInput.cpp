@@ -1,0 +1,118 @@
+#include "platform/ui/GameInput.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Registry {
+    bool started = false;
+    bool supported = false;
+    std::vector<GameInputDevicePtr> devices;
+    std::vector<GameInput*> listeners;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void notify(const char* type, const GameInputDevicePtr& device) {
+    // Copy: a listener may create or destroy GameInput objects.
+    std::vector<GameInput*> targets = registry().listeners;
+    for (GameInput* gi : targets) {
+        auto& live = registry().listeners;
+        if (std::find(live.begin(), live.end(), gi) == live.end()) continue;
+        GameInputEvent event(type, device);
+        gi->dispatchEvent(event);
+    }
+}
+
+bool known(SDL_JoystickID id) {
+    for (auto& d : registry().devices)
+        if (d->instanceId() == id) return true;
+    return false;
+}
+
+// Opens the controller at SDL's device index unless it is already in the list.
+void openAt(int index, bool announce) {
+    if (!SDL_IsGameController(index) || known(SDL_JoystickGetDeviceInstanceID(index))) return;
+    SDL_GameController* c = SDL_GameControllerOpen(index);
+    if (!c) {
+        std::fprintf(stderr, "input: cannot open game controller %d: %s\n", index, SDL_GetError());
+        return;
+    }
+    auto device = std::make_shared<GameInputDevice>(c);
+    registry().devices.push_back(device);
+    if (announce) notify(GameInputEvent::DEVICE_ADDED, device);
+}
+
+void removeInstance(SDL_JoystickID id) {
+    auto& list = registry().devices;
+    auto it = std::find_if(list.begin(), list.end(), [id](const GameInputDevicePtr& d) { return d->instanceId() == id; });
+    if (it == list.end()) return;
+    GameInputDevicePtr device = *it;
+    list.erase(it);
+    device->disconnect();
+    notify(GameInputEvent::DEVICE_REMOVED, device);
+}
+
+} // namespace
+
+GameInput::GameInput() {
+    start();
+    registry().listeners.push_back(this);
+}
+
+GameInput::~GameInput() {
+    auto& l = registry().listeners;
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+void GameInput::start() {
+    Registry& r = registry();
+    if (r.started) return;
+    r.started = true;
+    r.supported = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!r.supported) {
+        std::fprintf(stderr, "input: game controllers unavailable: %s\n", SDL_GetError());
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openAt(i, false);
+}
+
+bool GameInput::isSupported() {
+    start();
+    return registry().supported;
+}
+
+int GameInput::numDevices() {
+    start();
+    return static_cast<int>(registry().devices.size());
+}
+
+GameInputDevicePtr GameInput::getDeviceAt(int index) {
+    start();
+    auto& list = registry().devices;
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(index)];
+}
+
+void GameInput::handleEvent(const SDL_Event& event) {
+    if (!registry().supported) return;
+    if (event.type == SDL_CONTROLLERDEVICEADDED) openAt(event.cdevice.which, true);
+    else if (event.type == SDL_CONTROLLERDEVICEREMOVED) removeInstance(event.cdevice.which);
+}
+
+void GameInput::shutdown() {
+    Registry& r = registry();
+    for (auto& d : r.devices) d->disconnect();
+    r.devices.clear();
+    if (r.supported) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    r.started = r.supported = false;
+}
+
+} // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/app/Application.h"
+#include "platform/app/Lib.h"
+#include "platform/app/MainThread.h"
+#include "platform/app/System.h"
+#include "platform/app/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace platform;
+
+namespace {
+
+TEST(ApplicationTest, CurrentIsTheFirstApplicationWhileItLives) {
+    EXPECT_EQ(Application::current(), nullptr);
+    {
+        Application app;
+        EXPECT_EQ(Application::current(), &app);
+        EXPECT_EQ(app.window(), nullptr);
+    }
+    EXPECT_EQ(Application::current(), nullptr);
+}
+
+TEST(ApplicationTest, ExitRunsTheListenersOnceAndExecReturnsTheCode) {
+    Application app;
+    std::vector<int> codes;
+    app.onExit.add([&](int code) { codes.push_back(code); });
+    app.onExit.add([&](int) { System::exit(9); });  // a second exit from a listener changes nothing
+    MainThread::post([] { System::exit(3); });
+    EXPECT_EQ(app.exec(), 3);
+    app.exit(4);
+    System::exit(5);
+    EXPECT_EQ(codes, std::vector<int>{3});
+    EXPECT_EQ(app.exitCode(), 3);
+}
+
+TEST(ApplicationTest, SystemExitWithoutAnApplicationDoesNothing) {
+    System::exit(2);
+    SUCCEED();
+}
+
+TEST(ApplicationTest, MetaKeepsItsOrder) {
+    Application app;
+    for (const char* k : {"build", "company", "file", "name", "packageName", "version"}) app.meta()[k] = k;
+    ASSERT_EQ(app.meta().size(), 6u);
+    EXPECT_EQ(app.meta().entries()[4].first, "packageName");
+}
+
+TEST(SystemTest, ApplicationDirectoryIsTheProgramsFolder) {
+    std::string dir = System::applicationDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(dir + "platform_tests"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "manifest/default.json"));
+}
+
+TEST(SystemTest, StorageDirectoryComesFromTheMetadataUnderXdgDataHomeAndStaysFixed) {
+    const char* home = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(home, nullptr) << "the test environment sets XDG_DATA_HOME";
+    Application app;
+    app.meta()["company"] = "Velmora";
+    app.meta()["file"] = "QuorletBrindory";
+    std::string dir = System::applicationStorageDirectory();
+    EXPECT_EQ(dir, std::string(home) + "/Velmora/QuorletBrindory/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    app.meta()["file"] = "Other";
+    EXPECT_EQ(System::applicationStorageDirectory(), dir);
+}
+
+TEST(SystemTest, StorageDirectoryForAnyNamesEndsWithASlash) {
+    std::string dir = System::storageDirectoryFor("MyCompany", "MyApplication");
+    EXPECT_EQ(dir.substr(dir.size() - std::string("MyCompany/MyApplication/").size()), "MyCompany/MyApplication/");
+}
+
+TEST(LibTest, TimerReadsTheInjectedClock) {
+    auto clock = std::make_shared<SteppedClock>(123456789);
+    Lib::setClock(clock);
+    EXPECT_EQ(Lib::getTimer(), 0);
+    clock->advanceMillis(16.7);
+    EXPECT_EQ(Lib::getTimer(), 16);
+    clock->advanceMillis(1000);
+    EXPECT_EQ(Lib::getTimer64(), 1016);
+    // Past 2^31 ms the int timer wraps like a 32-bit counter; the 64-bit one goes on.
+    clock->advanceNanos((std::int64_t(1) << 31) * 1000000);
+    EXPECT_EQ(Lib::getTimer64(), 1016 + (std::int64_t(1) << 31));
+    EXPECT_EQ(Lib::getTimer(), static_cast<int>(1016 - (std::int64_t(1) << 31)));
+    Lib::setClock(nullptr);
+    EXPECT_GE(Lib::getTimer(), 0);
+    EXPECT_LT(Lib::getTimer(), 1000);
+}
+
+TEST(LibTest, ASteppedClockRunsFramesWithoutWaiting) {
+    auto clock = std::make_shared<SteppedClock>();
+    Lib::setClock(clock);
+    Application app;
+    WindowAttributes a;
+    a.width = 64;
+    a.height = 48;
+    app.createWindow(a);
+    int frames = 0;
+    app.window()->stage()->addEventListener("enterFrame", [&](Event&) {
+        clock->advanceMillis(25);
+        if (++frames == 80) System::exit(0);
+    });
+    EXPECT_EQ(app.exec(), 0);
+    EXPECT_EQ(frames, 80);
+    EXPECT_EQ(Lib::getTimer(), 2000);
+    Lib::setClock(nullptr);
+}
+
+TEST(WindowTest, SoftwareContextMakesAWindowWithoutOpenGL) {
+    Application app;
+    WindowAttributes a;
+    a.width = 64;
+    a.height = 48;
+    a.context.type = "software";
+    Window& w = app.createWindow(a);
+    EXPECT_EQ(w.contextType(), "software");
+    EXPECT_EQ(w.stage()->window().context().type, "software");
+    EXPECT_EQ(SDL_GetWindowFlags(w.sdlWindow()) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_EQ(app.runFrames(2), 2);
+}
+
+TEST(WindowTest, OpenGLContextIsTheDefault) {
+    if (const char* r = std::getenv("QUORLET_RENDERER"); r && std::string(r) == "software") GTEST_SKIP();
+    Application app;
+    WindowAttributes a;
+    a.width = 64;
+    a.height = 48;
+    Window& w = app.createWindow(a);
+    EXPECT_EQ(w.contextType(), "opengl");
+    EXPECT_NE(SDL_GetWindowFlags(w.sdlWindow()) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_EQ(&app.createWindow(a), &w);
+}
+
+} // namespace

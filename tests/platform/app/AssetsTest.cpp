@@ -1,0 +1,200 @@
+#include "platform/app/Assets.h"
+#include "platform/errors/Error.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+using testing_support::TempDir;
+
+namespace {
+
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A library folder like the program's: manifest/default.json beside assets/.
+class AssetsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    void SetUp() override {
+        Assets::reset();
+        BitmapData red(3, 2, true, 0xFFFF0000);
+        writeBytes(dir / "assets/images/red.png", red.encode(red.rect()));
+        writeFile(dir / "assets/data/hello.txt", "hello\nworld");
+        writeFile(dir / "assets/images/broken.png", "not a png");
+        writeFile(dir / "manifest/default.json", R"({"name": "default", "rootPath": "", "assets": [
+            {"id": "assets/images/red.png", "path": "assets/images/red.png", "type": "IMAGE"},
+            {"id": "assets/images/broken.png", "path": "assets/images/broken.png", "type": "IMAGE"},
+            {"id": "assets/images/gone.png", "path": "assets/images/gone.png", "type": "IMAGE"},
+            {"id": "assets/data/hello.txt", "path": "assets/data/hello.txt", "type": "TEXT"},
+            {"id": "assets/music/song.ogg", "path": "assets/music/song.ogg", "type": "MUSIC"}
+        ]})");
+        Assets::libraryPaths()["default"] = (dir / "manifest/default.json").string();
+    }
+    void TearDown() override { Assets::reset(); }
+};
+
+TEST_F(AssetsTest, NothingExistsBeforeTheLibraryIsLoaded) {
+    EXPECT_EQ(Assets::getLibrary("default"), nullptr);
+    EXPECT_FALSE(Assets::exists("assets/images/red.png"));
+    EXPECT_EQ(Assets::getBitmapData("assets/images/red.png"), nullptr);
+}
+
+TEST_F(AssetsTest, LoadedLibraryAnswersByIdAndType) {
+    AssetLibraryPtr lib = Assets::loadLibrary("default");
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(Assets::getLibrary("default"), lib);
+    EXPECT_EQ(lib->rootDir(), dir.str() + "/");
+    EXPECT_TRUE(Assets::exists("assets/images/red.png"));
+    EXPECT_TRUE(Assets::exists("assets/images/red.png", AssetType::IMAGE));
+    EXPECT_TRUE(Assets::exists("assets/images/red.png", AssetType::BINARY));
+    EXPECT_FALSE(Assets::exists("assets/images/red.png", AssetType::SOUND));
+    EXPECT_TRUE(Assets::exists("assets/music/song.ogg", AssetType::SOUND));
+    EXPECT_TRUE(Assets::exists("assets/music/song.ogg", AssetType::MUSIC));
+    EXPECT_FALSE(Assets::exists("assets/images/nothing.png"));
+    EXPECT_EQ(Assets::getPath("assets/data/hello.txt"), dir.str() + "/assets/data/hello.txt");
+    EXPECT_EQ(Assets::list(AssetType::IMAGE).size(), 3u);
+}
+
+TEST_F(AssetsTest, BitmapsDecodeAndAreCachedOnlyWhenAsked) {
+    Assets::loadLibrary("default");
+    BitmapDataPtr uncached = Assets::getBitmapData("assets/images/red.png", false);
+    ASSERT_NE(uncached, nullptr);
+    EXPECT_EQ(uncached->width(), 3);
+    EXPECT_EQ(uncached->height(), 2);
+    EXPECT_EQ(uncached->getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/red.png"));
+    EXPECT_NE(Assets::getBitmapData("assets/images/red.png", false), uncached);
+
+    BitmapDataPtr cached = Assets::getBitmapData("assets/images/red.png");
+    EXPECT_TRUE(Assets::cache().hasBitmapData("assets/images/red.png"));
+    EXPECT_EQ(Assets::getBitmapData("assets/images/red.png"), cached);
+    EXPECT_TRUE(Assets::cache().removeBitmapData("assets/images/red.png"));
+    EXPECT_FALSE(Assets::cache().removeBitmapData("assets/images/red.png"));
+    EXPECT_NE(Assets::getBitmapData("assets/images/red.png"), cached);
+}
+
+TEST_F(AssetsTest, MissingOrBrokenAssetsGiveNullAndALogLine) {
+    Assets::loadLibrary("default");
+    struct Case {
+        const char* id;
+    } cases[] = {{"assets/images/nothing.png"}, {"assets/images/broken.png"}, {"assets/images/gone.png"},
+                 {"assets/data/hello.txt"} /* not an image */};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Assets::getBitmapData(c.id), nullptr) << c.id;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.id), std::string::npos) << err;
+        std::size_t ours = 0;
+        for (std::size_t at = err.find("Assets:"); at != std::string::npos; at = err.find("Assets:", at + 1)) ++ours;
+        EXPECT_EQ(ours, 1u) << err;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Assets::getText("assets/data/missing.txt").has_value());
+    EXPECT_FALSE(Assets::getBytes("assets/data/missing.bin").has_value());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("assets/data/missing.txt"), std::string::npos);
+}
+
+TEST_F(AssetsTest, TextAndBytesReadTheFile) {
+    Assets::loadLibrary("default");
+    EXPECT_EQ(Assets::getText("assets/data/hello.txt").value_or(""), "hello\nworld");
+    auto bytes = Assets::getBytes("assets/data/hello.txt");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), 11u);
+}
+
+TEST_F(AssetsTest, ReplacingALibrarySendsChangeAndDropsItsCache) {
+    Assets::loadLibrary("default");
+    int changes = 0;
+    Assets::addEventListener(Event::CHANGE, [&](Event& e) {
+        EXPECT_EQ(e.type(), "change");
+        ++changes;
+    });
+    Assets::getBitmapData("assets/images/red.png");
+    Assets::loadLibrary("default");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/red.png"));
+    Assets::unloadLibrary("default");
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(Assets::exists("assets/images/red.png"));
+}
+
+TEST_F(AssetsTest, NamedLibrariesAnswerPrefixedIds) {
+    writeFile(dir / "other/manifest/extra.json",
+              R"({"assets": [{"id": "a.txt", "path": "a.txt", "type": "TEXT"}]})");
+    writeFile(dir / "other/a.txt", "A");
+    Assets::libraryPaths()["extra"] = (dir / "other/manifest/extra.json").string();
+    AssetLibraryPtr lib = Assets::loadLibrary("extra");
+    EXPECT_EQ(lib->name(), "extra");
+    EXPECT_EQ(Assets::getText("extra:a.txt").value_or(""), "A");
+    EXPECT_FALSE(Assets::exists("a.txt"));
+}
+
+TEST_F(AssetsTest, AnAbsoluteRootPathIsUsedAsItStands) {
+    writeFile(dir / "elsewhere/manifest/abs.json",
+              R"({"rootPath": ")" + dir.str() + R"(/assets/data", "assets": [{"id": "h", "path": "hello.txt", "type": "TEXT"}]})");
+    Assets::libraryPaths()["abs"] = (dir / "elsewhere/manifest/abs.json").string();
+    Assets::loadLibrary("abs");
+    EXPECT_EQ(Assets::getText("abs:h").value_or(""), "hello\nworld");
+}
+
+TEST_F(AssetsTest, UnknownLibraryNameOrMissingManifestIsAnError) {
+    EXPECT_THROW(Assets::loadLibrary("nope"), Error);
+    Assets::libraryPaths()["gone"] = (dir / "manifest/gone.json").string();
+    try {
+        Assets::loadLibrary("gone");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("gone.json"), std::string::npos);
+    }
+}
+
+TEST(AssetManifestTest, MalformedManifestsAreClearErrors) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    } cases[] = {
+        {"{not json", "not valid JSON"},
+        {"[]", "top level"},
+        {"{}", "\"assets\""},
+        {R"({"assets": {}})", "\"assets\""},
+        {R"({"assets": [1]})", "asset 0"},
+        {R"({"assets": [{"path": "a", "type": "TEXT"}]})", "\"id\""},
+        {R"({"assets": [{"id": "a", "type": "TEXT"}]})", "\"path\""},
+        {R"({"assets": [{"id": "a", "path": "a"}]})", "\"type\""},
+        {R"({"assets": [{"id": "a", "path": "a", "type": "PICTURE"}]})", "PICTURE"},
+        {R"({"assets": [{"id": "a", "path": "a", "type": "TEXT"}, {"id": "a", "path": "b", "type": "TEXT"}]})",
+         "twice"},
+        {R"({"rootPath": 3, "assets": []})", "rootPath"},
+    };
+    for (const auto& c : cases) {
+        try {
+            AssetManifest::parse(c.text, "m.json");
+            ADD_FAILURE() << c.text;
+        } catch (const Error& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("m.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(AssetManifestTest, TheShippedManifestParses) {
+    AssetManifest m = AssetManifest::fromFile(std::string(QB_SOURCE_DIR) + "/assets/manifest/default.json");
+    EXPECT_EQ(m.name, "default");
+    EXPECT_EQ(m.rootPath, "");
+}
+
+} // namespace

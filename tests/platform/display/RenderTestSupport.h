@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/OpenGLRenderer.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/display/Stage.h"
+#include "support/GLTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace display_test {
+
+// Renders stages with the renderer named by the test parameter; the GL one
+// draws offscreen into a hidden window's context and reads the frame back.
+class RenderTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static testing_support::GLTestContext* context() {
+        static testing_support::GLTestContext* ctx = new testing_support::GLTestContext(16, 16);
+        return ctx;
+    }
+
+    void SetUp() override {
+        if (GetParam() == "opengl") {
+            if (!context()->ok()) GTEST_SKIP() << "no OpenGL: " << context()->error();
+            context()->makeCurrent();
+            gl_ = std::make_unique<platform::OpenGLRenderer>(platform::OpenGLRenderer::Target::OFFSCREEN);
+        }
+    }
+    void TearDown() override { gl_.reset(); }
+
+    platform::BitmapDataPtr render(platform::Stage& stage) {
+        if (gl_) {
+            gl_->render(stage);
+            return gl_->readPixels();
+        }
+        software_.render(stage);
+        return software_.readPixels();
+    }
+
+    std::unique_ptr<platform::OpenGLRenderer> gl_;
+    platform::SoftwareRenderer software_;
+};
+
+inline int channelOf(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+// Every channel within tol.
+inline ::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tol = 2) {
+    for (int s : {24, 16, 8, 0})
+        if (std::abs(channelOf(actual, s) - channelOf(expected, s)) > tol) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "0x%08X, expected 0x%08X", actual, expected);
+            return ::testing::AssertionFailure() << buf;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+inline std::string rendererName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+} // namespace display_test

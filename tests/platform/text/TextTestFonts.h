@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/text/Font.h"
+
+#include <string>
+
+namespace text_test {
+
+inline const std::string kFontDir = std::string(QB_SOURCE_DIR) + "/assets/fonts/";
+inline const std::string kGameFont = "assets/fonts/Schoolbell.ttf";
+
+// The bundled faces, never the system's: Comic Neue under the game's font key
+// and DejaVu Sans as the default face.
+inline void useBundledFonts() {
+    platform::Font::clearRegistered();
+    platform::Font::setDefaultFontPath(kFontDir + "DejaVuSans.ttf");
+    platform::Font::registerFont(kFontDir + "ComicNeue-Regular.otf", kGameFont);
+}
+
+} // namespace text_test
