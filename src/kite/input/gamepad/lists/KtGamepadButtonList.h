@@ -34,6 +34,8 @@ public:
     bool get_DPAD_DOWN() const { return check(KtGamepadInputID::DPAD_DOWN); }
     bool get_DPAD_LEFT() const { return check(KtGamepadInputID::DPAD_LEFT); }
     bool get_DPAD_RIGHT() const { return check(KtGamepadInputID::DPAD_RIGHT); }
+    bool get_LEFT_TRIGGER() const { return check(KtGamepadInputID::LEFT_TRIGGER); }
+    bool get_RIGHT_TRIGGER() const { return check(KtGamepadInputID::RIGHT_TRIGGER); }
     bool get_EXTRA_BUTTON_0() const { return check(KtGamepadInputID::EXTRA_BUTTON_0); }
     bool get_EXTRA_BUTTON_1() const { return check(KtGamepadInputID::EXTRA_BUTTON_1); }
     bool get_LEFT_STICK_UP() const { return check(KtGamepadInputID::LEFT_STICK_UP); }
