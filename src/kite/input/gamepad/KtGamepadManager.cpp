@@ -52,7 +52,10 @@ void KtGamepadManager::removeByID(int id) {
 
 KtGamepadPtr KtGamepadManager::createByID(int id, std::optional<KtGamepadModel> model) {
     if (id < 0) {
-        if (KtG::log) KtG::log->advanced("KtGamepadManager.createByID: a gamepad id cannot be negative.", LogStyle::WARNING, true);
+        if (KtG::log) {
+            KtG::log->advanced("KtGamepadManager.createByID: a gamepad id cannot be negative.", LogStyle::WARNING,
+                               true);
+        }
         return nullptr;
     }
     KtGamepadPtr gamepad = getByID(id);
@@ -155,7 +158,8 @@ KtGamepadPtr KtGamepadManager::getByID(int id) const {
 }
 
 int KtGamepadManager::numActiveGamepads() const {
-    return static_cast<int>(std::count_if(gamepads_.begin(), gamepads_.end(), [](const KtGamepadPtr& g) { return g != nullptr; }));
+    auto live = [](const KtGamepadPtr& gamepad) { return gamepad != nullptr; };
+    return static_cast<int>(std::count_if(gamepads_.begin(), gamepads_.end(), live));
 }
 
 int KtGamepadManager::firstFreeID() const {

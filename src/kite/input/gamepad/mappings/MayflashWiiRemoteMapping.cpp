@@ -87,7 +87,8 @@ int MayflashWiiRemoteMapping::getRawID(int inputID) const {
 KtGamepadAttachment MayflashWiiRemoteMapping::set_attachment(KtGamepadAttachment attachment) {
     bool withStick = attachment != KtGamepadAttachment::NONE;
     leftStick = withStick ? MayflashWiiRemoteID::LEFT_ANALOG_STICK : MayflashWiiRemoteID::REMOTE_DPAD;
-    rightStick = attachment == KtGamepadAttachment::WII_CLASSIC_CONTROLLER ? MayflashWiiRemoteID::RIGHT_ANALOG_STICK : nullptr;
+    bool classic = attachment == KtGamepadAttachment::WII_CLASSIC_CONTROLLER;
+    rightStick = classic ? MayflashWiiRemoteID::RIGHT_ANALOG_STICK : nullptr;
     return KtGamepadMapping::set_attachment(attachment);
 }
 

@@ -94,7 +94,8 @@ bool WiiRemoteMapping::isAxisFlipped(int axis) const { return axis == 4; }
 KtGamepadAttachment WiiRemoteMapping::set_attachment(KtGamepadAttachment attachment) {
     bool withStick = attachment != KtGamepadAttachment::NONE;
     leftStick = withStick ? WiiRemoteID::LEFT_ANALOG_STICK : WiiRemoteID::REMOTE_DPAD;
-    rightStick = attachment == KtGamepadAttachment::WII_CLASSIC_CONTROLLER ? WiiRemoteID::RIGHT_ANALOG_STICK : nullptr;
+    bool classic = attachment == KtGamepadAttachment::WII_CLASSIC_CONTROLLER;
+    rightStick = classic ? WiiRemoteID::RIGHT_ANALOG_STICK : nullptr;
     return KtGamepadMapping::set_attachment(attachment);
 }
 
