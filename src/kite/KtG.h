@@ -22,6 +22,7 @@ class BitmapFrontEnd;
 class LogFrontEnd;
 class PluginFrontEnd;
 class SignalFrontEnd;
+class KtGamepadManager;
 
 // The engine's global facade. Only the members that exist so far; the rest of
 // the facade joins as the engine grows. kite::initStatics() gives every member
@@ -102,6 +103,9 @@ public:
 
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);
+
+    // Input: gamepads. Set once by the engine's start-up.
+    static inline std::shared_ptr<KtGamepadManager> gamepads;
 
     // The facade's static defaults; part of kite::initStatics().
     static void initStatics();

@@ -1,6 +1,7 @@
 #include "kite/KtStatics.h"
 
 #include "kite/KtG.h"
+#include "kite/input/gamepad/id/KtGamepadIDStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/debug/log/LogStyle.h"
@@ -13,6 +14,7 @@ void initStatics() {
     KtRect::pool();
     LogStyle::initStatics();
     KtG::initStatics();
+    initGamepadIDStatics();
 }
 
 } // namespace kite

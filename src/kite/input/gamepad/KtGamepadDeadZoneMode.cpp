@@ -1,0 +1,15 @@
+#include "kite/input/gamepad/KtGamepadDeadZoneMode.h"
+
+namespace kite {
+
+const char* name(KtGamepadDeadZoneMode mode) {
+    switch (mode) {
+    case KtGamepadDeadZoneMode::INDEPENDENT_AXES: return "INDEPENDENT_AXES";
+    case KtGamepadDeadZoneMode::CIRCULAR: return "CIRCULAR";
+    }
+    return "INDEPENDENT_AXES";
+}
+
+std::string toString(KtGamepadDeadZoneMode mode) { return std::string("KtGamepadDeadZoneMode.") + name(mode); }
+
+} // namespace kite

@@ -1,0 +1,45 @@
+#include "kite/input/gamepad/mappings/PS4Mapping.h"
+
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/gamepad/id/PS4ID.h"
+#include "kite/input/gamepad/mappings/KtGamepadRawTable.h"
+
+namespace kite {
+
+namespace {
+
+const KtGamepadRawTable& table() {
+    static const KtGamepadRawTable t(
+        {{KtGamepadInputID::A, 6},
+         {KtGamepadInputID::B, 7},
+         {KtGamepadInputID::X, 8},
+         {KtGamepadInputID::Y, 9},
+         {KtGamepadInputID::LEFT_SHOULDER, 15},
+         {KtGamepadInputID::RIGHT_SHOULDER, 16},
+         {KtGamepadInputID::BACK, 10},
+         {KtGamepadInputID::START, 12},
+         {KtGamepadInputID::LEFT_STICK_PRESS, 13},
+         {KtGamepadInputID::RIGHT_STICK_PRESS, 14},
+         {KtGamepadInputID::GUIDE, 11},
+         {KtGamepadInputID::DPAD_UP, 17},
+         {KtGamepadInputID::DPAD_DOWN, 18},
+         {KtGamepadInputID::DPAD_LEFT, 19},
+         {KtGamepadInputID::DPAD_RIGHT, 20},
+         {KtGamepadInputID::LEFT_TRIGGER, 4},
+         {KtGamepadInputID::RIGHT_TRIGGER, 5}},
+        &PS4ID::LEFT_ANALOG_STICK, &PS4ID::RIGHT_ANALOG_STICK);
+    return t;
+}
+
+} // namespace
+
+void PS4Mapping::initValues() {
+    leftStick = PS4ID::LEFT_ANALOG_STICK;
+    rightStick = PS4ID::RIGHT_ANALOG_STICK;
+    supportsMotion = true;
+    supportsPointer = true;
+}
+
+int PS4Mapping::getRawID(int inputID) const { return table().lookup(inputID); }
+
+} // namespace kite

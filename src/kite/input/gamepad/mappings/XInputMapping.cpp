@@ -1,0 +1,42 @@
+#include "kite/input/gamepad/mappings/XInputMapping.h"
+
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/gamepad/mappings/KtGamepadRawTable.h"
+
+namespace kite {
+
+namespace {
+
+const KtGamepadRawTable& table() {
+    static const KtGamepadRawTable t(
+        {{KtGamepadInputID::A, 6},
+         {KtGamepadInputID::B, 7},
+         {KtGamepadInputID::X, 8},
+         {KtGamepadInputID::Y, 9},
+         {KtGamepadInputID::LEFT_SHOULDER, 15},
+         {KtGamepadInputID::RIGHT_SHOULDER, 16},
+         {KtGamepadInputID::BACK, 10},
+         {KtGamepadInputID::START, 12},
+         {KtGamepadInputID::LEFT_STICK_PRESS, 13},
+         {KtGamepadInputID::RIGHT_STICK_PRESS, 14},
+         {KtGamepadInputID::DPAD_UP, 17},
+         {KtGamepadInputID::DPAD_DOWN, 18},
+         {KtGamepadInputID::DPAD_LEFT, 19},
+         {KtGamepadInputID::DPAD_RIGHT, 20},
+         {KtGamepadInputID::LEFT_TRIGGER, 4},
+         {KtGamepadInputID::RIGHT_TRIGGER, 5}},
+        &XInputID::LEFT_ANALOG_STICK, &XInputID::RIGHT_ANALOG_STICK);
+    return t;
+}
+
+} // namespace
+
+void XInputMapping::initValues() {
+    leftStick = XInputID::LEFT_ANALOG_STICK;
+    rightStick = XInputID::RIGHT_ANALOG_STICK;
+}
+
+int XInputMapping::getRawID(int inputID) const { return table().lookup(inputID); }
+
+} // namespace kite
