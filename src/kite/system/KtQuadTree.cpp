@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kite {
 
@@ -156,6 +157,17 @@ struct KtQuadTree::Context {
     std::vector<Partners> partners;
     int32_t objectIndex = 0;
     bool objectListedTwice = false;
+    // Boxes of the running node that callbacks changed, ever; the pairs
+    // found up front hold only while this stands still.
+    uint64_t hullChanges = 0;
+    // The overlapping pairs of the running node, found up front by a sweep
+    // over the boxes sorted by left side: the candidates after i that
+    // overlap it are pairPartner[pairStart[i] .. pairStart[i + 1]), in
+    // list order.
+    std::vector<int32_t> order;
+    std::vector<std::pair<int32_t, int32_t>> found;
+    std::vector<int32_t> pairStart;
+    std::vector<int32_t> pairPartner;
 
     // False when the pair was handed over before.
     bool remember(int32_t a, int32_t b) {
@@ -170,8 +182,31 @@ struct KtQuadTree::Context {
         return pairs.insert(a, b);
     }
     std::vector<Candidate> candidates;
-    // Their boxes, apart: the pair loop streams through these alone.
-    std::vector<KtQuadTree::Hull> candidateHulls;
+    // Their boxes, apart and by side (right = x + width, bottom = y +
+    // height, summed once): the pair loop streams through these alone, two
+    // boxes per vector compare.
+    struct Sides {
+        std::vector<double> left, top, right, bottom;
+        void clear() {
+            left.clear();
+            top.clear();
+            right.clear();
+            bottom.clear();
+        }
+        void push(const KtQuadTree::Hull& h) {
+            left.push_back(h.x);
+            top.push_back(h.y);
+            right.push_back(h.x + h.width);
+            bottom.push_back(h.y + h.height);
+        }
+        void set(std::size_t i, const KtQuadTree::Hull& h) {
+            left[i] = h.x;
+            top[i] = h.y;
+            right[i] = h.x + h.width;
+            bottom[i] = h.y + h.height;
+        }
+    };
+    Sides candidateHulls;
     // Every placed object, to unlink it from its list nodes afterwards.
     std::vector<KtObject*> placed;
     // Placed objects stay alive for the test even if a callback drops them.
@@ -411,7 +446,10 @@ void KtQuadTree::refreshHull(KtObject& object) {
     Context& ctx = context();
     for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
         hull.store(*node);
-        if (node->candidateIndex >= 0) ctx.candidateHulls[static_cast<std::size_t>(node->candidateIndex)] = hull;
+        if (node->candidateIndex >= 0) {
+            ctx.candidateHulls.set(static_cast<std::size_t>(node->candidateIndex), hull);
+            ++ctx.hullChanges;
+        }
     }
 }
 
@@ -421,7 +459,7 @@ void KtQuadTree::gatherCandidates(Context& ctx, KtLinkedList* head) {
     for (KtLinkedList* it = head; it && it->object; it = it->next) {
         it->candidateIndex = static_cast<int32_t>(ctx.candidates.size());
         ctx.candidates.push_back({it->object, it, it->objectIndex, it->collides, it->listedTwice});
-        ctx.candidateHulls.push_back(Hull::of(*it));
+        ctx.candidateHulls.push(Hull::of(*it));
     }
 }
 
@@ -454,13 +492,18 @@ bool KtQuadTree::execute(Context& ctx) {
                 if (collides(ctx.object) && !ctx.candidates.empty() && overlapNode(ctx, 0)) result = true;
             }
         } else {
-            // One list: each object meets the ones listed after it.
+            // One list: each object meets the ones listed after it. The pairs
+            // come from the sweep until a callback moves a box of this node;
+            // from then on each object scans the boxes as they stand.
+            sweep(ctx);
+            bool scan = false;
             for (std::size_t i = 0; i + 1 < ctx.candidates.size(); ++i) {
                 ctx.object = ctx.candidates[i].object;
                 ctx.objectIndex = ctx.candidates[i].index;
-                ctx.hull = ctx.candidateHulls[i];
+                ctx.hull = Hull::of(*ctx.candidates[i].node);
                 ctx.objectListedTwice = ctx.candidates[i].listedTwice;
-                if (collides(ctx.object) && overlapNode(ctx, i + 1)) result = true;
+                if (!collides(ctx.object)) continue;
+                if (scan ? overlapNode(ctx, i + 1) : overlapSwept(ctx, i, scan)) result = true;
             }
         }
         releaseCandidates(ctx);
@@ -472,18 +515,39 @@ bool KtQuadTree::execute(Context& ctx) {
     return result;
 }
 
-// The first of hulls[i..n) that overlaps hull strictly, or n. Most boxes do
-// not: they are tested four at a time without a branch per box.
-std::size_t KtQuadTree::nextOverlap(const Hull* hulls, std::size_t i, std::size_t n, const Hull& hull) {
+namespace {
+
+using Lanes = double __attribute__((vector_size(16)));
+
+Lanes lanes(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
+// The first of boxes [i, n) that overlaps hull strictly, or n. Most boxes do
+// not: they are tested eight at a time, two per compare, without a branch
+// per box.
+std::size_t KtQuadTree::nextOverlap(const Context& ctx, std::size_t i, std::size_t n, const Hull& hull) {
+    const Context::Sides& sides = ctx.candidateHulls;
+    const double left = hull.x, top = hull.y;
     const double right = hull.x + hull.width, bottom = hull.y + hull.height;
-    auto hit = [&](const Hull& b) {
-        return (right > b.x) & (b.x + b.width > hull.x) & (bottom > b.y) & (b.y + b.height > hull.y);
-    };
-    for (; i + 4 <= n; i += 4) {
-        if (hit(hulls[i]) | hit(hulls[i + 1]) | hit(hulls[i + 2]) | hit(hulls[i + 3])) break;
+    const double* l = sides.left.data();
+    const double* t = sides.top.data();
+    const double* r = sides.right.data();
+    const double* b = sides.bottom.data();
+    const Lanes L = {left, left}, T = {top, top}, R = {right, right}, B = {bottom, bottom};
+    for (; i + 8 <= n; i += 8) {
+        auto any = (R > lanes(l + i)) & (lanes(r + i) > L) & (B > lanes(t + i)) & (lanes(b + i) > T);
+        for (std::size_t k = 2; k < 8; k += 2) {
+            any |= (R > lanes(l + i + k)) & (lanes(r + i + k) > L) & (B > lanes(t + i + k)) & (lanes(b + i + k) > T);
+        }
+        if (any[0] | any[1]) break;
     }
     for (; i < n; ++i) {
-        if (hit(hulls[i])) return i;
+        if ((right > l[i]) & (r[i] > left) & (bottom > t[i]) & (b[i] > top)) return i;
     }
     return n;
 }
@@ -496,23 +560,88 @@ bool KtQuadTree::overlapNode(Context& ctx, std::size_t first) {
     const int32_t index = ctx.objectIndex;
     const bool listedTwice = ctx.objectListedTwice;
     const std::size_t n = ctx.candidates.size();
-    for (std::size_t i = nextOverlap(ctx.candidateHulls.data(), first, n, hull); i < n;
-         i = nextOverlap(ctx.candidateHulls.data(), i + 1, n, hull)) {
-        const Context::Candidate& entry = ctx.candidates[i];
-        if (entry.object == &object) continue;
-        if (!entry.collides) continue;
-        // Objects listed once meet each of their partners in one node only.
-        if (listedTwice && entry.listedTwice && !ctx.remember(index, entry.index)) continue;
-        KtObject* candidate = entry.object;
-        bool counts = !ctx.processingCallback || (*ctx.processingCallback)(object, *candidate);
-        if (counts) {
-            result = true;
-            if (ctx.notifyCallback) (*ctx.notifyCallback)(object, *candidate);
-        }
-        // A callback destroyed the tested object: nothing left to test.
-        if (!collides(&object)) break;
+    for (std::size_t i = nextOverlap(ctx, first, n, hull); i < n; i = nextOverlap(ctx, i + 1, n, hull)) {
+        if (!handOver(ctx, object, index, listedTwice, i, result)) break;
     }
     return result;
+}
+
+bool KtQuadTree::overlapSwept(Context& ctx, std::size_t tested, bool& scan) {
+    bool result = false;
+    KtObject& object = *ctx.object;
+    const int32_t index = ctx.objectIndex;
+    const bool listedTwice = ctx.objectListedTwice;
+    const uint64_t changes = ctx.hullChanges;
+    const auto end = static_cast<std::size_t>(ctx.pairStart[tested + 1]);
+    for (auto p = static_cast<std::size_t>(ctx.pairStart[tested]); p < end; ++p) {
+        const auto i = static_cast<std::size_t>(ctx.pairPartner[p]);
+        const bool goOn = handOver(ctx, object, index, listedTwice, i, result);
+        if (ctx.hullChanges != changes) {
+            // The sweep's pairs no longer hold: scan the rest.
+            scan = true;
+            if (goOn && overlapNode(ctx, i + 1)) result = true;
+            return result;
+        }
+        if (!goOn) break;
+    }
+    return result;
+}
+
+bool KtQuadTree::handOver(Context& ctx, KtObject& object, int32_t index, bool listedTwice, std::size_t i,
+                          bool& result) {
+    const Context::Candidate& entry = ctx.candidates[i];
+    if (entry.object == &object) return true;
+    if (!entry.collides) return true;
+    // Objects listed once meet each of their partners in one node only.
+    if (listedTwice && entry.listedTwice && !ctx.remember(index, entry.index)) return true;
+    KtObject* candidate = entry.object;
+    bool counts = !ctx.processingCallback || (*ctx.processingCallback)(object, *candidate);
+    if (counts) {
+        result = true;
+        if (ctx.notifyCallback) (*ctx.notifyCallback)(object, *candidate);
+    }
+    // A callback destroyed the tested object: nothing left to test.
+    return collides(&object);
+}
+
+// Every overlapping pair of the node's boxes, from a sweep along x: only
+// boxes whose left side lies before a box's right side can meet it.
+void KtQuadTree::sweep(Context& ctx) {
+    const Context::Sides& sides = ctx.candidateHulls;
+    const double* l = sides.left.data();
+    const double* t = sides.top.data();
+    const double* r = sides.right.data();
+    const double* b = sides.bottom.data();
+    const auto n = static_cast<int32_t>(ctx.candidates.size());
+    ctx.order.clear();
+    // A side that is not a number fails every compare: such a box meets nothing.
+    for (int32_t i = 0; i < n; ++i) {
+        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) ctx.order.push_back(i);
+    }
+    std::sort(ctx.order.begin(), ctx.order.end(), [l](int32_t a, int32_t c) { return l[a] < l[c]; });
+    ctx.found.clear();
+    const std::size_t m = ctx.order.size();
+    for (std::size_t p = 0; p < m; ++p) {
+        const int32_t a = ctx.order[p];
+        const double la = l[a], ta = t[a], ra = r[a], ba = b[a];
+        for (std::size_t q = p + 1; q < m && l[ctx.order[q]] < ra; ++q) {
+            const int32_t c = ctx.order[q];
+            if ((r[c] > la) & (ba > t[c]) & (b[c] > ta)) ctx.found.emplace_back(std::min(a, c), std::max(a, c));
+        }
+    }
+    // Grouped by the earlier of each pair, each group in list order.
+    ctx.pairStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (const auto& pair : ctx.found) ++ctx.pairStart[static_cast<std::size_t>(pair.first) + 1];
+    for (std::size_t i = 1; i < ctx.pairStart.size(); ++i) ctx.pairStart[i] += ctx.pairStart[i - 1];
+    ctx.pairPartner.resize(ctx.found.size());
+    ctx.order.assign(ctx.pairStart.begin(), ctx.pairStart.end() - 1);  // next free place per group
+    for (const auto& pair : ctx.found) {
+        ctx.pairPartner[static_cast<std::size_t>(ctx.order[static_cast<std::size_t>(pair.first)]++)] = pair.second;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        std::sort(ctx.pairPartner.begin() + ctx.pairStart[static_cast<std::size_t>(i)],
+                  ctx.pairPartner.begin() + ctx.pairStart[static_cast<std::size_t>(i) + 1]);
+    }
 }
 
 void KtQuadTree::destroy() {

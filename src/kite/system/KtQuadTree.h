@@ -79,7 +79,11 @@ private:
     void addObject(Context& ctx);
     void addToList(Context& ctx);
     bool overlapNode(Context& ctx, std::size_t first);
-    static std::size_t nextOverlap(const Hull* hulls, std::size_t i, std::size_t n, const Hull& hull);
+    bool overlapSwept(Context& ctx, std::size_t tested, bool& scan);
+    static bool handOver(Context& ctx, KtObject& object, int32_t index, bool listedTwice, std::size_t i,
+                         bool& result);
+    static void sweep(Context& ctx);
+    static std::size_t nextOverlap(const Context& ctx, std::size_t i, std::size_t n, const Hull& hull);
     static void gatherCandidates(Context& ctx, KtLinkedList* head);
     static void releaseCandidates(Context& ctx);
     KtQuadTree* child(Context& ctx, KtQuadTree*& slot, double x, double y);
