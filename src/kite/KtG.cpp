@@ -5,7 +5,12 @@
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
 #include "kite/system/debug/log/LogStyle.h"
+#include "kite/KtMake.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
+#include "kite/system/frontEnds/InputFrontEnd.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
@@ -49,6 +54,15 @@ void KtG::initStatics() {
     worldBounds->x = worldBounds->y = worldBounds->width = worldBounds->height = 0;
     if (bitmap) bitmap->reset();
     bitmap = std::make_shared<BitmapFrontEnd>();
+    if (inputs)
+        for (auto& input : inputs->list)
+            if (input) input->destroy();
+    inputs = std::make_shared<InputFrontEnd>();
+    gamepads = nullptr;
+    cameras = std::make_shared<CameraFrontEnd>();
+    camera = nullptr;
+    plugins = nullptr;
+    sound = nullptr;
 }
 
 namespace {
@@ -73,13 +87,18 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     initialHeight = height;
     platform::Stage* stage = currentStage();
     scaleMode->onMeasure(stage ? stage->stageWidth() : width, stage ? stage->stageHeight() : height);
+    gamepads = inputs->add(make<KtGamepadManager>());
     initSave();
-    plugins = std::make_shared<PluginFrontEnd>();
+    if (!plugins) plugins = std::make_shared<PluginFrontEnd>();
     vcr = std::make_shared<VCRFrontEnd>();
+    sound = std::make_shared<SoundFrontEnd>();
 }
 
 void KtG::reset() {
     random->resetInitialSeed();
+    bitmap->reset();
+    inputs->reset();
+    if (sound) sound->destroy(true);
     elapsed = 0;
     timeScale = 1.0;
     animationTimeScale = 1.0;

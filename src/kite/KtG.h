@@ -23,6 +23,9 @@ class LogFrontEnd;
 class PluginFrontEnd;
 class SignalFrontEnd;
 class KtGamepadManager;
+class CameraFrontEnd;
+class InputFrontEnd;
+class SoundFrontEnd;
 
 // The engine's global facade. Only the members that exist so far; the rest of
 // the facade joins as the engine grows. kite::initStatics() gives every member
@@ -106,6 +109,14 @@ public:
 
     // Input: gamepads. Set once by the engine's start-up.
     static inline std::shared_ptr<KtGamepadManager> gamepads;
+
+    // ---- Cameras, inputs and sound: the front ends the frame loop drives ----
+    // The camera list; made with the defaults.
+    static inline std::shared_ptr<CameraFrontEnd> cameras;
+    // The input managers, updated once per step; made with the defaults.
+    static inline std::shared_ptr<InputFrontEnd> inputs;
+    // Music and sounds; made by init.
+    static inline std::shared_ptr<SoundFrontEnd> sound;
 
     // The facade's static defaults; part of kite::initStatics().
     static void initStatics();

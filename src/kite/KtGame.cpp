@@ -3,7 +3,11 @@
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtState.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "kite/system/frontEnds/InputFrontEnd.h"
 #include "kite/system/frontEnds/PluginFrontEnd.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
@@ -74,8 +78,12 @@ void KtGame::chooseFirstState() {
 }
 
 void KtGame::switchState() {
+    KtG::cameras->reset();
+    KtG::inputs->onStateSwitch();
+    KtG::sound->destroy();
     KtG::signals->preStateSwitch->dispatch();
     if (_state) _state->destroy();
+    KtG::bitmap->clearCache();
     _state = _requestedState;
     if (_gameJustStarted) KtG::signals->preGameStart->dispatch();
     KtG::signals->preStateCreate->dispatch(_state);
@@ -92,11 +100,15 @@ void KtGame::gameStart() {
 void KtGame::resizeGame(int32_t width, int32_t height) {
     KtG::scaleMode->onMeasure(width, height);
     if (_state) _state->onResize(width, height);
+    KtG::cameras->resize();
     KtG::signals->gameResized->dispatch(width, height);
 }
 
 void KtGame::onResize() {
-    if (platform::Stage* s = stage()) resizeGame(s->stageWidth(), s->stageHeight());
+    platform::Stage* s = stage();
+    if (!s) return;
+    if (KtG::renderTile) KtG::bitmap->onContext();
+    resizeGame(s->stageWidth(), s->stageHeight());
 }
 
 void KtGame::startClock() {
@@ -146,18 +158,26 @@ void KtGame::update() {
     if (switchPending()) switchState();
     updateElapsed();
     KtG::signals->preUpdate->dispatch();
+    updateInput();
+    KtG::sound->update(KtG::elapsed);
     KtG::plugins->update(KtG::elapsed);
     _state->tryUpdate(KtG::elapsed);
+    KtG::cameras->update(KtG::elapsed);
     KtG::signals->postUpdate->dispatch();
 }
 
 void KtGame::draw() {
     if (!_state || !_state->get_visible() || !_state->get_exists()) return;
     KtG::signals->preDraw->dispatch();
+    KtG::cameras->lock();
     KtG::plugins->draw();
     _state->draw();
+    KtG::cameras->render();
+    KtG::cameras->unlock();
     KtG::signals->postDraw->dispatch();
 }
+
+void KtGame::updateInput() { KtG::inputs->update(); }
 
 void KtGame::updateElapsed() {
     if (KtG::fixedTimestep) {
@@ -174,6 +194,8 @@ void KtGame::onFocusLost() {
     if (_state) _state->onFocusLost();
     if (KtG::autoPause) {
         if (auto s = stage()) s->setFrameRate(focusLostFramerate);
+        KtG::sound->onFocusLost();
+        KtG::inputs->onFocusLost();
     }
 }
 
@@ -183,6 +205,8 @@ void KtGame::onFocus() {
     if (_state) _state->onFocus();
     if (KtG::autoPause) {
         if (auto s = stage()) s->setFrameRate(KtG::get_drawFramerate());
+        KtG::sound->onFocus();
+        KtG::inputs->onFocus();
     }
 }
 

@@ -68,6 +68,8 @@ public:
     virtual void update();
     virtual void draw();
     void updateElapsed();
+    // Updates every input manager, in list order.
+    void updateInput();
     void handleReplayRequests() {}
 
     void onFocus();

@@ -1,6 +1,12 @@
 #include "kite/KtGame.h"
 
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/input/IKtInputManager.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "kite/system/frontEnds/InputFrontEnd.h"
 #include "kite/KtMake.h"
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
@@ -81,6 +87,34 @@ public:
     void destroy() override {
         note("first.destroy");
         KtState::destroy();
+    }
+};
+
+// An input manager and a camera that report every call of the loop.
+class ReportingInput : public kite::IKtInputManager {
+public:
+    void reset() override { note("input.reset"); }
+    void update() override { note("input.update"); }
+    void onFocus() override { note("input.onFocus"); }
+    void onFocusLost() override { note("input.onFocusLost"); }
+    void destroy() override {}
+    const char* className() const override { return "test.ReportingInput"; }
+};
+
+class ReportingCamera : public kite::KtCamera {
+public:
+    void update(double elapsed) override {
+        note("camera.update");
+        KtCamera::update(elapsed);
+    }
+    void checkResize() override { note("camera.checkResize"); }
+    void clearDrawStack() override { note("camera.clearDrawStack"); }
+    void fill(uint32_t, bool, double) override { note("camera.fill"); }
+    void render() override { note("camera.render"); }
+    void drawFX() override { note("camera.drawFX"); }
+    void destroy() override {
+        note("camera.destroy");
+        KtCamera::destroy();
     }
 };
 
@@ -245,4 +279,62 @@ TEST_F(KtGameLoopTest, SameScriptedInputGivesTheSamePositionsBitForBit) {
     ASSERT_EQ(one.size(), two.size());
     EXPECT_EQ(std::memcmp(one.data(), two.data(), one.size() * sizeof(double)), 0);
     EXPECT_NE(one[0], 100.0); // it did move
+}
+
+TEST_F(KtGameLoopTest, InputsSoundAndCamerasTakeTheirPlacesInTheStepAndTheSwitch) {
+    std::shared_ptr<BoxesState> first;
+    auto game = makeGame([&] {
+        first = kite::make<BoxesState>();
+        first->switchAfter = 1;
+        return first;
+    });
+    // The start-up switch left one default camera of the game's size.
+    ASSERT_EQ(KtG::cameras->list->size(), 1u);
+    EXPECT_EQ(KtG::camera, KtG::cameras->list->front());
+    EXPECT_EQ(KtG::camera->width, 1920);
+    EXPECT_EQ(KtG::camera->height, 1080);
+    ASSERT_TRUE(KtG::gamepads);
+    EXPECT_EQ(KtG::inputs->list.front(), KtG::gamepads);
+
+    KtG::inputs->add(std::make_shared<ReportingInput>());
+    KtG::cameras->add(kite::make<ReportingCamera>());
+    KtG::bitmap->create(4, 4, 0xFFFF0000, false, std::string("doomed"));
+    ASSERT_TRUE(KtG::bitmap->checkCache("doomed"));
+    ASSERT_TRUE(KtG::renderBlit); // the test stage has no GL context
+
+    log.clear();
+    frame(17); // the update that requests the switch
+    const std::vector<std::string> step = {
+        "preUpdate", "input.update", "first.update", "camera.update", "postUpdate",
+        "preDraw", "camera.checkResize", "camera.fill", "first.draw", "camera.drawFX", "postDraw",
+    };
+    EXPECT_EQ(log, step);
+
+    log.clear();
+    frame(17); // the switch: cameras first, then the inputs, then the state
+    const std::vector<std::string> switched = {
+        "camera.destroy", "input.reset", "preStateSwitch", "first.destroy", "preStateCreate",
+        "second.create", "postStateSwitch", "preUpdate", "input.update", "second.update", "postUpdate",
+        "preDraw", "second.draw", "postDraw",
+    };
+    EXPECT_EQ(log, switched);
+    EXPECT_FALSE(KtG::bitmap->checkCache("doomed"));
+    ASSERT_EQ(KtG::cameras->list->size(), 1u);
+    EXPECT_EQ(KtG::camera->ID, 0);
+    EXPECT_EQ(kite::KtCamera::_defaultCameras, KtG::cameras->defaults);
+    (void)game;
+}
+
+TEST_F(KtGameLoopTest, InputsHearOfFocusOnlyWithAutoPause) {
+    makeGame([] { return kite::make<BoxesState>(); });
+    KtG::inputs->add(std::make_shared<ReportingInput>());
+    platform::Event lost(platform::Event::DEACTIVATE);
+    platform::Event back(platform::Event::ACTIVATE);
+    log.clear();
+    stage->dispatchEvent(lost);
+    stage->dispatchEvent(back);
+    KtG::autoPause = false;
+    stage->dispatchEvent(lost);
+    stage->dispatchEvent(back);
+    EXPECT_EQ(log, (std::vector<std::string>{"input.onFocusLost", "input.onFocus"}));
 }
