@@ -97,9 +97,10 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     initialHeight = height;
     platform::Stage* stage = currentStage();
     scaleMode->onMeasure(stage ? stage->stageWidth() : width, stage ? stage->stageHeight() : height);
+    gamepads = inputs->add(make<KtGamepadManager>());
+    // After the manager: its device service exists now, so this runs first.
     static const bool releaseRegistered = (std::atexit(releaseInputsAtExit), true);
     (void)releaseRegistered;
-    gamepads = inputs->add(make<KtGamepadManager>());
     initSave();
     if (!plugins) plugins = std::make_shared<PluginFrontEnd>();
     vcr = std::make_shared<VCRFrontEnd>();
