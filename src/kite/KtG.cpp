@@ -74,6 +74,16 @@ platform::Stage* currentStage() {
     return root ? root->stage() : nullptr;
 }
 
+// The input managers hold the platform's device services, which are torn
+// down with the program's statics; the managers must go first.
+void releaseInputsAtExit() {
+    if (KtG::inputs)
+        for (auto& input : KtG::inputs->list)
+            if (input) input->destroy();
+    KtG::gamepads = nullptr;
+    KtG::inputs = nullptr;
+}
+
 void warn(const std::string& text) { KtG::log->advanced(text, LogStyle::WARNING, true); }
 
 } // namespace
@@ -88,6 +98,9 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     platform::Stage* stage = currentStage();
     scaleMode->onMeasure(stage ? stage->stageWidth() : width, stage ? stage->stageHeight() : height);
     gamepads = inputs->add(make<KtGamepadManager>());
+    // After the manager: its device service exists now, so this runs first.
+    static const bool releaseRegistered = (std::atexit(releaseInputsAtExit), true);
+    (void)releaseRegistered;
     initSave();
     if (!plugins) plugins = std::make_shared<PluginFrontEnd>();
     vcr = std::make_shared<VCRFrontEnd>();
