@@ -11,6 +11,9 @@
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 
@@ -65,9 +68,20 @@ void KtGame::onAddedToStage() {
     KtG::reset();
     KtG::signals->postGameReset->dispatch();
     switchState();
+    if (KtG::get_updateFramerate() < KtG::get_drawFramerate())
+        KtG::log->advanced("KtG.updateFramerate: The update framerate shouldn't be smaller"
+                           " than the draw framerate, since it can slow down your game.",
+                           LogStyle::WARNING, true);
     s->addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event&) { onEnterFrame(); });
     s->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
     resizeGame(s->stageWidth(), s->stageHeight());
+    assetsListener_ = platform::Assets::addEventListener(platform::Event::CHANGE, [](platform::Event&) {
+        if (KtG::bitmap) KtG::bitmap->onAssetsReload();
+    });
+}
+
+KtGame::~KtGame() {
+    if (assetsListener_ != 0) platform::Assets::removeEventListener(platform::Event::CHANGE, assetsListener_);
 }
 
 // The splash screen is not part of this engine yet: the initial state is

@@ -22,6 +22,7 @@ class KtState;
 // Ticks are 64-bit milliseconds, so the loop keeps stepping after 25 days.
 class KtGame : public platform::Sprite {
 public:
+    ~KtGame() override;
     int32_t focusLostFramerate = 10;
     int64_t ticks = 0;
     bool filtersEnabled = true;
@@ -86,6 +87,8 @@ protected:
 
 private:
     bool created_ = false;
+    // The asset registry outlives every game; the listener must not.
+    platform::ListenerId assetsListener_ = 0;
 };
 
 } // namespace kite

@@ -16,6 +16,7 @@
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
+#include "platform/app/Assets.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -337,4 +339,35 @@ TEST_F(KtGameLoopTest, InputsHearOfFocusOnlyWithAutoPause) {
     stage->dispatchEvent(lost);
     stage->dispatchEvent(back);
     EXPECT_EQ(log, (std::vector<std::string>{"input.onFocusLost", "input.onFocus"}));
+}
+
+TEST_F(KtGameLoopTest, StartWarnsOnlyWhenUpdatesAreSlowerThanDraws) {
+    std::vector<std::string> warnings;
+    KtG::log->setSink([&](const std::string& text, const kite::LogStyle&) { warnings.push_back(text); });
+    auto mentionsRate = [&] {
+        return std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+            return w.find("The update framerate shouldn't be smaller than the draw framerate") != std::string::npos;
+        });
+    };
+    makeGame([] { return kite::make<BoxesState>(); });
+    EXPECT_EQ(mentionsRate(), 0);
+
+    auto slow = KtGame::create(1920, 1080, 30, 60, true, false, [] { return kite::make<BoxesState>(); });
+    slow->getTimer = [this] { return now; };
+    platform::Stage::create(1280, 720)->addChild(slow);
+    EXPECT_EQ(mentionsRate(), 1);
+}
+
+TEST_F(KtGameLoopTest, TheGameHearsAssetChangesUntilItGoes) {
+    auto& assets = platform::Assets::dispatcher();
+    bool before = assets.hasEventListener(platform::Event::CHANGE);
+    {
+        auto game = makeGame([] { return kite::make<BoxesState>(); });
+        EXPECT_TRUE(assets.hasEventListener(platform::Event::CHANGE));
+        platform::Event change(platform::Event::CHANGE);
+        assets.dispatchEvent(change); // reaches the graphic cache without harm
+        stage->removeChild(game);
+        KtG::game = nullptr;
+    }
+    EXPECT_EQ(assets.hasEventListener(platform::Event::CHANGE), before);
 }
