@@ -2,11 +2,24 @@
 
 #include "kite/KtBasic.h"
 
+#include "platform/display/BlendMode.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+namespace platform {
+class BitmapData;
+class ColorTransform;
+class Point;
+class Rectangle;
+} // namespace platform
 
 namespace kite {
 
+class KtFrame;
+class KtGraphicsShader;
+class KtMatrix;
 class KtPoint;
 
 // One view onto the world. Only what the object model reads lives here so
@@ -23,6 +36,9 @@ public:
     KtPoint* scroll = nullptr;
     int32_t width = 0;
     int32_t height = 0;
+    // Current and starting zoom; the view is scaled about the camera's centre.
+    double zoom = 1;
+    double initialZoom = 1;
     double viewMarginX = 0;
     double viewMarginY = 0;
     bool pixelPerfectRender = false;
@@ -49,6 +65,23 @@ public:
     virtual void unlockBuffer() {}
     // The camera's size is applied again to what shows it.
     virtual void onResize() {}
+
+    // Sprites draw through these two: a frame (or its painted pixels) placed
+    // by a matrix, or copied untransformed to a point.
+    virtual void drawPixels(const std::shared_ptr<KtFrame>& frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                            const KtMatrix& matrix, const platform::ColorTransform* transform = nullptr,
+                            std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                            const std::shared_ptr<KtGraphicsShader>& shader = nullptr) {
+        (void)frame, (void)pixels, (void)matrix, (void)transform, (void)blend, (void)smoothing, (void)shader;
+    }
+    virtual void copyPixels(const std::shared_ptr<KtFrame>& frame, const std::shared_ptr<platform::BitmapData>& pixels,
+                            const platform::Rectangle* sourceRect, const platform::Point& destPoint,
+                            const platform::ColorTransform* transform = nullptr,
+                            std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                            const std::shared_ptr<KtGraphicsShader>& shader = nullptr) {
+        (void)frame, (void)pixels, (void)sourceRect, (void)destPoint, (void)transform, (void)blend, (void)smoothing,
+            (void)shader;
+    }
 
     const char* className() const override { return "kite.KtCamera"; }
 };
