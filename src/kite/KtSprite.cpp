@@ -1,0 +1,666 @@
+#include "kite/KtSprite.h"
+
+#include "kite/KtCamera.h"
+#include "kite/KtError.h"
+#include "kite/KtG.h"
+#include "kite/KtMake.h"
+#include "kite/animation/KtAnimation.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/graphics/frames/KtImageFrame.h"
+#include "kite/graphics/frames/KtTileFrames.h"
+#include "kite/graphics/tile/KtGraphicsShader.h"
+#include "kite/math/KtNumeric.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/util/KtColorTransformUtil.h"
+#include "kite/util/KtDestroyUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kite {
+
+namespace {
+
+BitmapFrontEnd& cache() {
+    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
+    return *KtG::bitmap;
+}
+
+void warn(const std::string& message) {
+    if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
+}
+
+// A source that holds a null graphic or bitmap counts as no source.
+bool holdsSource(const KtGraphicSource& source) {
+    if (auto g = std::get_if<KtGraphicPtr>(&source)) return *g != nullptr;
+    if (auto b = std::get_if<platform::BitmapDataPtr>(&source)) return *b != nullptr;
+    return true;
+}
+
+int32_t sourceWidth(const KtFrame& frame) { return frame.sourceSize ? toInt32(frame.sourceSize->get_x()) : 0; }
+int32_t sourceHeight(const KtFrame& frame) { return frame.sourceSize ? toInt32(frame.sourceSize->get_y()) : 0; }
+
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+void floorRect(KtRect& r) {
+    r.x = std::floor(r.x);
+    r.y = std::floor(r.y);
+    r.width = std::floor(r.width);
+    r.height = std::floor(r.height);
+}
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+} // namespace
+
+KtSprite::~KtSprite() = default;
+
+// ---- construction and destruction ----
+
+void KtSprite::init(double x, double y, const std::optional<KtGraphicSource>& source) {
+    useFramePixels_ = true;
+    antialiasing = defaultAntialiasing;
+    KtObject::init(x, y);
+    set_useFramePixels(KtG::renderBlit);
+    if (source && holdsSource(*source)) loadGraphic(*source);
+}
+
+void KtSprite::initVars() {
+    KtObject::initVars();
+    animation = std::make_shared<KtAnimationController>(this);
+    _flashPoint.setTo(0, 0);
+    _flashRect.setTo(0, 0, 0, 0);
+    _flashRect2.setTo(0, 0, 0, 0);
+    offset = KtPoint::get(0, 0);
+    origin = KtPoint::get(0, 0);
+    scale = KtPoint::get(1, 1);
+    _matrix.identity();
+    colorTransform = std::make_shared<platform::ColorTransform>();
+    // Not pooled: only getScreenBounds writes it.
+    _scaledOrigin = std::make_unique<KtPoint>(0, 0);
+}
+
+void KtSprite::destroy() {
+    KtObject::destroy();
+    animation = KtDestroyUtil::destroy(animation);
+    offset = KtDestroyUtil::put(offset);
+    origin = KtDestroyUtil::put(origin);
+    scale = KtDestroyUtil::put(scale);
+    _scaledOrigin.reset();
+    framePixels = KtDestroyUtil::dispose(framePixels);
+    _matrix.identity();
+    colorTransform = nullptr;
+    set_blend(std::nullopt);
+    set_frames(nullptr);
+    set_graphic(nullptr);
+    _frame = KtDestroyUtil::destroy(_frame);
+    _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
+    shader = nullptr;
+}
+
+std::shared_ptr<KtSprite> KtSprite::clone() {
+    auto copy = make<KtSprite>();
+    copy->loadGraphicFromSprite(this);
+    return copy;
+}
+
+// ---- loading a graphic ----
+
+KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, int32_t w, int32_t h, bool unique,
+                                const KtKey& key) {
+    if (destroyed()) return this;
+    KtGraphicPtr graphic = cache().add(source, unique, key);
+    if (!graphic) return this;
+
+    if (w == 0) {
+        w = std::min(animated ? graphic->height : graphic->width, graphic->width);
+    } else if (w > graphic->width) {
+        warn("frameWidth:" + std::to_string(w) + " is larger than the graphic's width:" +
+             std::to_string(graphic->width));
+    }
+    if (h == 0) {
+        h = std::min(animated ? w : graphic->height, graphic->height);
+    } else if (h > graphic->height) {
+        warn("frameHeight:" + std::to_string(h) + " is larger than the graphic's height:" +
+             std::to_string(graphic->height));
+    }
+
+    if (!animated) {
+        set_frames(graphic->get_imageFrame());
+        return this;
+    }
+    KtPoint* tileSize = KtPoint::get(w, h);
+    KtTileFramesPtr tiles = KtTileFrames::fromGraphic(graphic, tileSize);
+    // An existing grid of that size was found: it keeps its own point.
+    if (!tiles || tiles->tileSize != tileSize) tileSize->put();
+    set_frames(tiles);
+    return this;
+}
+
+KtSprite* KtSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique, const KtKey& key) {
+    if (destroyed()) return this;
+    KtGraphicPtr graphic = cache().create(width, height, color, unique, key);
+    if (graphic) set_frames(graphic->get_imageFrame());
+    return this;
+}
+
+KtSprite* KtSprite::loadGraphicFromSprite(KtSprite* other) {
+    if (!other || destroyed()) return this;
+    set_frames(other->frames_);
+    bakedRotationAngle = other->bakedRotationAngle;
+    if (bakedRotationAngle > 0) {
+        set_width(other->get_width());
+        set_height(other->get_height());
+        centerOffsets();
+    }
+    antialiasing = other->antialiasing;
+    if (animation) animation->copyFrom(other->animation.get());
+    graphicLoaded();
+    set_clipRect(other->clipRect_);
+    return this;
+}
+
+void KtSprite::checkEmptyFrame() {
+    if (!_frame) loadGraphic(std::string(DEFAULT_GRAPHIC));
+}
+
+// ---- frames and graphic ----
+
+KtFramesCollectionPtr KtSprite::set_frames(const KtFramesCollectionPtr& collection) {
+    if (animation) animation->destroyAnimations();
+    if (!collection) {
+        frames_ = nullptr;
+        set_frame(nullptr);
+        set_graphic(nullptr);
+        return collection;
+    }
+    set_graphic(collection->parent.lock());
+    frames_ = collection;
+    set_frame(collection->getByIndex(0));
+    resetHelpers();
+    bakedRotationAngle = 0;
+    if (animation) animation->set_frameIndex(0);
+    graphicLoaded();
+    return collection;
+}
+
+KtFramePtr KtSprite::set_frame(const KtFramePtr& value) {
+    frame_ = value;
+    if (value) {
+        frameWidth = sourceWidth(*value);
+        frameHeight = sourceHeight(*value);
+        _flashRect.setTo(0, 0, frameWidth, frameHeight);
+    } else if (frames_ && frames_->numFrames() > 0) {
+        frame_ = frames_->getByIndex(0);
+    } else {
+        return nullptr;
+    }
+    dirty = true;
+    if (KtG::renderTile) _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
+    _frame = clipRect_ ? frame_->clipTo(clipRect_, _frame) : frame_->copyTo(_frame);
+    return frame_;
+}
+
+KtGraphicPtr KtSprite::set_graphic(const KtGraphicPtr& value) {
+    if (value == graphic_) return value;
+    if (value) value->incrementUseCount();
+    // Held until the new graphic is in place: losing the last use may destroy it.
+    KtGraphicPtr old = graphic_;
+    if (old) old->decrementUseCount();
+    graphic_ = value;
+    return value;
+}
+
+platform::BitmapDataPtr KtSprite::get_pixels() const { return graphic_ ? graphic_->get_bitmap() : nullptr; }
+
+platform::BitmapDataPtr KtSprite::set_pixels(const platform::BitmapDataPtr& bitmap) {
+    KtKey key = cache().findKeyForBitmap(bitmap);
+    KtGraphicPtr graphic = key ? cache().get(*key) : cache().add(bitmap, false, cache().getUniqueKey());
+    // A null bitmap gives no graphic (the cache reports it): keep what is shown.
+    if (!graphic) return bitmap;
+    set_graphic(graphic);
+    set_frames(graphic->get_imageFrame());
+    return bitmap;
+}
+
+int32_t KtSprite::get_numFrames() const { return frames_ ? static_cast<int32_t>(frames_->numFrames()) : 0; }
+
+KtRect* KtSprite::set_clipRect(KtRect* rect) {
+    if (rect) {
+        rect->x = roundHalfUp(rect->x);
+        rect->y = roundHalfUp(rect->y);
+        rect->width = roundHalfUp(rect->width);
+        rect->height = roundHalfUp(rect->height);
+    }
+    clipRect_ = rect;
+    if (frames_) {
+        int32_t index = animation ? animation->get_frameIndex() : 0;
+        set_frame(index >= 0 ? frames_->getByIndex(static_cast<size_t>(index)) : nullptr);
+    }
+    return rect;
+}
+
+bool KtSprite::set_flipX(bool value) {
+    if (value != flipX_) dirty = true;
+    return flipX_ = value;
+}
+
+bool KtSprite::set_flipY(bool value) {
+    if (value != flipY_) dirty = true;
+    return flipY_ = value;
+}
+
+double KtSprite::set_angle(double value) {
+    bool changed = value != get_angle();
+    double result = KtObject::set_angle(value);
+    if (changed) {
+        _angleChanged = true;
+        if (animation) animation->update(0);
+    }
+    return result;
+}
+
+// ---- hit box and placement ----
+
+void KtSprite::updateHitbox() {
+    if (destroyed()) return;
+    set_width(std::abs(scale->get_x()) * frameWidth);
+    set_height(std::abs(scale->get_y()) * frameHeight);
+    offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    origin->set(frameWidth * 0.5, frameHeight * 0.5);
+}
+
+void KtSprite::resetHelpers() {
+    if (destroyed()) return;
+    if (frame_) {
+        frameWidth = sourceWidth(*frame_);
+        frameHeight = sourceHeight(*frame_);
+    }
+    _flashRect.setTo(0, 0, frameWidth, frameHeight);
+    set_width(frameWidth);
+    set_height(frameHeight);
+    _flashRect2.x = 0;
+    _flashRect2.y = 0;
+    if (graphic_) {
+        _flashRect2.width = graphic_->width;
+        _flashRect2.height = graphic_->height;
+    }
+    origin->set(frameWidth * 0.5, frameHeight * 0.5);
+    if (KtG::renderBlit) {
+        dirty = true;
+        updateFramePixels();
+    }
+}
+
+void KtSprite::centerOffsets(bool adjustPosition) {
+    if (destroyed()) return;
+    offset->set((frameWidth - get_width()) * 0.5, (frameHeight - get_height()) * 0.5);
+    if (adjustPosition) {
+        set_x(get_x() + offset->get_x());
+        set_y(get_y() + offset->get_y());
+    }
+}
+
+void KtSprite::setGraphicSize(double width, double height) {
+    if ((width <= 0 && height <= 0) || destroyed()) return;
+    scale->set(width / frameWidth, height / frameHeight);
+    if (width <= 0) scale->set_x(scale->get_y());
+    else if (height <= 0) scale->set_y(scale->get_x());
+}
+
+// ---- screen bounds and visibility ----
+
+KtRect* KtSprite::getScreenBounds(KtRect* rect, KtCamera* camera) {
+    if (!rect) rect = KtRect::get(0, 0, 0, 0);
+    if (!camera) camera = KtG::camera.get();
+    if (destroyed()) return rect;
+    rect->x = get_x();
+    rect->y = get_y();
+    if (pixelPerfectPosition) floorRect(*rect);
+    _scaledOrigin->set(origin->get_x() * scale->get_x(), origin->get_y() * scale->get_y());
+    double scrollX = camera && camera->scroll ? camera->scroll->get_x() : 0;
+    double scrollY = camera && camera->scroll ? camera->scroll->get_y() : 0;
+    rect->x += -toInt32(scrollX * scrollFactor->get_x()) - offset->get_x() + origin->get_x() - _scaledOrigin->get_x();
+    rect->y += -toInt32(scrollY * scrollFactor->get_y()) - offset->get_y() + origin->get_y() - _scaledOrigin->get_y();
+    if (isPixelPerfectRender(camera)) floorRect(*rect);
+    rect->width = std::abs(scale->get_x()) * frameWidth;
+    rect->height = std::abs(scale->get_y()) * frameHeight;
+    return rect->getRotatedBounds(get_angle(), _scaledOrigin.get(), rect);
+}
+
+bool KtSprite::isOnScreen(KtCamera* camera) {
+    if (!camera) camera = KtG::camera.get();
+    if (!camera || destroyed()) return false;
+    KtRect* bounds = getScreenBounds(_rect, camera);
+    bool onScreen = bounds->x + bounds->width > camera->viewMarginX &&
+                    bounds->x < camera->width - camera->viewMarginX &&
+                    bounds->y + bounds->height > camera->viewMarginY &&
+                    bounds->y < camera->height - camera->viewMarginY;
+    bounds->putWeak();
+    return onScreen;
+}
+
+// ---- update ----
+
+void KtSprite::update(double elapsed) {
+    KtObject::update(elapsed);
+    if (animation) animation->update(elapsed);
+}
+
+void KtSprite::updateAnimation(double elapsed) {
+    if (animation) animation->update(elapsed);
+}
+
+// ---- drawing ----
+
+bool KtSprite::checkFlipX() const {
+    bool flip = flipX_ != (_frame && _frame->flipX);
+    if (animation && animation->_curAnim) flip = flip != animation->_curAnim->flipX;
+    return flip;
+}
+
+bool KtSprite::checkFlipY() const {
+    bool flip = flipY_ != (_frame && _frame->flipY);
+    if (animation && animation->_curAnim) flip = flip != animation->_curAnim->flipY;
+    return flip;
+}
+
+void KtSprite::draw() {
+    if (destroyed()) return;
+    checkEmptyFrame();
+    // Even the default image may be missing: then there is nothing to draw.
+    if (alpha_ == 0 || !_frame || _frame->type == KtFrame::EMPTY) return;
+    if (dirty) calcFrame(useFramePixels_);
+    KtCameraListPtr cameras = get_cameras();
+    if (!cameras) return;
+    for (size_t i = 0; i < cameras->size(); ++i) {
+        std::shared_ptr<KtCamera> camera = (*cameras)[i];
+        if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
+        if (!isOnScreen(camera.get())) continue;
+        if (isSimpleRender(camera.get())) drawSimple(camera.get());
+        else drawComplex(camera.get());
+    }
+}
+
+bool KtSprite::isSimpleRender(KtCamera* camera) {
+    if (KtG::renderTile) return false;
+    return isSimpleRenderBlit(camera);
+}
+
+bool KtSprite::isSimpleRenderBlit(KtCamera* camera) {
+    if (destroyed()) return false;
+    bool unturned = get_angle() == 0 || bakedRotationAngle > 0;
+    bool unscaled = scale->get_x() == 1 && scale->get_y() == 1;
+    bool pixelPerfect = camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+    return unturned && unscaled && !blend_ && pixelPerfect;
+}
+
+void KtSprite::drawSimple(KtCamera* camera) {
+    if (!camera || destroyed()) return;
+    getScreenPosition(_point, camera);
+    _point->set(_point->get_x() - offset->get_x(), _point->get_y() - offset->get_y());
+    if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->get_x()), std::floor(_point->get_y()));
+    _flashPoint.setTo(_point->get_x(), _point->get_y());
+    camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, colorTransform.get(), blend_, antialiasing);
+}
+
+void KtSprite::rotateMatrix(KtMatrix& m, double c, double s) const {
+    m.setTo(m.a * c - m.b * s, m.a * s + m.b * c, m.c * c - m.d * s, m.c * s + m.d * c, m.tx * c - m.ty * s,
+            m.tx * s + m.ty * c);
+}
+
+void KtSprite::drawComplex(KtCamera* camera) {
+    if (!camera || !_frame || destroyed()) return;
+    _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
+    _matrix.translate(-origin->get_x(), -origin->get_y());
+    _matrix.scale(scale->get_x(), scale->get_y());
+    if (bakedRotationAngle <= 0) {
+        if (_angleChanged) {
+            double radians = get_angle() * kDegToRad;
+            _sinAngle = std::sin(radians);
+            _cosAngle = std::cos(radians);
+            _angleChanged = false;
+        }
+        if (get_angle() != 0) rotateMatrix(_matrix, _cosAngle, _sinAngle);
+    }
+    getScreenPosition(_point, camera);
+    _point->set(_point->get_x() - offset->get_x() + origin->get_x(),
+                _point->get_y() - offset->get_y() + origin->get_y());
+    _matrix.translate(_point->get_x(), _point->get_y());
+    if (isPixelPerfectRender(camera)) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    camera->drawPixels(_frame, framePixels, _matrix, colorTransform.get(), blend_, antialiasing, shader);
+}
+
+// ---- the frame-pixel cache ----
+
+void KtSprite::drawFrame(bool force) {
+    if (KtG::renderTile) {
+        dirty = true;
+        calcFrame(true);
+    } else if (force || dirty) {
+        dirty = true;
+        calcFrame();
+    }
+}
+
+void KtSprite::calcFrame(bool always) {
+    if (destroyed()) return;
+    checkEmptyFrame();
+    if (KtG::renderTile && !always) return;
+    updateFramePixels();
+}
+
+platform::BitmapDataPtr KtSprite::updateFramePixels() {
+    if (!_frame || !dirty) return framePixels;
+    if (KtG::renderTile && _frameGraphic) {
+        dirty = false;
+        return framePixels;
+    }
+    bool flipX = checkFlipX(), flipY = checkFlipY();
+    if (!flipX && !flipY && _frame->type == KtFrame::REGULAR) {
+        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+    } else {
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, flipX, flipY, false, true);
+    }
+    if (useColorTransform && colorTransform) framePixels->colorTransform(_flashRect, *colorTransform);
+    if (KtG::renderTile && useFramePixels_) {
+        _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
+        _frameGraphic = KtGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        auto whole = _frameGraphic ? _frameGraphic->get_imageFrame() : nullptr;
+        if (whole && whole->get_frame()) _frame = whole->get_frame()->copyTo(_frame);
+    }
+    dirty = false;
+    return framePixels;
+}
+
+bool KtSprite::set_useFramePixels(bool value) {
+    if (KtG::renderBlit) {
+        useFramePixels_ = true;
+        return true;
+    }
+    if (value != useFramePixels_) {
+        useFramePixels_ = value;
+        set_frame(frame_);
+        if (value) updateFramePixels();
+    }
+    return value;
+}
+
+// ---- colour, opacity and blend ----
+
+uint32_t KtSprite::set_color(uint32_t value) {
+    if (value == color_) return color_;
+    color_ = value;
+    updateColorTransform();
+    return color_;
+}
+
+double KtSprite::set_alpha(double value) {
+    if (value == alpha_) return value;
+    alpha_ = std::clamp(value, 0.0, 1.0);
+    updateColorTransform();
+    return alpha_;
+}
+
+void KtSprite::updateColorTransform() {
+    if (!colorTransform) return;
+    useColorTransform = alpha_ != 1 || color_ != 0xFFFFFF;
+    if (useColorTransform) {
+        KtColorTransformUtil::setMultipliers(*colorTransform, ((color_ >> 16) & 0xFF) / 255.0,
+                                             ((color_ >> 8) & 0xFF) / 255.0, (color_ & 0xFF) / 255.0, alpha_);
+    } else {
+        KtColorTransformUtil::setMultipliers(*colorTransform, 1, 1, 1, 1);
+    }
+    dirty = true;
+}
+
+void KtSprite::setColorTransform(double redMultiplier, double greenMultiplier, double blueMultiplier,
+                                 double alphaMultiplier, double redOffset, double greenOffset, double blueOffset,
+                                 double alphaOffset) {
+    auto channel = [](double multiplier) {
+        return static_cast<uint32_t>(clampInt32(roundToInt32(multiplier * 255), 0, 255));
+    };
+    set_color((channel(redMultiplier) << 16) | (channel(greenMultiplier) << 8) | channel(blueMultiplier));
+    set_alpha(alphaMultiplier);
+    if (!colorTransform) return;
+    KtColorTransformUtil::setMultipliers(*colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
+                                         alphaMultiplier);
+    KtColorTransformUtil::setOffsets(*colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);
+    useColorTransform = alpha_ != 1 || color_ != 0xFFFFFF || KtColorTransformUtil::hasRGBOffsets(*colorTransform);
+    dirty = true;
+}
+
+std::optional<platform::BlendMode> KtSprite::set_blend(std::optional<platform::BlendMode> value) {
+    return blend_ = value;
+}
+
+// ---- stamping ----
+
+void KtSprite::stamp(KtSprite* brush, int32_t x, int32_t y) {
+    if (brush) brush->drawFrame();
+    if (!graphic_ || !brush || !brush->graphic_)
+        throw KtError("Cannot stamp to or from a KtSprite with no graphics.");
+    const platform::BitmapDataPtr& target = graphic_->get_bitmap();
+    const platform::BitmapDataPtr& source = brush->framePixels;
+    if (!target || !source || destroyed() || brush->destroyed()) return;
+    KtRect* region = frame_ ? frame_->get_frame() : nullptr;
+    double regionX = region ? region->x : 0, regionY = region ? region->y : 0;
+
+    // The plain copy would drop the brush's own turn, scale and blend.
+    bool plainBrush = brush->get_angle() == 0 && brush->scale->get_x() == 1 && brush->scale->get_y() == 1 &&
+                      !brush->blend_;
+    if (isSimpleRenderBlit() && plainBrush) {
+        _flashPoint.setTo(x + regionX, y + regionY);
+        _flashRect2.width = source->width();
+        _flashRect2.height = source->height();
+        target->copyPixels(*source, _flashRect2, _flashPoint, nullptr, nullptr, true);
+        _flashRect2.width = target->width();
+        _flashRect2.height = target->height();
+    } else {
+        _matrix.identity();
+        _matrix.translate(-brush->origin->get_x(), -brush->origin->get_y());
+        _matrix.scale(brush->scale->get_x(), brush->scale->get_y());
+        if (brush->get_angle() != 0) _matrix.rotate(brush->get_angle() * kDegToRad);
+        _matrix.translate(x + regionX + brush->origin->get_x(), y + regionY + brush->origin->get_y());
+        target->draw(*source, &_matrix, nullptr, brush->blend_.value_or(platform::BlendMode::NORMAL), nullptr,
+                     brush->antialiasing);
+    }
+    if (KtG::renderBlit) {
+        dirty = true;
+        calcFrame();
+    }
+}
+
+// ---- pixels ----
+
+std::optional<uint32_t> KtSprite::getPixelAt(KtPoint* point, KtCamera* camera) {
+    if (!point) return std::nullopt;
+    if (destroyed()) {
+        point->putWeak();
+        return std::nullopt;
+    }
+    transformWorldToPixels(point, camera, _point);
+    double px = _point->get_x(), py = _point->get_y();
+    // NaN and infinities fail these tests: they lie in no frame.
+    bool inside = std::isfinite(px) && std::isfinite(py) && px >= 0 && px <= frameWidth && py >= 0 &&
+                  py <= frameHeight;
+    if (!inside) return std::nullopt;
+    updateFramePixels();
+    int32_t ix = toInt32(px), iy = toInt32(py);
+    // The far edges (x == frameWidth) are outside the bitmap and read as clear.
+    if (!framePixels || ix >= framePixels->width() || iy >= framePixels->height()) return 0u;
+    return framePixels->getPixel32(ix, iy);
+}
+
+bool KtSprite::pixelsOverlapPoint(KtPoint* point, int32_t mask, KtCamera* camera) {
+    std::optional<uint32_t> pixel = getPixelAt(point, camera);
+    if (!pixel) return false;
+    return static_cast<double>(*pixel >> 24) * alpha_ >= mask;
+}
+
+KtPoint* KtSprite::transformWorldToPixels(KtPoint* point, KtCamera* camera, KtPoint* result) {
+    if (!camera) camera = KtG::camera.get();
+    double scrollX = camera && camera->scroll ? camera->scroll->get_x() : 0;
+    double scrollY = camera && camera->scroll ? camera->scroll->get_y() : 0;
+    KtPoint* screen = KtPoint::weak(point ? point->get_x() - scrollX : 0, point ? point->get_y() - scrollY : 0);
+    if (point) point->putWeak();
+    return transformScreenToPixels(screen, camera, result);
+}
+
+KtPoint* KtSprite::transformScreenToPixels(KtPoint* point, KtCamera* camera, KtPoint* result) {
+    result = getScreenPosition(result, camera);
+    if (!point || destroyed()) return result;
+    double x = point->get_x() - result->get_x();
+    double y = point->get_y() - result->get_y();
+    x += offset->get_x() - origin->get_x();
+    y += offset->get_y() - origin->get_y();
+    x *= 1 / scale->get_x();
+    y *= 1 / scale->get_y();
+    // Undo the turn. Skipped at 0 degrees: the polar round trip would move
+    // whole-pixel points by a rounding error and truncation would then
+    // report the pixel before.
+    if (get_angle() != 0) {
+        double length = std::sqrt(x * x + y * y);
+        double radians = (std::atan2(y, x) / kDegToRad - get_angle()) * kDegToRad;
+        x = length * std::cos(radians);
+        y = length * std::sin(radians);
+    }
+    result->set(x + origin->get_x(), y + origin->get_y());
+    point->putWeak();
+    return result;
+}
+
+// ---- properties ----
+
+KtPropertyRef KtSprite::findProperty(std::string_view name) {
+    using Table = KtPropertyTable<KtSprite>;
+    static const Table table{
+        Table::number("alpha", &KtSprite::get_alpha, &KtSprite::set_alpha),
+        Table::number("frameWidth", &KtSprite::frameWidth),
+        Table::number("frameHeight", &KtSprite::frameHeight),
+        Table::number("bakedRotationAngle", &KtSprite::bakedRotationAngle),
+        Table::object("origin", &KtSprite::origin),
+        Table::object("offset", &KtSprite::offset),
+        Table::object("scale", &KtSprite::scale),
+        Table::other("color"),
+        Table::other("flipX"),
+        Table::other("flipY"),
+        Table::other("antialiasing"),
+        Table::other("frames"),
+        Table::other("graphic"),
+        Table::other("pixels"),
+        Table::other("blend"),
+        Table::other("clipRect"),
+    };
+    if (auto found = table.find(this, name)) return found;
+    return KtObject::findProperty(name);
+}
+
+} // namespace kite
