@@ -243,6 +243,21 @@ TEST_F(KtSpriteDrawTest, PixelPerfectMatrixTranslationIsFloored) {
     expectMatrix(recorder->calls[0].matrix, 2, 0, 0, 2, 10, -1);
 }
 
+TEST_F(KtSpriteDrawTest, DrawingTakesNothingFromThePools) {
+    auto s = sprite(10, 10);
+    s->set_angle(30);
+    s->draw();
+    size_t points = KtPoint::pool().inUse(), rects = KtRect::pool().inUse();
+    for (int i = 0; i < 5; ++i) {
+        s->set_angle(30 + i);
+        s->set_color(0x100000u * i);
+        s->draw();
+    }
+    EXPECT_EQ(KtPoint::pool().inUse(), points);
+    EXPECT_EQ(KtRect::pool().inUse(), rects);
+    EXPECT_EQ(recorder->calls.size(), 6u);
+}
+
 TEST_F(KtSpriteDrawTest, EachVisibleExistingCameraThatSeesTheSprite) {
     auto second = addCamera(make<RecordingCamera>(0, 0, 100, 100));
     auto hidden = addCamera(make<RecordingCamera>(0, 0, 100, 100));
@@ -354,6 +369,11 @@ TEST_F(KtSpriteDrawTest, QuadsBuildFramePixelsOnRequestAndDrawFromThemWhenAsked)
     EXPECT_FALSE(s->dirty);
     EXPECT_EQ(s->framePixels->getPixel32(7, 3), gridPixel(7, 3));
     EXPECT_FALSE(s->frameGraphic());
+    // With quads drawFrame always repaints, dirty or not.
+    g->get_bitmap()->setPixel32(7, 3, 0xFF0000FF);
+    s->drawFrame();
+    EXPECT_EQ(s->framePixels->getPixel32(7, 3), 0xFF0000FFu);
+    g->get_bitmap()->setPixel32(7, 3, gridPixel(7, 3));
 
     s->set_color(0xFF00FF);
     s->set_useFramePixels(true);
@@ -419,6 +439,20 @@ TEST_F(KtSpriteDrawTest, StampOfATurnedScaledBrushInPixels) {
         for (auto [x, y] : {std::pair{9, 10}, std::pair{14, 10}, std::pair{12, 6}, std::pair{12, 15}})
             EXPECT_EQ(p->getPixel32(x, y), 0u) << x << "," << y << " simple " << targetSimple;
     }
+}
+
+TEST_F(KtSpriteDrawTest, StampWithQuadsLeavesTheTargetFramePixels) {
+    useQuads();
+    auto target = make<KtSprite>();
+    target->makeGraphic(8, 8, 0, true);
+    target->drawFrame();
+    ASSERT_FALSE(target->dirty);
+    auto brush = sprite(0, 0, 2, 2, 0xFF00FF00);
+    target->stamp(brush.get(), 3, 3);
+    EXPECT_EQ(target->get_pixels()->getPixel32(3, 3), 0xFF00FF00u);
+    EXPECT_FALSE(target->dirty);
+    EXPECT_EQ(target->framePixels->getPixel32(3, 3), 0u);
+    EXPECT_TRUE(brush->framePixels) << "the brush was painted for the stamp";
 }
 
 TEST_F(KtSpriteDrawTest, StampPaintsTheBrushFlipsAndTint) {

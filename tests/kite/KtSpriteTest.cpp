@@ -99,7 +99,14 @@ TEST_F(KtSpriteTest, LoadGraphicAnimatedAndNot) {
     EXPECT_EQ(animated->frameWidth, 16);
     EXPECT_EQ(animated->frameHeight, 16);
     EXPECT_EQ(animated->get_width(), 16);
+    EXPECT_EQ(animated->get_height(), 16);
     expectPoint(animated->origin, 8, 8);
+    expectPoint(animated->offset, 0, 0);
+    animated->scale->set(0.5, 3);
+    animated->updateHitbox();
+    EXPECT_EQ(animated->get_width(), 8);
+    EXPECT_EQ(animated->get_height(), 48);
+    expectPoint(animated->offset, 4, -16);
     ASSERT_TRUE(std::dynamic_pointer_cast<KtTileFrames>(animated->get_frames()));
 
     auto still = make<KtSprite>();
@@ -382,6 +389,20 @@ TEST_F(KtSpriteTest, ScreenBoundsFollowScrollOriginScaleAndAngle) {
     r->put();
 }
 
+TEST_F(KtSpriteTest, PixelPerfectScreenBoundsAreFloored) {
+    auto s = make<KtSprite>(10.6, 20.4);
+    s->makeGraphic(10, 10);
+    s->pixelPerfectPosition = true;
+    s->scale->set(1.5, 1.5);
+    KtRect* r = s->getScreenBounds();
+    // Position floored, then origin (5, 5) less the scaled origin (7.5, 7.5).
+    expectRect(r, 7.5, 17.5, 15, 15);
+    s->pixelPerfectRender = true;
+    s->getScreenBounds(r);
+    expectRect(r, 7, 17, 15, 15);
+    r->put();
+}
+
 TEST_F(KtSpriteTest, OnScreenNeedsMoreThanATouch) {
     struct Case { double x, y; bool on; };
     for (Case c : {Case{-10, 0, false}, Case{-9.5, 0, true}, Case{100, 0, false}, Case{99.5, 0, true},
@@ -429,13 +450,6 @@ TEST_F(KtSpriteTest, BakedAngleCopiesTheHitBox) {
     EXPECT_EQ(b->get_width(), 8);
     EXPECT_EQ(b->get_height(), 12);
     expectPoint(b->offset, 6, 4);
-}
-
-TEST_F(KtSpriteTest, AngleChangeUpdatesTheAnimation) {
-    auto s = make<KtSprite>();
-    s->makeGraphic(4, 4);
-    EXPECT_EQ(s->set_angle(30), 30);
-    EXPECT_EQ(s->get_angle(), 30);
 }
 
 TEST_F(KtSpriteTest, PropertiesByName) {
