@@ -510,6 +510,12 @@ TEST_F(KtSpriteDrawTest, GetPixelAtUndoesScaleAndTurn) {
     s->set_angle(90);
     // Turned a quarter about (14, 12): frame (6.5, 1.5) is drawn at world (14.5, 14.5).
     EXPECT_EQ(s->getPixelAt(KtPoint::weak(14.5, 14.5)), gridPixel(6, 1));
+    // Unturned, a whole-pixel point reads its own pixel: no polar round trip
+    // that would leave 0.9999999999999997 and truncate to the pixel before.
+    s->set_angle(0);
+    s->origin->set(0, 0);
+    EXPECT_EQ(s->getPixelAt(KtPoint::weak(15, 11)), gridPixel(5, 1));
+    EXPECT_EQ(s->getPixelAt(KtPoint::weak(13, 13)), gridPixel(3, 3));
     // A zero scale maps every point to no pixel.
     s->set_angle(0);
     s->scale->set(0, 1);
