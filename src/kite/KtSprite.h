@@ -5,6 +5,7 @@
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtFramesCollection.h"
 #include "kite/math/KtMatrix.h"
+#include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/BlendMode.h"
@@ -22,7 +23,6 @@ namespace kite {
 class KtAnimationController;
 class KtCamera;
 class KtGraphicsShader;
-class KtPoint;
 class KtRect;
 
 // The engine's drawable object: a KtObject that shows one frame of a cached
