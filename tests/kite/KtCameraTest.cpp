@@ -260,3 +260,60 @@ TEST_F(CameraTest, DestroyGivesEveryPooledPointAndRectBack) {
         camera->destroy();
     }
 }
+
+TEST_F(CameraTest, BlitFillReplacesOrBlendsAndEffectsCutTheirAlpha) {
+    useMode(false);
+    auto camera = make<KtCamera>(0, 0, 4, 4);
+    camera->fill(0x80FF0000, false);
+    EXPECT_EQ(camera->buffer->getPixel32(1, 1) >> 24, 0x80u); // replaced, alpha included
+    camera->fill(0xFF0000FF, false);
+    camera->fill(0x800000FF | 0x00FF0000, true);                // half red-blue over blue
+    uint32_t blended = camera->buffer->getPixel32(2, 2);
+    EXPECT_EQ(blended >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((blended >> 16) & 0xFF), 128, 2);
+
+    camera->fill(0xFF000000, false);
+    camera->_fxFlashColor = 0xFFFF0000;
+    camera->_fxFlashAlpha = 0.5;
+    camera->drawFX(); // red at alpha byte 127 over black
+    EXPECT_NEAR(static_cast<int>((camera->buffer->getPixel32(0, 0) >> 16) & 0xFF), 127, 1);
+}
+
+TEST_F(CameraTest, TileFlashWithoutAlphaIsDrawnAsOpaqueTimesTheStrength) {
+    auto camera = make<KtCamera>(0, 0, 4, 4);
+    camera->_fxFlashColor = 0x00FF0000;
+    camera->_fxFlashAlpha = 0.5;
+    camera->drawFX();
+    const auto& commands = camera->canvas->graphics().commands();
+    ASSERT_FALSE(commands.empty());
+    const auto& solid = std::get<platform::SolidFill>(std::get<platform::gfx::BeginFill>(commands[0]).fill);
+    EXPECT_EQ(solid.rgb, 0xFF0000u);
+    EXPECT_DOUBLE_EQ(solid.alpha, 0.5);
+}
+
+TEST_F(CameraTest, BlitBuffersFollowTheSizeAtTheNextLock) {
+    useMode(false);
+    auto camera = make<KtCamera>(0, 0, 40, 30);
+    auto buffer = camera->buffer;
+    camera->checkResize();
+    EXPECT_EQ(camera->buffer, buffer); // same size: kept
+    camera->set_width(50);
+    EXPECT_EQ(camera->buffer, buffer); // not before the lock pass
+    camera->checkResize();
+    ASSERT_NE(camera->buffer, buffer);
+    EXPECT_EQ(camera->buffer->width(), 50);
+    EXPECT_EQ(camera->_fill->width(), 50);
+    EXPECT_EQ(camera->_flashBitmap->bitmapData(), camera->buffer);
+    EXPECT_EQ(camera->_flashRect.width, 50);
+}
+
+TEST_F(CameraTest, BlitCopyCutsAFractionalMarginTowardsZero) {
+    useMode(false);
+    auto camera = make<KtCamera>(0, 0, 6, 4);
+    camera->set_zoom(6.0 / 4.5); // viewMarginX = 0.75
+    EXPECT_NEAR(camera->viewMarginX, 0.75, 1e-12);
+    camera->fill(0xFF000000, false);
+    auto pixel = platform::BitmapData::create(1, 1, true, 0xFFFFFFFF);
+    camera->copyPixels(nullptr, pixel, nullptr, platform::Point(2, 1));
+    EXPECT_EQ(camera->buffer->getPixel32(2, 1 - static_cast<int>(std::trunc(camera->viewMarginY))), 0xFFFFFFFFu);
+}
