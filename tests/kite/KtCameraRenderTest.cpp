@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 using testing_support::CameraScene;
 using testing_support::SceneDraw;
@@ -193,6 +194,11 @@ TEST_P(CameraRenderAgreementTest, QuadsAndBlittingGiveTheSameFrame) {
     EXPECT_FALSE(blitStats.drewWithQuads);
     if (!scene.draws.empty()) {
         EXPECT_GT(quadStats.drawCalls, 0);
+    }
+    // Runs of draws that share graphic, colour use, blend and smoothing are one batch each.
+    const std::map<std::string, int> batches = {{"plain", 2}, {"tintAndAlpha", 6}, {"blend", 6}};
+    if (auto it = batches.find(scene.name); it != batches.end()) {
+        EXPECT_EQ(quadStats.drawCalls, it->second);
     }
     ASSERT_EQ(quads->width(), scene.width);
     ASSERT_EQ(blitted->width(), scene.width);
