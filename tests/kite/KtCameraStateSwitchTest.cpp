@@ -7,14 +7,12 @@
 #include "kite/KtStatics.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
-#include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Lib.h"
 #include "platform/display/MovieClip.h"
-#include "platform/display/SharedObject.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
-#include "support/TempDir.h"
+#include "support/EngineSaveSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +37,7 @@ public:
 } // namespace
 
 TEST(KtCameraStateSwitchTest, TheNextStatesCameraStartsWithTheBackgroundColour) {
-    testing_support::TempDir tmp;
-    auto oldEnv = platform::SharedObject::environment();
-    auto& env = platform::SharedObject::environment();
-    env.storageDirectory = [&tmp] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-    env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    env.addExitListener = nullptr;
-    kite::KtSharedObject::resetRegistry();
+    testing_support::EngineSaveSandbox sandbox;
     kite::initStatics();
     auto stage = platform::Stage::create(64, 36);
     stage->window().setContextType("software");
@@ -81,6 +73,4 @@ TEST(KtCameraStateSwitchTest, TheNextStatesCameraStartsWithTheBackgroundColour) 
     KtG::camera = nullptr;
     kite::KtCamera::_defaultCameras = nullptr;
     kite::KtObject::defaultPixelPerfectPosition = false;
-    kite::KtSharedObject::resetRegistry();
-    platform::SharedObject::environment() = oldEnv;
 }

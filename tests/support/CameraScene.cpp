@@ -16,16 +16,14 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtColorTransformUtil.h"
-#include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Lib.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/OpenGLRenderer.h"
-#include "platform/display/SharedObject.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "support/GLTestContext.h"
-#include "support/TempDir.h"
+#include "support/EngineSaveSandbox.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -136,26 +134,6 @@ GLTestContext* sharedContext() {
     return context;
 }
 
-// The engine's save goes to a temp folder while the scene runs.
-class SaveSandbox {
-public:
-    SaveSandbox() : old_(platform::SharedObject::environment()) {
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return dir_.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        env.addExitListener = nullptr;
-        kite::KtSharedObject::resetRegistry();
-    }
-    ~SaveSandbox() {
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = old_;
-    }
-
-private:
-    TempDir dir_;
-    platform::SharedObject::Environment old_;
-};
-
 } // namespace
 
 platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::string& contextType, std::string* why,
@@ -165,7 +143,7 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
         if (why) *why = sharedContext()->error();
         return nullptr;
     }
-    SaveSandbox sandbox;
+    EngineSaveSandbox sandbox;
     kite::initStatics();
     auto stage = platform::Stage::create(scene.width, scene.height);
     stage->window().setContextType(contextType);
