@@ -2,42 +2,71 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/KtGame.h"
 #include "kite/KtMake.h"
+#include "kite/graphics/tile/KtDrawBaseItem.h"
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "platform/display/Sprite.h"
 
 #include <algorithm>
 
 namespace kite {
 
-CameraFrontEnd::CameraFrontEnd()
-    : list(std::make_shared<KtCameraList>()), defaults(std::make_shared<KtCameraList>()) {
+CameraFrontEnd::CameraFrontEnd() {
+    using CameraSignal = KtSignal1<std::shared_ptr<KtCamera>>;
+    cameraResized = std::make_shared<CameraSignal>();
+    cameraRemoved = std::make_shared<CameraSignal>();
+    cameraAdded = std::make_shared<CameraSignal>();
+    defaults = std::make_shared<KtCameraList>();
+    list = std::make_shared<KtCameraList>();
     KtCamera::_defaultCameras = defaults;
 }
 
 void CameraFrontEnd::addCamera(const std::shared_ptr<KtCamera>& camera, bool defaultDrawTarget) {
-    if (!camera || std::find(list->begin(), list->end(), camera) != list->end()) return;
-    camera->ID = static_cast<int32_t>(list->size());
+    if (!camera) return;
+    if (KtG::game && camera->flashSprite) {
+        // Above every camera added before, below the input container.
+        int index = KtG::game->_inputContainer ? KtG::game->getChildIndex(KtG::game->_inputContainer.get()) : -1;
+        if (index < 0) index = KtG::game->numChildren();
+        KtG::game->addChildAt(camera->flashSprite, index);
+    }
     list->push_back(camera);
     if (defaultDrawTarget) defaults->push_back(camera);
+    camera->ID = static_cast<int32_t>(list->size()) - 1;
+    cameraAdded->dispatch(camera);
 }
 
 void CameraFrontEnd::remove(const std::shared_ptr<KtCamera>& cameraRef, bool destroy) {
     std::shared_ptr<KtCamera> camera = cameraRef; // the argument may be a list entry
-    auto it = std::find(list->begin(), list->end(), camera);
-    if (it == list->end()) return;
+    auto it = camera ? std::find(list->begin(), list->end(), camera) : list->end();
+    if (it == list->end()) {
+        KtG::log->advanced("KtG.cameras.remove(): The camera you attempted to remove is not a part of the game.",
+                           LogStyle::WARNING, true);
+        return;
+    }
+    if (KtG::game && camera->flashSprite && KtG::game->contains(camera->flashSprite.get()))
+        KtG::game->removeChild(camera->flashSprite);
     list->erase(it);
-    defaults->erase(std::remove(defaults->begin(), defaults->end(), camera), defaults->end());
-    for (size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i]) (*list)[i]->ID = static_cast<int32_t>(i);
-    if (destroy && camera) camera->destroy();
-    if (KtG::camera == camera) KtG::camera = nullptr;
+    auto inDefaults = std::find(defaults->begin(), defaults->end(), camera);
+    if (inDefaults != defaults->end()) defaults->erase(inDefaults);
+    if (KtG::renderTile)
+        for (size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i]) (*list)[i]->ID = static_cast<int32_t>(i);
+    if (destroy) camera->destroy();
+    cameraRemoved->dispatch(camera);
 }
 
 void CameraFrontEnd::reset(const std::shared_ptr<KtCamera>& newCamera) {
     while (!list->empty()) {
-        std::shared_ptr<KtCamera> last = list->back(); // a copy: remove erases the entry
-        remove(last);
+        std::shared_ptr<KtCamera> first = list->front(); // a copy: remove erases the entry
+        if (!first) {
+            list->erase(list->begin());
+            continue;
+        }
+        remove(first);
     }
-    defaults->clear();
+    // The constructor reads bgColor through KtG::camera, still the old one.
     auto camera = newCamera ? newCamera : make<KtCamera>(0.0, 0.0, KtG::width, KtG::height);
     KtG::camera = add(camera);
     camera->ID = 0;
@@ -60,6 +89,8 @@ void CameraFrontEnd::forDrawn(F&& f) {
 }
 
 void CameraFrontEnd::lock() {
+    // The frame's count of draw calls starts here, before anything draws.
+    if (KtG::renderTile) KtDrawBaseItem::drawCalls = 0;
     forDrawn([this](KtCamera& camera) {
         if (KtG::renderBlit) {
             camera.checkResize();
@@ -67,6 +98,7 @@ void CameraFrontEnd::lock() {
             camera.fill(camera.bgColor, camera.useBgAlphaBlending);
         } else {
             camera.clearDrawStack();
+            if (camera.canvas) camera.canvas->graphics().clear();
             camera.fill(camera.bgColor & 0xFFFFFF, camera.useBgAlphaBlending, ((camera.bgColor >> 24) & 0xFF) / 255.0);
         }
     });

@@ -3,7 +3,13 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
+#include "kite/KtGame.h"
 #include "kite/KtStatics.h"
+#include "kite/graphics/tile/KtDrawBaseItem.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/scaleModes/BaseScaleMode.h"
+#include "platform/display/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +36,19 @@ protected:
         kite::initStatics();
         KtG::width = 640;
         KtG::height = 360;
+        KtG::scaleMode->scale->set(1, 1);
+        KtG::log->setSink([this](const std::string& message, const kite::LogStyle&) { logged.push_back(message); });
     }
+    void useTiles(bool tiles) {
+        KtG::renderTile = tiles;
+        KtG::renderBlit = !tiles;
+    }
+    std::vector<std::string> logged;
     void TearDown() override {
+        KtG::log->setSink(nullptr);
+        KtG::game = nullptr;
+        KtG::renderTile = false;
+        KtG::renderBlit = true;
         KtG::camera = nullptr;
         KtCamera::_defaultCameras = nullptr;
         KtG::width = KtG::height = 0;
@@ -82,4 +99,111 @@ TEST_F(CameraFrontEndTest, BgColorReadsTheFirstCameraAndWritesAll) {
     EXPECT_EQ(KtG::camera->bgColor, 0x80112233u);
     EXPECT_EQ(second->bgColor, 0x80112233u);
     EXPECT_EQ(cameras.get_bgColor(), 0x80112233u);
+}
+
+TEST_F(CameraFrontEndTest, RemovingRenumbersOnlyWithQuads) {
+    for (bool tiles : {true, false}) {
+        useTiles(tiles);
+        CameraFrontEnd cameras;
+        auto a = cameras.add(kite::make<KtCamera>());
+        auto b = cameras.add(kite::make<KtCamera>());
+        auto c = cameras.add(kite::make<KtCamera>());
+        std::vector<std::shared_ptr<KtCamera>> removed;
+        cameras.cameraRemoved->add([&](std::shared_ptr<KtCamera> camera) { removed.push_back(camera); });
+        cameras.remove(a);
+        EXPECT_EQ(removed, std::vector<std::shared_ptr<KtCamera>>{a});
+        EXPECT_FALSE(a->get_exists());
+        EXPECT_EQ(b->ID, tiles ? 0 : 1);
+        EXPECT_EQ(c->ID, tiles ? 1 : 2);
+        EXPECT_EQ(cameras.defaults->size(), 2u);
+    }
+}
+
+TEST_F(CameraFrontEndTest, RemovingAnUnlistedCameraOnlyWarns) {
+    CameraFrontEnd cameras;
+    auto stray = kite::make<KtCamera>();
+    int removed = 0;
+    cameras.cameraRemoved->add([&](std::shared_ptr<KtCamera>) { ++removed; });
+    cameras.remove(stray);
+    cameras.remove(nullptr);
+    EXPECT_EQ(removed, 0);
+    EXPECT_TRUE(stray->get_exists());
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("KtG.cameras.remove(): The camera you attempted to remove is not a part of the game."),
+              std::string::npos);
+
+    auto kept = cameras.add(kite::make<KtCamera>(), false);
+    EXPECT_TRUE(cameras.defaults->empty());
+    cameras.remove(kept, false);
+    EXPECT_TRUE(kept->get_exists());
+    cameras.add(kept);
+    EXPECT_EQ(kept->ID, 0);
+    EXPECT_EQ(cameras.defaults->size(), 1u);
+}
+
+TEST_F(CameraFrontEndTest, CamerasGoBelowTheInputContainerInTheOrderAdded) {
+    auto game = std::make_shared<kite::KtGame>();
+    game->_inputContainer = std::make_shared<platform::Sprite>();
+    game->addChild(game->_inputContainer);
+    KtG::game = game;
+    CameraFrontEnd cameras;
+    std::vector<std::shared_ptr<KtCamera>> added;
+    cameras.cameraAdded->add([&](std::shared_ptr<KtCamera> camera) { added.push_back(camera); });
+    auto a = cameras.add(kite::make<KtCamera>());
+    auto b = cameras.add(kite::make<KtCamera>());
+    ASSERT_EQ(game->numChildren(), 3);
+    EXPECT_EQ(game->getChildAt(0), a->flashSprite);
+    EXPECT_EQ(game->getChildAt(1), b->flashSprite);
+    EXPECT_EQ(game->getChildAt(2), game->_inputContainer);
+    EXPECT_EQ(added, (std::vector<std::shared_ptr<KtCamera>>{a, b}));
+    cameras.reset();
+    ASSERT_EQ(game->numChildren(), 2);
+    EXPECT_EQ(game->getChildAt(0), KtG::camera->flashSprite);
+}
+
+TEST_F(CameraFrontEndTest, BackgroundColourCarriesOverAReset) {
+    for (bool tiles : {true, false}) {
+        useTiles(tiles);
+        CameraFrontEnd cameras;
+        cameras.reset();
+        EXPECT_EQ(KtG::camera->bgColor, 0xFF000000u);
+        cameras.set_bgColor(0xFF336699);
+        auto old = KtG::camera;
+        cameras.reset();
+        EXPECT_NE(KtG::camera, old);
+        EXPECT_FALSE(old->get_exists());
+        EXPECT_EQ(KtG::camera->bgColor, 0xFF336699u);
+        KtG::camera = nullptr;
+    }
+}
+
+TEST_F(CameraFrontEndTest, TileLockFillsAtTheBackgroundAlphaAndSkipsHiddenCameras) {
+    useTiles(true);
+    CameraFrontEnd cameras;
+    auto clear = cameras.add(kite::make<KtCamera>());
+    auto half = cameras.add(kite::make<KtCamera>());
+    auto hidden = cameras.add(kite::make<KtCamera>());
+    auto idle = cameras.add(kite::make<CountingCamera>());
+    clear->bgColor = 0x00FF0000;
+    half->bgColor = 0x80112233;
+    hidden->set_visible(false);
+    idle->set_active(false);
+    EXPECT_FALSE(hidden->flashSprite->visible());
+    hidden->canvas->graphics().drawRect(0, 0, 1, 1);
+    kite::KtDrawBaseItem::drawCalls = 7;
+    cameras.lock();
+    EXPECT_EQ(kite::KtDrawBaseItem::drawCalls, 0);
+    EXPECT_TRUE(clear->canvas->graphics().empty());
+    const auto& commands = half->canvas->graphics().commands();
+    ASSERT_FALSE(commands.empty());
+    const auto& solid = std::get<platform::SolidFill>(std::get<platform::gfx::BeginFill>(commands[0]).fill);
+    EXPECT_EQ(solid.rgb, 0x112233u);
+    EXPECT_DOUBLE_EQ(solid.alpha, 128 / 255.0);
+    EXPECT_EQ(hidden->canvas->graphics().commands().size(), 1u); // untouched
+    EXPECT_FALSE(idle->canvas->graphics().empty());              // drawn though not updated
+    cameras.update(0.016);
+    EXPECT_EQ(idle->updates, 0);
+    hidden->flash(0xFFFFFFFF, 1);
+    cameras.unlock();
+    EXPECT_EQ(hidden->canvas->graphics().commands().size(), 1u);
 }

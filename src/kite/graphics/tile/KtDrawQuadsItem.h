@@ -1,0 +1,49 @@
+#pragma once
+
+#include "kite/graphics/tile/KtDrawBaseItem.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+struct ColorTransform;
+}
+
+namespace kite {
+
+class KtFrame;
+class KtGraphicsShader;
+class KtMatrix;
+
+// A batch of textured quads of one graphic, handed to the camera's canvas as
+// one shader fill and one quad list. Per-quad alpha and colour travel as
+// per-vertex shader values, so differently tinted draws still share a batch.
+class KtDrawQuadsItem : public KtDrawBaseItem {
+public:
+    // Null: the graphic's own shader.
+    std::shared_ptr<KtGraphicsShader> shader;
+    // x, y, width, height of each quad's region in the graphic's bitmap.
+    std::vector<double> rects;
+    // a, b, c, d, tx, ty of each quad's placement.
+    std::vector<double> transforms;
+    // The quad's alpha, once per vertex.
+    std::vector<double> alphas;
+    // Made the first time a coloured batch takes a quad; kept afterwards.
+    std::unique_ptr<std::vector<double>> colorMultipliers;
+    std::unique_ptr<std::vector<double>> colorOffsets;
+
+    KtDrawQuadsItem();
+
+    // A new item, kept by the item arena for the run. Only cameras make them.
+    static KtDrawQuadsItem* create();
+
+    // One quad: the frame's region placed by matrix, coloured by transform
+    // (null means none).
+    void addQuad(const KtFrame& frame, const KtMatrix& matrix, const platform::ColorTransform* transform);
+    int numQuads() const { return static_cast<int>(rects.size() / 4); }
+
+    void reset() override;
+    void render(KtCamera& camera) override;
+};
+
+} // namespace kite

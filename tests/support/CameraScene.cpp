@@ -1,0 +1,214 @@
+#include "support/CameraScene.h"
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/KtMake.h"
+#include "kite/KtObject.h"
+#include "kite/KtState.h"
+#include "kite/KtStatics.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/graphics/frames/KtTileFrames.h"
+#include "kite/graphics/tile/KtDrawBaseItem.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "kite/util/KtColorTransformUtil.h"
+#include "platform/app/Lib.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/OpenGLRenderer.h"
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "support/GLTestContext.h"
+#include "support/EngineSaveSandbox.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace testing_support {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool usesColorTransform(const platform::ColorTransform& t) {
+    return t.alphaMultiplier != 1 || kite::KtColorTransformUtil::hasRGBMultipliers(t) ||
+           kite::KtColorTransformUtil::hasRGBOffsets(t);
+}
+
+// The sprite's framePixels: the frame painted upright, mirrored as asked,
+// with the colour transform baked in.
+platform::BitmapDataPtr paintedPixels(kite::KtFrame& frame, const SceneDraw& d) {
+    platform::Point zero(0, 0);
+    platform::BitmapDataPtr pixels = (!d.flipX && !d.flipY && frame.type == kite::KtFrame::REGULAR)
+                                         ? frame.paint(nullptr, &zero, false, true)
+                                         : frame.paintRotatedAndFlipped(nullptr, &zero, 0, d.flipX != frame.flipX,
+                                                                        d.flipY != frame.flipY, false, true);
+    if (usesColorTransform(d.transform)) pixels->colorTransform(pixels->rect(), d.transform);
+    return pixels;
+}
+
+// The sprite's position on the camera, floored where its position is pixel-perfect.
+platform::Point screenPosition(const kite::KtCamera& camera, const SceneDraw& d) {
+    double x = d.x, y = d.y;
+    if (kite::KtObject::defaultPixelPerfectPosition) {
+        x = std::floor(x);
+        y = std::floor(y);
+    }
+    return {x - camera.scroll->get_x() * d.scrollFactor, y - camera.scroll->get_y() * d.scrollFactor};
+}
+
+} // namespace
+
+void drawLikeSprite(kite::KtCamera& camera, const SceneDraw& d, const std::shared_ptr<kite::KtFrame>& frame) {
+    if (!frame) return;
+    const bool pixelPerfect = camera.pixelPerfectRender;
+    platform::BitmapDataPtr pixels = kite::KtG::renderBlit ? paintedPixels(*frame, d) : nullptr;
+    const platform::ColorTransform* transform = usesColorTransform(d.transform) ? &d.transform : nullptr;
+    platform::Point at = screenPosition(camera, d);
+    const bool simple = kite::KtG::renderBlit && d.angle == 0 && d.scaleX == 1 && d.scaleY == 1 && !d.blend &&
+                        pixelPerfect;
+    if (simple) {
+        platform::Point point(std::floor(at.x), std::floor(at.y));
+        platform::Rectangle rect = pixels->rect();
+        camera.copyPixels(frame, pixels, &rect, point, transform, d.blend, d.smoothing);
+        return;
+    }
+    kite::KtMatrix m;
+    frame->prepareMatrix(m, 0, d.flipX != frame->flipX, d.flipY != frame->flipY);
+    m.translate(-d.originX, -d.originY);
+    m.scale(d.scaleX, d.scaleY);
+    if (d.angle != 0) m.rotate(d.angle * kPi / 180);
+    m.translate(at.x + d.originX, at.y + d.originY);
+    if (pixelPerfect) {
+        m.tx = std::floor(m.tx);
+        m.ty = std::floor(m.ty);
+    }
+    camera.drawPixels(frame, pixels, m, transform, d.blend, d.smoothing);
+}
+
+namespace {
+
+class SceneState : public kite::KtState {
+public:
+    const CameraScene* scene = nullptr;
+    std::map<std::string, std::vector<kite::KtFramePtr>> frames;
+
+    void create() override {
+        for (const SceneImage& image : scene->images) {
+            auto bitmap = platform::BitmapData::create(image.width, image.height, true, 0);
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) bitmap->setPixel32(x, y, image.pixel(x, y));
+            auto graphic = kite::KtGraphic::fromBitmapData(bitmap, false, image.key);
+            graphic->persist = true;
+            auto tiles = kite::KtTileFrames::fromGraphic(graphic, kite::KtPoint::get(image.tileWidth, image.tileHeight));
+            if (tiles->frames) frames[image.key] = *tiles->frames;
+        }
+        kite::KtCamera& camera = *kite::KtG::camera;
+        camera.bgColor = scene->bgColor;
+        camera.useBgAlphaBlending = scene->useBgAlphaBlending;
+        camera.set_color(scene->cameraColor);
+        camera.set_zoom(scene->zoom);
+        camera.scroll->set(scene->scrollX, scene->scrollY);
+        if (scene->setUp) scene->setUp(camera);
+    }
+
+    void draw() override {
+        kite::KtState::draw();
+        kite::KtCamera& camera = *kite::KtG::camera;
+        for (const SceneDraw& d : scene->draws) {
+            auto found = frames.find(d.image);
+            if (found == frames.end() || d.frame < 0 || d.frame >= static_cast<int>(found->second.size())) continue;
+            drawLikeSprite(camera, d, found->second[static_cast<size_t>(d.frame)]);
+        }
+        if (scene->drawMore) scene->drawMore(camera);
+    }
+};
+
+GLTestContext* sharedContext() {
+    static GLTestContext* context = new GLTestContext(16, 16);
+    return context;
+}
+
+} // namespace
+
+platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::string& contextType, std::string* why,
+                                          SceneStats* stats) {
+    const bool gl = contextType == "opengl";
+    if (gl && !sharedContext()->ok()) {
+        if (why) *why = sharedContext()->error();
+        return nullptr;
+    }
+    EngineSaveSandbox sandbox;
+    kite::initStatics();
+    auto stage = platform::Stage::create(scene.width, scene.height);
+    stage->window().setContextType(contextType);
+    auto root = std::make_shared<platform::MovieClip>();
+    stage->addChild(root);
+    platform::Lib::setCurrent(root);
+
+    int64_t now = 0;
+    auto game = kite::KtGame::create(scene.width, scene.height, 60, 60, true, false, [&scene] {
+        auto state = kite::make<SceneState>();
+        state->scene = &scene;
+        return state;
+    });
+    game->getTimer = [&now] { return now; };
+    root->addChild(game);
+    for (int i = 0; i < scene.steps; ++i) {
+        now += 17;
+        platform::Event enterFrame(platform::Event::ENTER_FRAME);
+        stage->dispatchEvent(enterFrame);
+    }
+
+    if (stats) {
+        stats->drewWithQuads = kite::KtG::renderTile;
+        stats->drawCalls = kite::KtDrawBaseItem::drawCalls;
+    }
+    platform::BitmapDataPtr frame;
+    if (gl) {
+        sharedContext()->makeCurrent();
+        platform::OpenGLRenderer renderer(platform::OpenGLRenderer::Target::OFFSCREEN);
+        renderer.render(*stage);
+        frame = renderer.readPixels();
+    } else {
+        platform::SoftwareRenderer renderer;
+        renderer.render(*stage);
+        frame = renderer.readPixels();
+    }
+
+    if (game->_state) game->_state->destroy();
+    root->removeChild(game);
+    platform::Lib::setCurrent(nullptr);
+    kite::KtG::bitmap->reset();
+    kite::KtG::game = nullptr;
+    kite::KtG::camera = nullptr;
+    kite::KtCamera::_defaultCameras = nullptr;
+    kite::KtObject::defaultPixelPerfectPosition = false;
+    kite::KtG::renderTile = false;
+    kite::KtG::renderBlit = true;
+    return frame;
+}
+
+int countDifferingPixels(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance) {
+    if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height() + b.width() * b.height();
+    int differing = 0;
+    const int n = a.width() * a.height();
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t p = a.pixels()[i], q = b.pixels()[i];
+        for (int shift : {24, 16, 8, 0}) {
+            int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+            if (std::abs(d) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+} // namespace testing_support
