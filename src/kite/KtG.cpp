@@ -6,7 +6,10 @@
 #include "kite/KtState.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/KtMake.h"
+#include "kite/input/KtSwipe.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
@@ -59,6 +62,9 @@ void KtG::initStatics() {
             if (input) input->destroy();
     inputs = std::make_shared<InputFrontEnd>();
     gamepads = nullptr;
+    keys = nullptr;
+    mouse_ = nullptr;
+    swipes.clear();
     cameras = std::make_shared<CameraFrontEnd>();
     camera = nullptr;
     plugins = nullptr;
@@ -81,6 +87,7 @@ void releaseInputsAtExit() {
         for (auto& input : KtG::inputs->list)
             if (input) input->destroy();
     KtG::gamepads = nullptr;
+    KtG::keys = nullptr;
     KtG::inputs = nullptr;
 }
 
@@ -97,6 +104,8 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     initialHeight = height;
     platform::Stage* stage = currentStage();
     scaleMode->onMeasure(stage ? stage->stageWidth() : width, stage ? stage->stageHeight() : height);
+    keys = inputs->add(make<KtKeyboard>(stage));
+    set_mouse(make<KtMouse>(newGame ? newGame->_inputContainer : nullptr, stage));
     gamepads = inputs->add(make<KtGamepadManager>());
     // After the manager: its device service exists now, so this runs first.
     static const bool releaseRegistered = (std::atexit(releaseInputsAtExit), true);
@@ -105,6 +114,20 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     if (!plugins) plugins = std::make_shared<PluginFrontEnd>();
     vcr = std::make_shared<VCRFrontEnd>();
     sound = std::make_shared<SoundFrontEnd>();
+}
+
+std::shared_ptr<KtMouse> KtG::set_mouse(const std::shared_ptr<KtMouse>& value) {
+    if (!mouse_ || !inputs) {
+        mouse_ = inputs && value ? inputs->add(value) : value;
+        return mouse_;
+    }
+    if (!value || value == mouse_) return mouse_;
+    if (inputs->replace(mouse_, value)) {
+        auto old = mouse_;
+        mouse_ = value;
+        old->destroy();
+    }
+    return mouse_;
 }
 
 void KtG::reset() {

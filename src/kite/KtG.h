@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kite {
 
@@ -23,6 +24,9 @@ class LogFrontEnd;
 class PluginFrontEnd;
 class SignalFrontEnd;
 class KtGamepadManager;
+class KtKeyboard;
+class KtMouse;
+class KtSwipe;
 class CameraFrontEnd;
 class InputFrontEnd;
 class SoundFrontEnd;
@@ -110,6 +114,17 @@ public:
     // Input: gamepads. Set once by the engine's start-up.
     static inline std::shared_ptr<KtGamepadManager> gamepads;
 
+    // ---- Input: keys, mouse, swipes ----
+    // The keyboard; set once by init.
+    static inline std::shared_ptr<KtKeyboard> keys;
+    // The current mouse. Setting one while another is listed puts the new
+    // one in its place in KtG::inputs and destroys the old; when the old one
+    // is not listed, it stays. The first mouse is added to KtG::inputs.
+    static const std::shared_ptr<KtMouse>& get_mouse() { return mouse_; }
+    static std::shared_ptr<KtMouse> set_mouse(const std::shared_ptr<KtMouse>& value);
+    // The mouse buttons' gestures of the current step; emptied at its end.
+    static inline std::vector<std::shared_ptr<KtSwipe>> swipes;
+
     // ---- Cameras, inputs and sound: the front ends the frame loop drives ----
     // The camera list; made with the defaults.
     static inline std::shared_ptr<CameraFrontEnd> cameras;
@@ -124,6 +139,7 @@ public:
 private:
     static inline int32_t updateFramerate_ = 0;
     static inline int32_t drawFramerate_ = 0;
+    static inline std::shared_ptr<KtMouse> mouse_;
 };
 
 } // namespace kite

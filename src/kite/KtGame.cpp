@@ -3,6 +3,7 @@
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtState.h"
+#include "kite/input/KtSwipe.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
@@ -178,6 +179,7 @@ void KtGame::update() {
     _state->tryUpdate(KtG::elapsed);
     KtG::cameras->update(KtG::elapsed);
     KtG::signals->postUpdate->dispatch();
+    KtG::swipes.clear();
 }
 
 void KtGame::draw() {

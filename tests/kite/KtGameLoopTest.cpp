@@ -4,6 +4,8 @@
 #include "kite/KtG.h"
 #include "kite/input/IKtInputManager.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
@@ -296,7 +298,10 @@ TEST_F(KtGameLoopTest, InputsSoundAndCamerasTakeTheirPlacesInTheStepAndTheSwitch
     EXPECT_EQ(KtG::camera->width, 1920);
     EXPECT_EQ(KtG::camera->height, 1080);
     ASSERT_TRUE(KtG::gamepads);
-    EXPECT_EQ(KtG::inputs->list.front(), KtG::gamepads);
+    ASSERT_EQ(KtG::inputs->list.size(), 3u);
+    EXPECT_EQ(KtG::inputs->list[0], KtG::keys);
+    EXPECT_EQ(KtG::inputs->list[1], KtG::get_mouse());
+    EXPECT_EQ(KtG::inputs->list[2], KtG::gamepads);
 
     KtG::inputs->add(std::make_shared<ReportingInput>());
     KtG::cameras->add(kite::make<ReportingCamera>());

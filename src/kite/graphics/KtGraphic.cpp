@@ -38,7 +38,7 @@ platform::BitmapDataPtr loadAsset(const std::string& id) {
 
 } // namespace
 
-KtGraphic::KtGraphic(KtKey key_, platform::BitmapDataPtr bitmap, std::optional<bool> persist_)
+KtGraphic::KtGraphic(KtGraphicKey key_, platform::BitmapDataPtr bitmap, std::optional<bool> persist_)
     : key(std::move(key_)), persist(persist_.value_or(defaultPersist)),
       shader(std::make_shared<KtGraphicsShader>()) {
     set_bitmap(bitmap);
@@ -46,7 +46,7 @@ KtGraphic::KtGraphic(KtKey key_, platform::BitmapDataPtr bitmap, std::optional<b
 
 KtGraphic::~KtGraphic() = default;
 
-KtGraphicPtr KtGraphic::createGraphic(platform::BitmapDataPtr bitmap, const KtKey& key, bool unique, bool cache_) {
+KtGraphicPtr KtGraphic::createGraphic(platform::BitmapDataPtr bitmap, const KtGraphicKey& key, bool unique, bool cache_) {
     if (!bitmap) return nullptr;
     if (unique) bitmap = bitmap->clone();
     if (!cache_) return std::make_shared<KtGraphic>(std::nullopt, bitmap);
@@ -56,7 +56,7 @@ KtGraphicPtr KtGraphic::createGraphic(platform::BitmapDataPtr bitmap, const KtKe
     return graphic;
 }
 
-KtGraphicPtr KtGraphic::fromAssetKey(const std::string& source, bool unique, const KtKey& key, bool cache_) {
+KtGraphicPtr KtGraphic::fromAssetKey(const std::string& source, bool unique, const KtGraphicKey& key, bool cache_) {
     if (!cache_) {
         auto bitmap = loadAsset(source);
         return bitmap ? createGraphic(bitmap, key, unique, false) : nullptr;
@@ -70,7 +70,7 @@ KtGraphicPtr KtGraphic::fromAssetKey(const std::string& source, bool unique, con
     return graphic;
 }
 
-KtGraphicPtr KtGraphic::fromClass(const KtBitmapDataClass& source, bool unique, const KtKey& key, bool cache_) {
+KtGraphicPtr KtGraphic::fromClass(const KtBitmapDataClass& source, bool unique, const KtGraphicKey& key, bool cache_) {
     if (!source) return nullptr;
     if (!cache_) return createGraphic(source.make(), key, unique, false);
     std::string cacheKey = cache().generateKey(source.fullName, key, unique);
@@ -80,12 +80,12 @@ KtGraphicPtr KtGraphic::fromClass(const KtBitmapDataClass& source, bool unique, 
     return graphic;
 }
 
-KtGraphicPtr KtGraphic::fromBitmapData(const platform::BitmapDataPtr& source, bool unique, const KtKey& key,
+KtGraphicPtr KtGraphic::fromBitmapData(const platform::BitmapDataPtr& source, bool unique, const KtGraphicKey& key,
                                        bool cache_) {
     if (!source) return nullptr;
     if (!cache_) return createGraphic(source, key, unique, false);
-    KtKey foundKey = cache().findKeyForBitmap(source);
-    KtKey assetsKey;
+    KtGraphicKey foundKey = cache().findKeyForBitmap(source);
+    KtGraphicKey assetsKey;
     std::optional<KtBitmapDataClass> assetsClass;
     if (foundKey) {
         auto holder = cache().get(*foundKey);
@@ -100,7 +100,7 @@ KtGraphicPtr KtGraphic::fromBitmapData(const platform::BitmapDataPtr& source, bo
     return graphic;
 }
 
-KtGraphicPtr KtGraphic::fromGraphic(const KtGraphicPtr& source, bool unique, const KtKey& key) {
+KtGraphicPtr KtGraphic::fromGraphic(const KtGraphicPtr& source, bool unique, const KtGraphicKey& key) {
     if (!source || !unique) return source;
     std::string cacheKey = cache().generateKey(source->key, key, true);
     auto graphic = createGraphic(source->bitmap_, cacheKey, true, true);
@@ -112,7 +112,7 @@ KtGraphicPtr KtGraphic::fromGraphic(const KtGraphicPtr& source, bool unique, con
     return graphic;
 }
 
-KtGraphicPtr KtGraphic::fromRectangle(int32_t width, int32_t height, uint32_t color, bool unique, const KtKey& key) {
+KtGraphicPtr KtGraphic::fromRectangle(int32_t width, int32_t height, uint32_t color, bool unique, const KtGraphicKey& key) {
     std::string systemKey = std::to_string(width) + "x" + std::to_string(height) + ":" +
                             std::to_string(static_cast<int32_t>(color));
     std::string cacheKey = cache().generateKey(systemKey, key, unique);

@@ -18,7 +18,7 @@ class KtFramesCollection;
 class KtGraphicsShader;
 class KtImageFrame;
 
-using KtKey = std::optional<std::string>;
+using KtGraphicKey = std::optional<std::string>;
 
 // One bitmap shared by every sprite that shows it: the key it is cached
 // under, where its pixels came from (so they can be loaded again), a use
@@ -34,11 +34,11 @@ public:
     static inline bool defaultPersist = false;
 
     // Null for a graphic made with caching off.
-    KtKey key;
+    KtGraphicKey key;
     int32_t width = 0;
     int32_t height = 0;
     // Asset id the pixels were loaded from.
-    KtKey assetsKey;
+    KtGraphicKey assetsKey;
     // Image class the pixels were made from.
     std::optional<KtBitmapDataClass> assetsClass;
     // Never dropped by clearCache, removeIfNoUse or the use-count rule.
@@ -50,20 +50,20 @@ public:
     bool unique = false;
 
     // Use make via createGraphic; public for std::make_shared.
-    KtGraphic(KtKey key, platform::BitmapDataPtr bitmap, std::optional<bool> persist = std::nullopt);
+    KtGraphic(KtGraphicKey key, platform::BitmapDataPtr bitmap, std::optional<bool> persist = std::nullopt);
     ~KtGraphic() override;
 
     // Factories. A missing asset gives null and one error line.
-    static Ptr fromAssetKey(const std::string& source, bool unique = false, const KtKey& key = std::nullopt,
+    static Ptr fromAssetKey(const std::string& source, bool unique = false, const KtGraphicKey& key = std::nullopt,
                             bool cache = true);
-    static Ptr fromClass(const KtBitmapDataClass& source, bool unique = false, const KtKey& key = std::nullopt,
+    static Ptr fromClass(const KtBitmapDataClass& source, bool unique = false, const KtGraphicKey& key = std::nullopt,
                          bool cache = true);
     static Ptr fromBitmapData(const platform::BitmapDataPtr& source, bool unique = false,
-                              const KtKey& key = std::nullopt, bool cache = true);
-    static Ptr fromGraphic(const Ptr& source, bool unique = false, const KtKey& key = std::nullopt);
+                              const KtGraphicKey& key = std::nullopt, bool cache = true);
+    static Ptr fromGraphic(const Ptr& source, bool unique = false, const KtGraphicKey& key = std::nullopt);
     static Ptr fromRectangle(int32_t width, int32_t height, uint32_t color, bool unique = false,
-                             const KtKey& key = std::nullopt);
-    static Ptr createGraphic(platform::BitmapDataPtr bitmap, const KtKey& key, bool unique = false,
+                             const KtGraphicKey& key = std::nullopt);
+    static Ptr createGraphic(platform::BitmapDataPtr bitmap, const KtGraphicKey& key, bool unique = false,
                              bool cache = true);
 
     void dump() {}

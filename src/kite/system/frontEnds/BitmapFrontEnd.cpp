@@ -35,11 +35,11 @@ void BitmapFrontEnd::onContext() {
     }
 }
 
-KtGraphicPtr BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t color, bool unique, const KtKey& key) {
+KtGraphicPtr BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t color, bool unique, const KtGraphicKey& key) {
     return KtGraphic::fromRectangle(width, height, color, unique, key);
 }
 
-KtGraphicPtr BitmapFrontEnd::add(const KtGraphicSource& source, bool unique, const KtKey& key) {
+KtGraphicPtr BitmapFrontEnd::add(const KtGraphicSource& source, bool unique, const KtGraphicKey& key) {
     if (auto graphic = std::get_if<KtGraphicPtr>(&source); graphic && *graphic)
         return KtGraphic::fromGraphic(*graphic, unique, key);
     if (auto bitmap = std::get_if<platform::BitmapDataPtr>(&source); bitmap && *bitmap)
@@ -48,20 +48,20 @@ KtGraphicPtr BitmapFrontEnd::add(const KtGraphicSource& source, bool unique, con
     return KtGraphic::fromAssetKey(id ? *id : std::string("null"), unique, key, true);
 }
 
-KtKey BitmapFrontEnd::findKeyForBitmap(const platform::BitmapDataPtr& bitmap) const {
+KtGraphicKey BitmapFrontEnd::findKeyForBitmap(const platform::BitmapDataPtr& bitmap) const {
     if (!bitmap) return std::nullopt;
     for (const auto& [key, graphic] : cache_)
         if (graphic && graphic->get_bitmap() == bitmap) return key;
     return std::nullopt;
 }
 
-std::string BitmapFrontEnd::generateKey(const KtKey& systemKey, const KtKey& userKey, bool unique) {
-    KtKey key = userKey ? userKey : systemKey;
+std::string BitmapFrontEnd::generateKey(const KtGraphicKey& systemKey, const KtGraphicKey& userKey, bool unique) {
+    KtGraphicKey key = userKey ? userKey : systemKey;
     if (unique || !key) return getUniqueKey(key);
     return *key;
 }
 
-std::string BitmapFrontEnd::getUniqueKey(const KtKey& baseKey) {
+std::string BitmapFrontEnd::getUniqueKey(const KtGraphicKey& baseKey) {
     std::string base = baseKey.value_or("pixels");
     if (!checkCache(base)) return base;
     int32_t n = lastUniqueKeyIndex_;

@@ -25,15 +25,15 @@ public:
     void onContext();
 
     KtGraphicPtr create(int32_t width, int32_t height, uint32_t color, bool unique = false,
-                        const KtKey& key = std::nullopt);
+                        const KtGraphicKey& key = std::nullopt);
     // A null graphic or bitmap is taken as the asset id "null". Null for a
     // missing asset.
-    KtGraphicPtr add(const KtGraphicSource& source, bool unique = false, const KtKey& key = std::nullopt);
+    KtGraphicPtr add(const KtGraphicSource& source, bool unique = false, const KtGraphicKey& key = std::nullopt);
 
     // The key of the first cached graphic holding this very bitmap.
-    KtKey findKeyForBitmap(const platform::BitmapDataPtr& bitmap) const;
-    std::string generateKey(const KtKey& systemKey, const KtKey& userKey, bool unique = false);
-    std::string getUniqueKey(const KtKey& baseKey = std::nullopt);
+    KtGraphicKey findKeyForBitmap(const platform::BitmapDataPtr& bitmap) const;
+    std::string generateKey(const KtGraphicKey& systemKey, const KtGraphicKey& userKey, bool unique = false);
+    std::string getUniqueKey(const KtGraphicKey& baseKey = std::nullopt);
 
     void remove(const KtGraphicPtr& graphic);
     void removeIfNoUse(const KtGraphicPtr& graphic);

@@ -1,0 +1,70 @@
+#include "kite/input/KtInputStatus.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/system/frontEnds/InputFrontEnd.h"
+
+#include "../InputGameFixture.h"
+
+#include <vector>
+
+using namespace kite;
+
+namespace {
+
+// Notes how the state sees the A key in each of its updates.
+class WatchingState : public KtState {
+public:
+    std::vector<int>* seen = nullptr;
+    void update(double elapsed) override {
+        KtInput* a = KtG::keys->getKey(KtKey::A);
+        seen->push_back(a->current);
+        KtState::update(elapsed);
+    }
+};
+
+class KtKeyboardGameTest : public InputGameFixture {
+protected:
+    std::vector<int> first, second;
+
+    std::shared_ptr<WatchingState> watcher(std::vector<int>& into) {
+        auto s = make<WatchingState>();
+        s->seen = &into;
+        return s;
+    }
+    void holdAAcrossASwitch() {
+        game->_requestedState = watcher(first);
+        frame();
+        keyEvent(true, KtKey::A, 'a');
+        frame();
+        frame();
+        KtG::switchState(watcher(second));
+        frame(); // the switch, then the new state's first update
+        frame();
+    }
+};
+
+constexpr int JP = KtInputStatus::JUST_PRESSED, P = KtInputStatus::PRESSED, JR = KtInputStatus::JUST_RELEASED,
+              R = KtInputStatus::RELEASED;
+
+} // namespace
+
+TEST_F(KtKeyboardGameTest, AHeldKeyReadsJustReleasedInTheNewState) {
+    startGame();
+    holdAAcrossASwitch();
+    EXPECT_EQ(first, (std::vector<int>{R, JP, P}));
+    EXPECT_EQ(second, (std::vector<int>{JR, R}));
+}
+
+TEST_F(KtKeyboardGameTest, WithoutResetOnStateSwitchItStaysPressed) {
+    startGame();
+    KtG::inputs->resetOnStateSwitch = false;
+    holdAAcrossASwitch();
+    EXPECT_EQ(second, (std::vector<int>{P, P}));
+}
+
+TEST_F(KtKeyboardGameTest, TheGameKeyboardListensToTheApplicationStage) {
+    startGame();
+    keyEvent(true, KtKey::SPACE, ' ');
+    frame();
+    EXPECT_TRUE(KtG::keys->checkStatus(KtKey::SPACE, JP));
+    EXPECT_TRUE(KtG::keys->justPressed->get_ANY());
+}
