@@ -111,7 +111,7 @@ std::shared_ptr<KtSprite> KtSprite::clone() {
 // ---- loading a graphic ----
 
 KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, int32_t w, int32_t h, bool unique,
-                                const KtKey& key) {
+                                const KtGraphicKey& key) {
     if (destroyed()) return this;
     KtGraphicPtr graphic = cache().add(source, unique, key);
     if (!graphic) return this;
@@ -141,7 +141,7 @@ KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, in
     return this;
 }
 
-KtSprite* KtSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique, const KtKey& key) {
+KtSprite* KtSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique, const KtGraphicKey& key) {
     if (destroyed()) return this;
     KtGraphicPtr graphic = cache().create(width, height, color, unique, key);
     if (graphic) set_frames(graphic->get_imageFrame());
@@ -218,7 +218,7 @@ KtGraphicPtr KtSprite::set_graphic(const KtGraphicPtr& value) {
 platform::BitmapDataPtr KtSprite::get_pixels() const { return graphic_ ? graphic_->get_bitmap() : nullptr; }
 
 platform::BitmapDataPtr KtSprite::set_pixels(const platform::BitmapDataPtr& bitmap) {
-    KtKey key = cache().findKeyForBitmap(bitmap);
+    KtGraphicKey key = cache().findKeyForBitmap(bitmap);
     KtGraphicPtr graphic = key ? cache().get(*key) : cache().add(bitmap, false, cache().getUniqueKey());
     // A null bitmap gives no graphic (the cache reports it): keep what is shown.
     if (!graphic) return bitmap;

@@ -83,9 +83,9 @@ public:
     virtual std::shared_ptr<KtSprite> clone();
     virtual KtSprite* loadGraphicFromSprite(KtSprite* other);
     virtual KtSprite* loadGraphic(const KtGraphicSource& source, bool animated = false, int32_t frameWidth = 0,
-                                  int32_t frameHeight = 0, bool unique = false, const KtKey& key = std::nullopt);
+                                  int32_t frameHeight = 0, bool unique = false, const KtGraphicKey& key = std::nullopt);
     virtual KtSprite* makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF, bool unique = false,
-                                  const KtKey& key = std::nullopt);
+                                  const KtGraphicKey& key = std::nullopt);
     // Hook run after frames were given; empty here.
     virtual void graphicLoaded() {}
     virtual void updateHitbox();
