@@ -64,8 +64,9 @@ private:
     std::shared_ptr<platform::DisplayObject> object_;
 };
 
-// Until the keyboard manager joins KtG the splash has no key states to hold
-// back; this is where it turns them off and on again.
+// Key presses during the splash must not reach the game's key states. The
+// keyboard manager (KtG::keys) is not part of the facade yet, so there is
+// nothing to turn off; this is the one place that will.
 void setKeysEnabled(bool) {}
 
 } // namespace
@@ -127,7 +128,9 @@ void KtSplash::addDisplayObjects() {
 void KtSplash::playSound() {
     platform::SoundPtr sound = KtAssets::getSound(SOUND_ID);
     if (!sound) return; // the asset library has already said what is missing
-    double volume = KtG::sound && KtG::sound->muted ? 0 : (KtG::sound ? KtG::sound->volume : 1.0);
+    // Played as a plain sound would be: at the game's volume, silent when muted.
+    double volume = 1.0;
+    if (KtG::sound) volume = KtG::sound->muted ? 0 : KtG::sound->volume;
     channel_ = sound->play(0, 0, platform::SoundTransform(volume));
 }
 
@@ -174,9 +177,8 @@ void KtSplash::restoreSettings() {
 }
 
 void KtSplash::removeDisplayObjects() {
-    for (const std::shared_ptr<platform::DisplayObject>& object :
-         {std::static_pointer_cast<platform::DisplayObject>(_sprite),
-          std::static_pointer_cast<platform::DisplayObject>(_text)}) {
+    for (platform::DisplayObject* object : {static_cast<platform::DisplayObject*>(_sprite.get()),
+                                            static_cast<platform::DisplayObject*>(_text.get())}) {
         if (object && object->parent()) object->parent()->removeChild(object);
     }
 }

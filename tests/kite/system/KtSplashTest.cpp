@@ -3,25 +3,19 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
-#include "kite/KtObject.h"
-#include "kite/KtStatics.h"
 #include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
-#include "kite/util/_KtSave/KtSharedObject.h"
-#include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/display/MovieClip.h"
-#include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/media/AudioEngine.h"
-#include "platform/media/ClockedAudioDevice.h"
 #include "platform/media/Sound.h"
 #include "platform/text/Font.h"
-#include "support/TempDir.h"
+#include "SplashTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +41,7 @@ public:
 // A game on a stage without a window, driven by scripted ticks.
 class KtSplashTest : public ::testing::Test {
 protected:
-    testing_support::TempDir tmp;
-    platform::SharedObject::Environment oldEnv;
+    std::unique_ptr<splash_test::SplashTestWorld> world;
     std::shared_ptr<platform::Stage> stage;
     platform::MovieClipPtr root;
     std::shared_ptr<KtGame> game;
@@ -59,21 +52,7 @@ protected:
     void SetUp() override {
         log.clear();
         reports.clear();
-        kite::initStatics();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string& key) -> std::optional<std::string> {
-            if (key == "company") return std::string("Velmora");
-            if (key == "file") return std::string("QuorletBrindory");
-            return std::nullopt;
-        };
-        env.addExitListener = nullptr;
-        kite::KtSharedObject::resetRegistry();
-        platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
-        platform::Assets::reset();
-        platform::Assets::registerLibrary("default",
-                                          platform::AssetLibrary::fromManifestFile("manifest/default.json"));
+        world = std::make_unique<splash_test::SplashTestWorld>();
         KtG::log->setSink([this](const std::string& text, const kite::LogStyle& style) {
             reports.emplace_back(text, &style);
         });
@@ -89,13 +68,8 @@ protected:
         if (game && game->parent()) root->removeChild(game);
         game = nullptr;
         platform::Lib::setCurrent(nullptr);
-        kite::KtObject::defaultPixelPerfectPosition = false;
-        KtG::game = nullptr;
         journal = nullptr;
-        platform::AudioEngine::shutdown();
-        platform::Assets::reset();
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
+        world.reset();
     }
 
     void start(bool skipSplash = false) {
@@ -242,6 +216,17 @@ TEST_F(KtSplashTest, PlaysItsSoundUnlessMuted) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(KtSplashTest, AMissingSoundLeavesTheSplashSilentButWhole) {
+    platform::Assets::unloadLibrary("default");
+    int before = platform::AudioEngine::mixer().voiceCount();
+    start();
+    ASSERT_TRUE(splash());
+    EXPECT_EQ(platform::AudioEngine::mixer().voiceCount(), before);
+    EXPECT_GT(runToHandOver(100, 100), 0);
+    tick(100);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
 }
 
 TEST_F(KtSplashTest, MutedIsReadAndWrittenByName) {

@@ -1,26 +1,16 @@
 #include "kite/system/KtSplash.h"
 
-#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
-#include "kite/KtObject.h"
-#include "kite/KtStatics.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
-#include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Application.h"
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Window.h"
-#include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
-#include "platform/media/AudioEngine.h"
-#include "platform/media/ClockedAudioDevice.h"
-#include "platform/text/Font.h"
-#include "support/TempDir.h"
+#include "SplashTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -55,35 +45,11 @@ uint32_t over(uint32_t rgb, double f, uint32_t background) {
 
 class KtSplashWindowTest : public ::testing::Test {
 protected:
-    testing_support::TempDir tmp;
-    platform::SharedObject::Environment oldEnv;
+    splash_test::SplashTestWorld world;
     std::shared_ptr<platform::SteppedClock> clock = std::make_shared<platform::SteppedClock>();
 
-    void SetUp() override {
-        kite::initStatics();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        env.addExitListener = nullptr;
-        kite::KtSharedObject::resetRegistry();
-        platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
-        platform::Assets::reset();
-        platform::Assets::registerLibrary("default",
-                                          platform::AssetLibrary::fromManifestFile("manifest/default.json"));
-        platform::Lib::setClock(clock);
-    }
-    void TearDown() override {
-        platform::Lib::setClock(nullptr);
-        kite::KtObject::defaultPixelPerfectPosition = false;
-        KtG::camera = nullptr;
-        kite::KtCamera::_defaultCameras = nullptr;
-        platform::AudioEngine::shutdown();
-        platform::Assets::reset();
-        platform::Font::clearRegistered();
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
-    }
+    void SetUp() override { platform::Lib::setClock(clock); }
+    void TearDown() override { platform::Lib::setClock(nullptr); }
 };
 
 } // namespace
