@@ -4,6 +4,7 @@
 #include "kite/KtMake.h"
 #include "kite/KtState.h"
 #include "kite/input/KtSwipe.h"
+#include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
@@ -85,11 +86,17 @@ KtGame::~KtGame() {
     if (assetsListener_ != 0) platform::Assets::removeEventListener(platform::Event::CHANGE, assetsListener_);
 }
 
-// The splash screen is not part of this engine yet: the initial state is
-// always the first one.
+// The splash runs once, before the initial state, unless the game skips it;
+// it sets _gameJustStarted itself when it hands over.
 void KtGame::chooseFirstState() {
-    _requestedState = _initialState();
-    _gameJustStarted = true;
+    if (_skipSplash || KtSplash::nextState) {
+        _requestedState = _initialState();
+        if (!KtSplash::nextState) _gameJustStarted = true;
+    } else {
+        KtSplash::nextState = _initialState;
+        _requestedState = make<KtSplash>();
+        _skipSplash = true;
+    }
 }
 
 void KtGame::switchState() {

@@ -36,6 +36,8 @@ public:
     double _maxAccumulation = 0;
     bool _lostFocus = false;
     std::shared_ptr<platform::Sprite> _inputContainer;
+    // When false the engine's splash screen (KtSplash) runs before the
+    // initial state; set once the splash has been chosen.
     bool _skipSplash = false;
     bool _startFullscreen = false;
     bool _resetGame = false;

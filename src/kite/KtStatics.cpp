@@ -4,6 +4,7 @@
 #include "kite/input/gamepad/id/KtGamepadIDStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/KtSplash.h"
 #include "kite/system/debug/log/LogStyle.h"
 
 namespace kite {
@@ -15,6 +16,7 @@ void initStatics() {
     LogStyle::initStatics();
     KtG::initStatics();
     initGamepadIDStatics();
+    KtSplash::initStatics();
 }
 
 } // namespace kite

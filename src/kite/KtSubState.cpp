@@ -1,5 +1,11 @@
 #include "kite/KtSubState.h"
 
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtMake.h"
+#include "kite/system/KtBGSprite.h"
+#include "kite/util/KtDestroyUtil.h"
+
 namespace kite {
 
 void KtSubState::init(uint32_t bgColor) {
@@ -7,6 +13,7 @@ void KtSubState::init(uint32_t bgColor) {
     KtState::init();
     closeCallback = nullptr;
     openCallback = nullptr;
+    if (KtG::renderTile) _bgSprite = make<KtBGSprite>();
     set_bgColor(bgColor);
 }
 
@@ -15,10 +22,22 @@ void KtSubState::close() {
     if (parent && parent->subState.get() == this) parent->closeSubState();
 }
 
-uint32_t KtSubState::set_bgColor(uint32_t value) { return _bgColor = value; }
+uint32_t KtSubState::set_bgColor(uint32_t value) {
+    if (KtG::renderTile && _bgSprite) {
+        if (auto pixels = _bgSprite->get_pixels()) pixels->setPixel32(0, 0, value);
+    }
+    return _bgColor = value;
+}
 
 void KtSubState::draw() {
-    // The background over the parent's picture joins once cameras can fill.
+    if (KtG::renderBlit) {
+        if (const KtCameraListPtr cameras = get_cameras()) {
+            for (size_t i = 0; i < cameras->size(); ++i)
+                if (const auto& camera = (*cameras)[i]) camera->fill(_bgColor);
+        }
+    } else if (_bgSprite) {
+        _bgSprite->draw();
+    }
     KtState::draw();
 }
 
@@ -27,6 +46,7 @@ void KtSubState::destroy() {
     closeCallback = nullptr;
     openCallback = nullptr;
     _parentState.reset();
+    _bgSprite = KtDestroyUtil::destroy(_bgSprite);
 }
 
 } // namespace kite

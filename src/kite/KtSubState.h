@@ -8,6 +8,8 @@
 
 namespace kite {
 
+class KtBGSprite;
+
 // A state opened over a parent state: a pause menu, a dialogue, an overlay.
 // It has a background colour of its own (0, transparent, by default), runs
 // its callbacks at every opening and closing, and closes itself with close().
@@ -20,6 +22,8 @@ public:
     uint32_t _bgColor = 0;
     // create() has run once.
     bool _created = false;
+    // The background with quads; null with blitting.
+    std::shared_ptr<KtBGSprite> _bgSprite;
 
     void init(uint32_t bgColor = 0);
 

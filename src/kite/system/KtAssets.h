@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+namespace platform {
+class Sound;
+}
 
 namespace kite {
 
@@ -18,6 +23,9 @@ public:
     // matters), else with "." and defaultSoundExtension appended. The sound
     // getter asks the asset library for this id.
     static std::string getSoundId(const std::string& id);
+    // The library's sound for getSoundId(id), cached; null (the library logs
+    // what is missing) when there is none.
+    static std::shared_ptr<platform::Sound> getSound(const std::string& id);
 };
 
 } // namespace kite
