@@ -79,6 +79,8 @@ protected:
         kite::KtObject::defaultPixelPerfectPosition = false;
         recorder = addCamera(kite::make<RecordingCamera>(0, 0, 100, 100));
         camera = recorder;
+        // Sprites decide pixel-perfect rendering themselves in these tests.
+        camera->pixelPerfectRender = false;
         kite::KtG::camera = camera;
     }
     void TearDown() override {

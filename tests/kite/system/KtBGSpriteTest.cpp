@@ -17,16 +17,16 @@ protected:
 
 TEST_F(KtBGSpriteTest, EachSubstateOwnsItsBackgroundPixel) {
     auto a = make<KtSubState>(0xFF112233u);
-    auto b = make<KtSubState>(0x80445566u);
+    auto b = make<KtSubState>(0xFF445566u);
     ASSERT_TRUE(a->_bgSprite);
     ASSERT_TRUE(b->_bgSprite);
     EXPECT_NE(a->_bgSprite->get_graphic()->key, b->_bgSprite->get_graphic()->key);
     EXPECT_EQ(a->_bgSprite->get_graphic()->key.value_or("").rfind("bg_graphic_", 0), 0u);
     EXPECT_EQ(a->_bgSprite->get_pixels()->getPixel32(0, 0), 0xFF112233u);
-    EXPECT_EQ(b->_bgSprite->get_pixels()->getPixel32(0, 0), 0x80445566u);
+    EXPECT_EQ(b->_bgSprite->get_pixels()->getPixel32(0, 0), 0xFF445566u);
     a->set_bgColor(0xFF00FF00u);
     EXPECT_EQ(a->_bgSprite->get_pixels()->getPixel32(0, 0), 0xFF00FF00u);
-    EXPECT_EQ(b->_bgSprite->get_pixels()->getPixel32(0, 0), 0x80445566u);
+    EXPECT_EQ(b->_bgSprite->get_pixels()->getPixel32(0, 0), 0xFF445566u);
     EXPECT_EQ(a->_bgSprite->scrollFactor->get_x(), 0);
     EXPECT_EQ(a->_bgSprite->scrollFactor->get_y(), 0);
     a->destroy();

@@ -94,7 +94,7 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     // name are drawn over it.
     app.step();
     ASSERT_TRUE(window.lastFrame());
-    const uint32_t background = pixel(10, 10) & 0xFFFFFF;
+    const uint32_t background = pixel(300, 10) & 0xFFFFFF;
     for (const Probe& p : pieces) ASSERT_TRUE(near(pixel(p.x, p.y), background));
     int frame = 1;
     for (int part = 0; part < 5; ++part) {
@@ -110,7 +110,7 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
         for (int later = part + 1; later < 5; ++later)
             EXPECT_TRUE(near(pixel(pieces[later].x, pieces[later].y), background)) << later << " at " << part;
     }
-    EXPECT_TRUE(near(pixel(10, 10), background));
+    EXPECT_TRUE(near(pixel(300, 10), background));
     EXPECT_EQ(KtG::cameras->get_bgColor(), 0xFF000000u);
 
     // 1.5 s into the quadOut fade a quarter of each colour is left.
@@ -130,7 +130,7 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     app.step();
     EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
     // Logo and name are gone: the canvas is one colour again.
-    for (const Probe& p : pieces) EXPECT_EQ(pixel(p.x, p.y), pixel(10, 10)) << p.x << "," << p.y;
+    for (const Probe& p : pieces) EXPECT_EQ(pixel(p.x, p.y), pixel(300, 10)) << p.x << "," << p.y;
     EXPECT_FALSE(nameShows(pieces[4].color));
     EXPECT_EQ(window.stage()->numChildren(), 1);
 

@@ -1,5 +1,6 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
 #include "kite/KtStatics.h"
@@ -48,6 +49,9 @@ protected:
         stage().addEventListener("enterFrame", [this](platform::Event&) { clock->advanceMillis(17); });
         game = KtGame::create(1920, 1080, 60, 60, true, false);
         platform::Lib::current()->addChild(game);
+        app->step();
+        // The cursor is judged against a white canvas.
+        KtG::cameras->set_bgColor(0xFFFFFFFF);
         app->step();
     }
     void TearDown() override {
