@@ -165,7 +165,27 @@ struct KtQuadTree::Context {
     // overlap it are pairPartner[pairStart[i] .. pairStart[i + 1]), in
     // list order.
     std::vector<int32_t> order;
-    std::vector<std::pair<int32_t, int32_t>> found;
+    // Pairs as (earlier << 32 | later), with room behind for the sweep to
+    // write ahead of its count.
+    std::vector<uint64_t> found;
+    // The node's boxes in left-side order, for the sweep.
+    struct Sorted {
+        struct Entry {
+            double left;
+            int32_t index;
+        };
+        std::vector<Entry> byLeft;
+        std::vector<double> left, top, right, bottom;
+        std::vector<int32_t> index;
+        void resize(std::size_t m) {
+            left.resize(m);
+            top.resize(m);
+            right.resize(m);
+            bottom.resize(m);
+            index.resize(m);
+        }
+    };
+    Sorted sorted;
     std::vector<int32_t> pairStart;
     std::vector<int32_t> pairPartner;
 
@@ -498,6 +518,8 @@ bool KtQuadTree::execute(Context& ctx) {
             sweep(ctx);
             bool scan = false;
             for (std::size_t i = 0; i + 1 < ctx.candidates.size(); ++i) {
+                // Without pairs from the sweep there is nothing to hand over.
+                if (!scan && ctx.pairStart[i] == ctx.pairStart[i + 1]) continue;
                 ctx.object = ctx.candidates[i].object;
                 ctx.objectIndex = ctx.candidates[i].index;
                 ctx.hull = Hull::of(*ctx.candidates[i].node);
@@ -605,7 +627,9 @@ bool KtQuadTree::handOver(Context& ctx, KtObject& object, int32_t index, bool li
 }
 
 // Every overlapping pair of the node's boxes, from a sweep along x: only
-// boxes whose left side lies before a box's right side can meet it.
+// boxes whose left side lies before a box's right side can meet it. The boxes
+// are copied in left-side order so that the sweep reads contiguous sides, and
+// each pair is written unconditionally and kept by a count, without a branch.
 void KtQuadTree::sweep(Context& ctx) {
     const Context::Sides& sides = ctx.candidateHulls;
     const double* l = sides.left.data();
@@ -613,34 +637,64 @@ void KtQuadTree::sweep(Context& ctx) {
     const double* r = sides.right.data();
     const double* b = sides.bottom.data();
     const auto n = static_cast<int32_t>(ctx.candidates.size());
-    ctx.order.clear();
+    Context::Sorted& sorted = ctx.sorted;
+    sorted.byLeft.clear();
     // A side that is not a number fails every compare: such a box meets nothing.
     for (int32_t i = 0; i < n; ++i) {
-        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) ctx.order.push_back(i);
+        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) sorted.byLeft.push_back({l[i], i});
     }
-    std::sort(ctx.order.begin(), ctx.order.end(), [l](int32_t a, int32_t c) { return l[a] < l[c]; });
-    ctx.found.clear();
-    const std::size_t m = ctx.order.size();
+    std::sort(sorted.byLeft.begin(), sorted.byLeft.end(),
+              [](const Context::Sorted::Entry& a, const Context::Sorted::Entry& c) { return a.left < c.left; });
+    const std::size_t m = sorted.byLeft.size();
+    sorted.resize(m);
     for (std::size_t p = 0; p < m; ++p) {
-        const int32_t a = ctx.order[p];
-        const double la = l[a], ta = t[a], ra = r[a], ba = b[a];
-        for (std::size_t q = p + 1; q < m && l[ctx.order[q]] < ra; ++q) {
-            const int32_t c = ctx.order[q];
-            if ((r[c] > la) & (ba > t[c]) & (b[c] > ta)) ctx.found.emplace_back(std::min(a, c), std::max(a, c));
+        const int32_t i = sorted.byLeft[p].index;
+        sorted.left[p] = l[i];
+        sorted.top[p] = t[i];
+        sorted.right[p] = r[i];
+        sorted.bottom[p] = b[i];
+        sorted.index[p] = i;
+    }
+    const double* sl = sorted.left.data();
+    const double* st = sorted.top.data();
+    const double* sr = sorted.right.data();
+    const double* sb = sorted.bottom.data();
+    const int32_t* si = sorted.index.data();
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < m; ++p) {
+        const double la = sl[p], ta = st[p], ra = sr[p], ba = sb[p];
+        const int32_t a = si[p];
+        if (ctx.found.size() < count + (m - p)) ctx.found.resize(2 * (count + (m - p)));
+        uint64_t* out = ctx.found.data();
+        for (std::size_t q = p + 1; q < m && sl[q] < ra; ++q) {
+            const int32_t c = si[q];
+            const bool hit = (sr[q] > la) & (ba > st[q]) & (sb[q] > ta);
+            const auto lo = static_cast<uint32_t>(std::min(a, c)), hi = static_cast<uint32_t>(std::max(a, c));
+            out[count] = (static_cast<uint64_t>(lo) << 32) | hi;
+            count += hit;
         }
     }
     // Grouped by the earlier of each pair, each group in list order.
     ctx.pairStart.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (const auto& pair : ctx.found) ++ctx.pairStart[static_cast<std::size_t>(pair.first) + 1];
+    const uint64_t* found = ctx.found.data();
+    for (std::size_t k = 0; k < count; ++k) ++ctx.pairStart[(found[k] >> 32) + 1];
     for (std::size_t i = 1; i < ctx.pairStart.size(); ++i) ctx.pairStart[i] += ctx.pairStart[i - 1];
-    ctx.pairPartner.resize(ctx.found.size());
+    ctx.pairPartner.resize(count);
     ctx.order.assign(ctx.pairStart.begin(), ctx.pairStart.end() - 1);  // next free place per group
-    for (const auto& pair : ctx.found) {
-        ctx.pairPartner[static_cast<std::size_t>(ctx.order[static_cast<std::size_t>(pair.first)]++)] = pair.second;
+    int32_t* partner = ctx.pairPartner.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        partner[ctx.order[found[k] >> 32]++] = static_cast<int32_t>(found[k] & 0xFFFFFFFFu);
     }
+    // The groups are short: insertion sort.
     for (int32_t i = 0; i < n; ++i) {
-        std::sort(ctx.pairPartner.begin() + ctx.pairStart[static_cast<std::size_t>(i)],
-                  ctx.pairPartner.begin() + ctx.pairStart[static_cast<std::size_t>(i) + 1]);
+        int32_t* first = partner + ctx.pairStart[static_cast<std::size_t>(i)];
+        int32_t* last = partner + ctx.pairStart[static_cast<std::size_t>(i) + 1];
+        for (int32_t* it = first + 1; it < last; ++it) {
+            const int32_t value = *it;
+            int32_t* hole = it;
+            for (; hole > first && hole[-1] > value; --hole) *hole = hole[-1];
+            *hole = value;
+        }
     }
 }
 
