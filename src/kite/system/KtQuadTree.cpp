@@ -524,7 +524,8 @@ bool KtQuadTree::execute(Context& ctx) {
                 ctx.objectIndex = ctx.candidates[i].index;
                 ctx.hull = Hull::of(*ctx.candidates[i].node);
                 ctx.objectListedTwice = ctx.candidates[i].listedTwice;
-                if (!collides(ctx.object)) continue;
+                // The cached flag, not the object: most objects lie far apart in memory.
+                if (!ctx.candidates[i].collides) continue;
                 if (scan ? overlapNode(ctx, i + 1) : overlapSwept(ctx, i, scan)) result = true;
             }
         }
