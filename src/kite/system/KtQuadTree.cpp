@@ -106,16 +106,9 @@ struct KtQuadTree::Hull {
         return Hull{std::min(o.get_x(), lx), std::min(o.get_y(), ly), o.get_width() + std::abs(o.get_x() - lx),
                     o.get_height() + std::abs(o.get_y() - ly)};
     }
-    static Hull of(const KtLinkedList& n) { return Hull{n.hullX, n.hullY, n.hullWidth, n.hullHeight}; }
     // Without short-circuits: one well-predicted branch per candidate.
     bool overlaps(const Hull& b) const {
         return (x + width > b.x) & (b.x + b.width > x) & (y + height > b.y) & (b.y + b.height > y);
-    }
-    void store(KtLinkedList& n) const {
-        n.hullX = x;
-        n.hullY = y;
-        n.hullWidth = width;
-        n.hullHeight = height;
     }
 };
 
@@ -137,15 +130,26 @@ struct KtQuadTree::Context {
     // Swept box of the object being placed or tested.
     KtQuadTree::Hull hull;
     PairSet pairs;
-    // The candidates of the node being tested, copied into one array so that
-    // the pair loop runs over contiguous memory instead of chasing list nodes.
-    struct Candidate {
-        KtObject* object;
-        KtLinkedList* node;
-        int32_t index;
-        bool collides;
-        bool listedTwice;
-    };
+    // What the test knows of each placed object, by object number: kept
+    // together here so that the pair loops read small arrays instead of
+    // objects scattered over the heap. Callbacks keep it true through
+    // refreshHull and refreshFlags.
+    std::vector<KtObject*> objects;
+    std::vector<KtQuadTree::Hull> hulls;
+    // Takes part (exists, collides, not destroyed).
+    std::vector<uint8_t> takesPart;
+    // List entries of the object in the whole tree; above 1 its pairs may
+    // be met in more than one node.
+    std::vector<int32_t> listings;
+    // Place in the running node's candidates, -1 outside them.
+    std::vector<int32_t> candidatePlace;
+    // The objects' records, linked through next; each object points to its own.
+    KtLinkedList* records = nullptr;
+    // The nodes' object lists, one chain of entries each, in one array:
+    // entry e lists object entryObject[e], then the chain goes on at
+    // entryNext[e] (-1 at its end).
+    std::vector<int32_t> entryObject;
+    std::vector<int32_t> entryNext;
     // The pairs already handed to the callbacks: a pair whose objects share
     // several nodes is met once per node, and callbacks hear of it once.
     // Each object keeps its first few partners next to the others' records;
@@ -201,7 +205,10 @@ struct KtQuadTree::Context {
         }
         return pairs.insert(a, b);
     }
-    std::vector<Candidate> candidates;
+    // The object numbers listed in the node being tested, in list order.
+    std::vector<int32_t> candidates;
+    // An object listed twice in the running node (it sits twice in the groups).
+    bool repeatedCandidate = false;
     // Their boxes, apart and by side (right = x + width, bottom = y +
     // height, summed once): the pair loop streams through these alone, two
     // boxes per vector compare.
@@ -227,8 +234,6 @@ struct KtQuadTree::Context {
         }
     };
     Sides candidateHulls;
-    // Every placed object, to unlink it from its list nodes afterwards.
-    std::vector<KtObject*> placed;
     // Placed objects stay alive for the test even if a callback drops them.
     std::vector<std::shared_ptr<KtBasic>> keepAlive;
     int32_t nodes = 0;
@@ -270,8 +275,15 @@ bool KtQuadTree::overlap(const KtRect& bounds, int32_t divisions, KtBasic* first
             ctx.notifyCallback = nullptr;
             ctx.candidates.clear();
             ctx.candidateHulls.clear();
-            for (KtObject* object : ctx.placed) object->_collisionNodes = nullptr;
-            ctx.placed.clear();
+            for (KtObject* object : ctx.objects) object->_collisionNodes = nullptr;
+            ctx.records = KtDestroyUtil::destroy(ctx.records);
+            ctx.objects.clear();
+            ctx.hulls.clear();
+            ctx.takesPart.clear();
+            ctx.listings.clear();
+            ctx.candidatePlace.clear();
+            ctx.entryObject.clear();
+            ctx.entryNext.clear();
             ctx.partners.clear();
             ctx.keepAlive.clear();
             ctx.running = false;
@@ -311,12 +323,13 @@ void KtQuadTree::reset(Context& ctx, double x_, double y_, double width_, double
     width = width_;
     height = height_;
     exists = true;
-    _headA = _tailA = KtLinkedList::recycle();
-    _headB = _tailB = KtLinkedList::recycle();
+    _headA = _tailA = _headB = _tailB = -1;
     if (parent) {
         // A child starts with every object that encloses its parent.
-        for (KtLinkedList* it = parent->_headA; it && it->object; it = it->next) append(_tailA, *it);
-        for (KtLinkedList* it = parent->_headB; it && it->object; it = it->next) append(_tailB, *it);
+        for (int32_t e = parent->_headA; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)])
+            append(ctx, _headA, _tailA, ctx.entryObject[static_cast<std::size_t>(e)]);
+        for (int32_t e = parent->_headB; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)])
+            append(ctx, _headB, _tailB, ctx.entryObject[static_cast<std::size_t>(e)]);
         _depth = parent->_depth + 1;
     } else {
         // At least 1 unit, so that huge division counts cannot divide forever.
@@ -349,7 +362,6 @@ void KtQuadTree::load(Context& ctx, KtBasic* first, KtBasic* second, const Notif
     }
     ctx.notifyCallback = notify;
     ctx.processingCallback = process;
-    markListedTwice(ctx);
 }
 
 void KtQuadTree::add(Context& ctx, KtBasic* objectOrGroup, int32_t list) {
@@ -381,12 +393,21 @@ void KtQuadTree::place(Context& ctx, KtBasic* basic) {
     if (object->_collisionNodes) {
         ctx.objectIndex = object->_collisionNodes->objectIndex;  // in both groups
     } else {
-        ctx.objectIndex = static_cast<int32_t>(ctx.placed.size());
-        ctx.placed.push_back(object);
+        ctx.objectIndex = static_cast<int32_t>(ctx.objects.size());
+        KtLinkedList* record = KtLinkedList::recycle();
+        record->object = object;
+        record->objectIndex = ctx.objectIndex;
+        record->next = ctx.records;
+        ctx.records = record;
+        object->_collisionNodes = record;
+        ctx.objects.push_back(object);
+        ctx.hulls.push_back(Hull::of(*object));
+        ctx.takesPart.push_back(collides(object));
+        ctx.listings.push_back(0);
+        ctx.candidatePlace.push_back(-1);
         ctx.partners.emplace_back();
     }
     ctx.object = object;
-    ctx.hull = Hull::of(*object);
     ctx.objectLeftEdge = object->get_x();
     ctx.objectTopEdge = object->get_y();
     ctx.objectRightEdge = object->get_x() + object->get_width();
@@ -427,70 +448,70 @@ void KtQuadTree::addObject(Context& ctx) {
         child(ctx, _southWestTree, _leftEdge, _midpointY)->addObject(ctx);
 }
 
-void KtQuadTree::append(KtLinkedList*& tail, KtObject& object, int32_t index, const Hull& hull) {
-    if (tail->object) {
-        tail->next = KtLinkedList::recycle();
-        tail = tail->next;
+void KtQuadTree::append(Context& ctx, int32_t& head, int32_t& tail, int32_t index) {
+    const auto entry = static_cast<int32_t>(ctx.entryObject.size());
+    ctx.entryObject.push_back(index);
+    ctx.entryNext.push_back(-1);
+    if (tail >= 0) {
+        ctx.entryNext[static_cast<std::size_t>(tail)] = entry;
+    } else {
+        head = entry;
     }
-    tail->object = &object;
-    tail->objectIndex = index;
-    tail->collides = collides(&object);
-    hull.store(*tail);
-    tail->nextOfObject = object._collisionNodes;
-    object._collisionNodes = tail;
-}
-
-void KtQuadTree::append(KtLinkedList*& tail, const KtLinkedList& source) {
-    append(tail, *source.object, source.objectIndex, Hull::of(source));
+    tail = entry;
+    ++ctx.listings[static_cast<std::size_t>(index)];
 }
 
 void KtQuadTree::refreshFlags(KtObject& object) {
     Context& ctx = context();
-    bool takesPart = collides(&object);
-    for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
-        node->collides = takesPart;
-        if (node->candidateIndex >= 0) ctx.candidates[static_cast<std::size_t>(node->candidateIndex)].collides = takesPart;
-    }
-}
-
-void KtQuadTree::markListedTwice(Context& ctx) {
-    for (KtObject* object : ctx.placed) {
-        KtLinkedList* first = object->_collisionNodes;
-        if (!first || !first->nextOfObject) continue;
-        for (KtLinkedList* node = first; node; node = node->nextOfObject) node->listedTwice = true;
-    }
+    ctx.takesPart[static_cast<std::size_t>(object._collisionNodes->objectIndex)] = collides(&object);
 }
 
 void KtQuadTree::refreshHull(KtObject& object) {
-    Hull hull = Hull::of(object);
     Context& ctx = context();
-    for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
-        hull.store(*node);
-        if (node->candidateIndex >= 0) {
-            ctx.candidateHulls.set(static_cast<std::size_t>(node->candidateIndex), hull);
-            ++ctx.hullChanges;
+    const int32_t index = object._collisionNodes->objectIndex;
+    const Hull hull = Hull::of(object);
+    ctx.hulls[static_cast<std::size_t>(index)] = hull;
+    const int32_t place = ctx.candidatePlace[static_cast<std::size_t>(index)];
+    if (place < 0) return;
+    if (ctx.repeatedCandidate) {
+        for (std::size_t i = 0; i < ctx.candidates.size(); ++i) {
+            if (ctx.candidates[i] == index) ctx.candidateHulls.set(i, hull);
         }
+    } else {
+        ctx.candidateHulls.set(static_cast<std::size_t>(place), hull);
     }
+    ++ctx.hullChanges;
 }
 
-void KtQuadTree::gatherCandidates(Context& ctx, KtLinkedList* head) {
+void KtQuadTree::gatherCandidates(Context& ctx, int32_t head) {
     ctx.candidates.clear();
     ctx.candidateHulls.clear();
-    for (KtLinkedList* it = head; it && it->object; it = it->next) {
-        it->candidateIndex = static_cast<int32_t>(ctx.candidates.size());
-        ctx.candidates.push_back({it->object, it, it->objectIndex, it->collides, it->listedTwice});
-        ctx.candidateHulls.push(Hull::of(*it));
+    ctx.repeatedCandidate = false;
+    for (int32_t e = head; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)]) {
+        const int32_t index = ctx.entryObject[static_cast<std::size_t>(e)];
+        int32_t& place = ctx.candidatePlace[static_cast<std::size_t>(index)];
+        if (place >= 0) {
+            ctx.repeatedCandidate = true;
+        } else {
+            place = static_cast<int32_t>(ctx.candidates.size());
+        }
+        ctx.candidates.push_back(index);
+        ctx.candidateHulls.push(ctx.hulls[static_cast<std::size_t>(index)]);
     }
 }
 
 void KtQuadTree::releaseCandidates(Context& ctx) {
-    for (const Context::Candidate& entry : ctx.candidates) entry.node->candidateIndex = -1;
+    for (int32_t index : ctx.candidates) ctx.candidatePlace[static_cast<std::size_t>(index)] = -1;
     ctx.candidates.clear();
     ctx.candidateHulls.clear();
 }
 
 void KtQuadTree::addToList(Context& ctx) {
-    append(ctx.list == A_LIST ? _tailA : _tailB, *ctx.object, ctx.objectIndex, ctx.hull);
+    if (ctx.list == A_LIST) {
+        append(ctx, _headA, _tailA, ctx.objectIndex);
+    } else {
+        append(ctx, _headB, _tailB, ctx.objectIndex);
+    }
     if (!_canSubdivide) return;
     // An object enclosing this node belongs to every node below it.
     if (_northWestTree) _northWestTree->addToList(ctx);
@@ -499,17 +520,26 @@ void KtQuadTree::addToList(Context& ctx) {
     if (_southWestTree) _southWestTree->addToList(ctx);
 }
 
+// Makes the object the tested one, with its box as it stands now; false
+// when it takes no part.
+bool KtQuadTree::beginTurn(Context& ctx, int32_t index) {
+    const auto i = static_cast<std::size_t>(index);
+    ctx.object = ctx.objects[i];
+    ctx.objectIndex = index;
+    ctx.hull = ctx.hulls[i];
+    ctx.objectListedTwice = ctx.listings[i] > 1;
+    return ctx.takesPart[i] != 0;
+}
+
 bool KtQuadTree::execute(Context& ctx) {
     bool result = false;
-    if (_headA->object) {
+    if (_headA >= 0) {
         gatherCandidates(ctx, ctx.useBothLists ? _headB : _headA);
         if (ctx.useBothLists) {
-            for (KtLinkedList* it = _headA; it; it = it->next) {
-                ctx.object = it->object;
-                ctx.objectIndex = it->objectIndex;
-                ctx.hull = Hull::of(*it);
-                ctx.objectListedTwice = it->listedTwice;
-                if (collides(ctx.object) && !ctx.candidates.empty() && overlapNode(ctx, 0)) result = true;
+            for (int32_t e = _headA; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)]) {
+                if (beginTurn(ctx, ctx.entryObject[static_cast<std::size_t>(e)]) && !ctx.candidates.empty() &&
+                    overlapNode(ctx, 0))
+                    result = true;
             }
         } else {
             // One list: each object meets the ones listed after it. The pairs
@@ -520,12 +550,7 @@ bool KtQuadTree::execute(Context& ctx) {
             for (std::size_t i = 0; i + 1 < ctx.candidates.size(); ++i) {
                 // Without pairs from the sweep there is nothing to hand over.
                 if (!scan && ctx.pairStart[i] == ctx.pairStart[i + 1]) continue;
-                ctx.object = ctx.candidates[i].object;
-                ctx.objectIndex = ctx.candidates[i].index;
-                ctx.hull = Hull::of(*ctx.candidates[i].node);
-                ctx.objectListedTwice = ctx.candidates[i].listedTwice;
-                // The cached flag, not the object: most objects lie far apart in memory.
-                if (!ctx.candidates[i].collides) continue;
+                if (!beginTurn(ctx, ctx.candidates[i])) continue;
                 if (scan ? overlapNode(ctx, i + 1) : overlapSwept(ctx, i, scan)) result = true;
             }
         }
@@ -612,19 +637,19 @@ bool KtQuadTree::overlapSwept(Context& ctx, std::size_t tested, bool& scan) {
 
 bool KtQuadTree::handOver(Context& ctx, KtObject& object, int32_t index, bool listedTwice, std::size_t i,
                           bool& result) {
-    const Context::Candidate& entry = ctx.candidates[i];
-    if (entry.object == &object) return true;
-    if (!entry.collides) return true;
+    const auto other = static_cast<std::size_t>(ctx.candidates[i]);
+    KtObject* candidate = ctx.objects[other];
+    if (candidate == &object) return true;
+    if (!ctx.takesPart[other]) return true;
     // Objects listed once meet each of their partners in one node only.
-    if (listedTwice && entry.listedTwice && !ctx.remember(index, entry.index)) return true;
-    KtObject* candidate = entry.object;
+    if (listedTwice && ctx.listings[other] > 1 && !ctx.remember(index, ctx.candidates[i])) return true;
     bool counts = !ctx.processingCallback || (*ctx.processingCallback)(object, *candidate);
     if (counts) {
         result = true;
         if (ctx.notifyCallback) (*ctx.notifyCallback)(object, *candidate);
     }
     // A callback destroyed the tested object: nothing left to test.
-    return collides(&object);
+    return ctx.takesPart[static_cast<std::size_t>(index)] != 0;
 }
 
 // Every overlapping pair of the node's boxes, from a sweep along x: only
@@ -700,10 +725,7 @@ void KtQuadTree::sweep(Context& ctx) {
 }
 
 void KtQuadTree::destroy() {
-    _headA = KtDestroyUtil::destroy(_headA);
-    _headB = KtDestroyUtil::destroy(_headB);
-    _tailA = KtDestroyUtil::destroy(_tailA);
-    _tailB = KtDestroyUtil::destroy(_tailB);
+    _headA = _tailA = _headB = _tailB = -1;
     _northWestTree = KtDestroyUtil::destroy(_northWestTree);
     _northEastTree = KtDestroyUtil::destroy(_northEastTree);
     _southWestTree = KtDestroyUtil::destroy(_southWestTree);
