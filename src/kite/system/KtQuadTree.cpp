@@ -172,6 +172,7 @@ struct KtQuadTree::Context {
     // Pairs as (earlier << 32 | later), with room behind for the sweep to
     // write ahead of its count.
     std::vector<uint64_t> found;
+    std::vector<uint64_t> foundByLater;
     // The node's boxes in left-side order, for the sweep.
     struct Sorted {
         struct Entry {
@@ -700,27 +701,28 @@ void KtQuadTree::sweep(Context& ctx) {
             count += hit;
         }
     }
-    // Grouped by the earlier of each pair, each group in list order.
-    ctx.pairStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    // Grouped by the earlier of each pair, each group in list order: two
+    // stable counting passes, by the later object and then by the earlier,
+    // with no compare to mispredict.
+    const auto slots = static_cast<std::size_t>(n) + 1;
     const uint64_t* found = ctx.found.data();
-    for (std::size_t k = 0; k < count; ++k) ++ctx.pairStart[(found[k] >> 32) + 1];
-    for (std::size_t i = 1; i < ctx.pairStart.size(); ++i) ctx.pairStart[i] += ctx.pairStart[i - 1];
+    ctx.order.assign(slots, 0);
+    int32_t* byLater = ctx.order.data();
+    for (std::size_t k = 0; k < count; ++k) ++byLater[(found[k] & 0xFFFFFFFFu) + 1];
+    for (std::size_t i = 1; i < slots; ++i) byLater[i] += byLater[i - 1];
+    if (ctx.foundByLater.size() < count) ctx.foundByLater.resize(count);
+    uint64_t* sortedByLater = ctx.foundByLater.data();
+    for (std::size_t k = 0; k < count; ++k) sortedByLater[byLater[found[k] & 0xFFFFFFFFu]++] = found[k];
+    ctx.pairStart.assign(slots, 0);
+    int32_t* start = ctx.pairStart.data();
+    for (std::size_t k = 0; k < count; ++k) ++start[(sortedByLater[k] >> 32) + 1];
+    for (std::size_t i = 1; i < slots; ++i) start[i] += start[i - 1];
     ctx.pairPartner.resize(count);
     ctx.order.assign(ctx.pairStart.begin(), ctx.pairStart.end() - 1);  // next free place per group
+    int32_t* next = ctx.order.data();
     int32_t* partner = ctx.pairPartner.data();
     for (std::size_t k = 0; k < count; ++k) {
-        partner[ctx.order[found[k] >> 32]++] = static_cast<int32_t>(found[k] & 0xFFFFFFFFu);
-    }
-    // The groups are short: insertion sort.
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t* first = partner + ctx.pairStart[static_cast<std::size_t>(i)];
-        int32_t* last = partner + ctx.pairStart[static_cast<std::size_t>(i) + 1];
-        for (int32_t* it = first + 1; it < last; ++it) {
-            const int32_t value = *it;
-            int32_t* hole = it;
-            for (; hole > first && hole[-1] > value; --hole) *hole = hole[-1];
-            *hole = value;
-        }
+        partner[next[sortedByLater[k] >> 32]++] = static_cast<int32_t>(sortedByLater[k] & 0xFFFFFFFFu);
     }
 }
 
