@@ -173,21 +173,19 @@ struct KtQuadTree::Context {
     // write ahead of its count.
     std::vector<uint64_t> found;
     std::vector<uint64_t> foundByLater;
-    // The node's boxes in left-side order, for the sweep.
+    // The node's boxes in the order of their left sides' buckets, for the sweep.
     struct Sorted {
-        struct Entry {
-            double left;
-            int32_t index;
-        };
-        std::vector<Entry> byLeft;
+        std::vector<int32_t> bucket;
+        std::vector<int32_t> bucketStart;
         std::vector<double> left, top, right, bottom;
-        std::vector<int32_t> index;
+        std::vector<int32_t> index, key;
         void resize(std::size_t m) {
             left.resize(m);
             top.resize(m);
             right.resize(m);
             bottom.resize(m);
             index.resize(m);
+            key.resize(m);
         }
     };
     Sorted sorted;
@@ -655,8 +653,11 @@ bool KtQuadTree::handOver(Context& ctx, KtObject& object, int32_t index, bool li
 
 // Every overlapping pair of the node's boxes, from a sweep along x: only
 // boxes whose left side lies before a box's right side can meet it. The boxes
-// are copied in left-side order so that the sweep reads contiguous sides, and
-// each pair is written unconditionally and kept by a count, without a branch.
+// are copied in the order of their left sides, rounded down to one of a few
+// hundred buckets (a counting sort, no compares), so that the sweep reads
+// contiguous sides; within a bucket the order is free, so the sweep tests all
+// four sides and stops only past the bucket of the box's right side. Each
+// pair is written unconditionally and kept by a count, without a branch.
 void KtQuadTree::sweep(Context& ctx) {
     const Context::Sides& sides = ctx.candidateHulls;
     const double* l = sides.left.data();
@@ -665,37 +666,66 @@ void KtQuadTree::sweep(Context& ctx) {
     const double* b = sides.bottom.data();
     const auto n = static_cast<int32_t>(ctx.candidates.size());
     Context::Sorted& sorted = ctx.sorted;
-    sorted.byLeft.clear();
     // A side that is not a number fails every compare: such a box meets nothing.
+    double lowest = INFINITY, highest = -INFINITY;
+    std::size_t m = 0;
     for (int32_t i = 0; i < n; ++i) {
-        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) sorted.byLeft.push_back({l[i], i});
+        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) {
+            lowest = std::min(lowest, l[i]);
+            highest = std::max(highest, l[i]);
+            ++m;
+        }
     }
-    std::sort(sorted.byLeft.begin(), sorted.byLeft.end(),
-              [](const Context::Sorted::Entry& a, const Context::Sorted::Entry& c) { return a.left < c.left; });
-    const std::size_t m = sorted.byLeft.size();
+    const std::size_t buckets = std::clamp<std::size_t>(m, 1, 1024);
+    const double range = highest - lowest;
+    // Rounding keeps the order: a left side before another never lands in a later bucket.
+    const double scale = std::isfinite(range) && range > 0 ? static_cast<double>(buckets) / range : 0;
+    const double last = static_cast<double>(buckets - 1);
+    auto bucketOf = [lowest, scale, last](double x) {
+        double k = (x - lowest) * scale;
+        return static_cast<int32_t>(k >= last ? last : k > 0 ? k : 0);  // a NaN (x infinite, scale 0) lands in 0
+    };
+    sorted.bucketStart.assign(buckets + 1, 0);
+    sorted.bucket.resize(static_cast<std::size_t>(n));
+    int32_t* bucketStart = sorted.bucketStart.data();
+    for (int32_t i = 0; i < n; ++i) {
+        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) {
+            const int32_t k = bucketOf(l[i]);
+            sorted.bucket[static_cast<std::size_t>(i)] = k;
+            ++bucketStart[k + 1];
+        } else {
+            sorted.bucket[static_cast<std::size_t>(i)] = -1;
+        }
+    }
+    for (std::size_t k = 1; k <= buckets; ++k) bucketStart[k] += bucketStart[k - 1];
     sorted.resize(m);
-    for (std::size_t p = 0; p < m; ++p) {
-        const int32_t i = sorted.byLeft[p].index;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = sorted.bucket[static_cast<std::size_t>(i)];
+        if (k < 0) continue;
+        const auto p = static_cast<std::size_t>(bucketStart[k]++);
         sorted.left[p] = l[i];
         sorted.top[p] = t[i];
         sorted.right[p] = r[i];
         sorted.bottom[p] = b[i];
         sorted.index[p] = i;
+        sorted.key[p] = k;
     }
     const double* sl = sorted.left.data();
     const double* st = sorted.top.data();
     const double* sr = sorted.right.data();
     const double* sb = sorted.bottom.data();
     const int32_t* si = sorted.index.data();
+    const int32_t* sk = sorted.key.data();
     std::size_t count = 0;
     for (std::size_t p = 0; p < m; ++p) {
         const double la = sl[p], ta = st[p], ra = sr[p], ba = sb[p];
         const int32_t a = si[p];
+        const int32_t end = bucketOf(ra);
         if (ctx.found.size() < count + (m - p)) ctx.found.resize(2 * (count + (m - p)));
         uint64_t* out = ctx.found.data();
-        for (std::size_t q = p + 1; q < m && sl[q] < ra; ++q) {
+        for (std::size_t q = p + 1; q < m && sk[q] <= end; ++q) {
             const int32_t c = si[q];
-            const bool hit = (sr[q] > la) & (ba > st[q]) & (sb[q] > ta);
+            const bool hit = (ra > sl[q]) & (sr[q] > la) & (ba > st[q]) & (sb[q] > ta);
             const auto lo = static_cast<uint32_t>(std::min(a, c)), hi = static_cast<uint32_t>(std::max(a, c));
             out[count] = (static_cast<uint64_t>(lo) << 32) | hi;
             count += hit;

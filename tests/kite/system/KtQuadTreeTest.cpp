@@ -335,6 +335,37 @@ TEST_F(KtQuadTreeTest, PairsComeInTheOrderOfAPlainTree) {
     }
 }
 
+TEST_F(KtQuadTreeTest, DegenerateBoxesKeepThePlainTreesOrder) {
+    const double inf = INFINITY, huge = 1e300;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> px(0, 300), size(5, 40);
+    for (int32_t divisions : {1, 6}) {
+        KtG::worldDivisions = divisions;
+        auto g = make<ObjectGroup>();
+        std::vector<std::shared_ptr<KtObject>> all;
+        auto keep = [&](std::shared_ptr<KtObject> o) {
+            g->add(o);
+            all.push_back(o);
+        };
+        for (int i = 0; i < 200; ++i) keep(box(px(rng), px(rng), size(rng), size(rng)));
+        keep(box(100, 100, inf, 10));
+        keep(box(-inf, 120, inf, 10));
+        keep(box(-huge, 50, 2 * huge, 20));
+        keep(box(150, 150, 0, 0));
+        keep(box(150, 150, -30, 20));
+        keep(box(NAN, 80, 10, 10));
+        keep(box(200, 200, 10, 10));
+        all.back()->last->set(200, NAN);
+        keep(box(huge, huge, 10, 10));
+        TreeModel model(*KtG::worldBounds, divisions);
+        model.add(all, 0);
+        run(g);
+        auto expected = model.pairs(false);
+        ASSERT_GT(expected.size(), 100u);
+        EXPECT_EQ(processed, expected) << divisions;
+    }
+}
+
 TEST_F(KtQuadTreeTest, SkipsObjectsThatDoNotCollideOrExist) {
     auto g = make<ObjectGroup>();
     auto a = g->add(box(100, 100, 10, 10));
