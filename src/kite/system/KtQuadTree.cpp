@@ -426,15 +426,16 @@ void KtQuadTree::addObject(Context& ctx) {
         addToList(ctx);
         return;
     }
-    const bool inTop = T > _topEdge && B < _midpointY;
-    const bool inBottom = T > _midpointY && B < _bottomEdge;
-    if (L > _leftEdge && R < _midpointX) {
-        if (inTop) return child(ctx, _northWestTree, _leftEdge, _topEdge)->addObject(ctx);
-        if (inBottom) return child(ctx, _southWestTree, _leftEdge, _midpointY)->addObject(ctx);
-    }
-    if (L > _midpointX && R < _rightEdge) {
-        if (inTop) return child(ctx, _northEastTree, _midpointX, _topEdge)->addObject(ctx);
-        if (inBottom) return child(ctx, _southEastTree, _midpointX, _midpointY)->addObject(ctx);
+    // Strictly inside one quarter: that child, chosen without a branch per
+    // side (left before right and top before bottom, for boxes of negative size).
+    const bool inLeft = (L > _leftEdge) & (R < _midpointX);
+    const bool inRight = (L > _midpointX) & (R < _rightEdge);
+    const bool inTop = (T > _topEdge) & (B < _midpointY);
+    const bool inBottom = (T > _midpointY) & (B < _bottomEdge);
+    if ((inLeft | inRight) & (inTop | inBottom)) {
+        KtQuadTree*& slot = inLeft ? (inTop ? _northWestTree : _southWestTree)
+                                   : (inTop ? _northEastTree : _southEastTree);
+        return child(ctx, slot, inLeft ? _leftEdge : _midpointX, inTop ? _topEdge : _midpointY)->addObject(ctx);
     }
     // Straddles a dividing line or an edge: every quarter it overlaps.
     if (R > _leftEdge && L < _midpointX && B > _topEdge && T < _midpointY)
