@@ -127,7 +127,7 @@ struct KtQuadTree::Context {
     bool useBothLists = false;
     const ProcessCallback* processingCallback = nullptr;
     const NotifyCallback* notifyCallback = nullptr;
-    // Swept box of the object being placed or tested.
+    // Swept box of the object being tested, as it stood when its turn came.
     KtQuadTree::Hull hull;
     PairSet pairs;
     // What the test knows of each placed object, by object number: kept
@@ -393,13 +393,15 @@ void KtQuadTree::place(Context& ctx, KtBasic* basic) {
         ctx.objectIndex = object->_collisionNodes->objectIndex;  // in both groups
     } else {
         ctx.objectIndex = static_cast<int32_t>(ctx.objects.size());
+        // Listed before the record is linked, so that a failure on the way
+        // still has the object unlinked at the end of the test.
+        ctx.objects.push_back(object);
         KtLinkedList* record = KtLinkedList::recycle();
         record->object = object;
         record->objectIndex = ctx.objectIndex;
         record->next = ctx.records;
         ctx.records = record;
         object->_collisionNodes = record;
-        ctx.objects.push_back(object);
         ctx.hulls.push_back(Hull::of(*object));
         ctx.takesPart.push_back(collides(object));
         ctx.listings.push_back(0);
@@ -462,11 +464,13 @@ void KtQuadTree::append(Context& ctx, int32_t& head, int32_t& tail, int32_t inde
 }
 
 void KtQuadTree::refreshFlags(KtObject& object) {
+    if (!object._collisionNodes) return;  // not in a running test
     Context& ctx = context();
     ctx.takesPart[static_cast<std::size_t>(object._collisionNodes->objectIndex)] = collides(&object);
 }
 
 void KtQuadTree::refreshHull(KtObject& object) {
+    if (!object._collisionNodes) return;  // not in a running test
     Context& ctx = context();
     const int32_t index = object._collisionNodes->objectIndex;
     const Hull hull = Hull::of(object);
