@@ -4,7 +4,8 @@
 //
 // Arguments: object count, KtG::worldDivisions. The default 6 gives leaves of
 // 242 x 137 units: about 16 objects each at 1,000 objects but 200 at 10,000,
-// where the pair test grows with the square; 24 keeps ~15 per leaf there.
+// where each node finds its pairs by a sweep along x; 24 keeps ~15 per leaf
+// there but lists most boxes in several nodes.
 
 #include "kite/KtG.h"
 #include "kite/KtMake.h"

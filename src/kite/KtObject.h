@@ -135,7 +135,7 @@ protected:
 
 private:
     friend class KtQuadTree;
-    // This object's list nodes while a collision test runs.
+    // This object's record while a collision test runs.
     KtLinkedList* _collisionNodes = nullptr;
 
     double x_ = 0;

@@ -20,10 +20,7 @@ KtLinkedList* KtLinkedList::recycle() {
     node->object = nullptr;
     node->exists = true;
     node->next = nullptr;
-    node->nextOfObject = nullptr;
-    node->candidateIndex = -1;
-    node->collides = false;
-    node->listedTwice = false;
+    node->objectIndex = 0;
     return node;
 }
 
@@ -34,7 +31,6 @@ void KtLinkedList::destroy() {
     while (node && node->exists) {
         KtLinkedList* following = node->next;
         node->object = nullptr;
-        node->nextOfObject = nullptr;
         node->exists = false;
         c.push(node);
         node = following;

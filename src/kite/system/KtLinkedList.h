@@ -8,32 +8,20 @@ namespace kite {
 
 class KtObject;
 
-// A node of a quad tree's object list. Nodes come from a cache of their own
-// (a stack linked through next) that holds every node ever released.
+// A placed object's record in the running quad-tree test, reached from the
+// object (KtObject::_collisionNodes) while the test runs; the nodes' lists
+// themselves are entry arrays of the test. Records come from a cache of
+// their own (a stack linked through next) that holds every record ever
+// released.
 class KtLinkedList : public IKtDestroyable {
 public:
     KtObject* object = nullptr;
+    // The next record of the running test; also the link of the cache.
     KtLinkedList* next = nullptr;
     // False while the node lies in the cache.
     bool exists = true;
-
-    // The object's swept box, kept here so that the pair test reads one node
-    // instead of chasing the object; refreshed whenever the object moves
-    // during the test.
-    double hullX = 0;
-    double hullY = 0;
-    double hullWidth = 0;
-    double hullHeight = 0;
-    // The next list node of the same object, in any node of the tree.
-    KtLinkedList* nextOfObject = nullptr;
-    // Cached for the pair test, kept true like the box: the object takes
-    // part (exists, collides, not destroyed), and it is listed more than once.
-    bool collides = false;
-    bool listedTwice = false;
     // The object's number in the running test.
     int32_t objectIndex = 0;
-    // Place in the running node's candidate array, -1 outside it.
-    int32_t candidateIndex = -1;
 
     // A node from the cache (or a new one), empty and unlinked.
     static KtLinkedList* recycle();

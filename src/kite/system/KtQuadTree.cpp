@@ -106,16 +106,9 @@ struct KtQuadTree::Hull {
         return Hull{std::min(o.get_x(), lx), std::min(o.get_y(), ly), o.get_width() + std::abs(o.get_x() - lx),
                     o.get_height() + std::abs(o.get_y() - ly)};
     }
-    static Hull of(const KtLinkedList& n) { return Hull{n.hullX, n.hullY, n.hullWidth, n.hullHeight}; }
     // Without short-circuits: one well-predicted branch per candidate.
     bool overlaps(const Hull& b) const {
         return (x + width > b.x) & (b.x + b.width > x) & (y + height > b.y) & (b.y + b.height > y);
-    }
-    void store(KtLinkedList& n) const {
-        n.hullX = x;
-        n.hullY = y;
-        n.hullWidth = width;
-        n.hullHeight = height;
     }
 };
 
@@ -134,18 +127,29 @@ struct KtQuadTree::Context {
     bool useBothLists = false;
     const ProcessCallback* processingCallback = nullptr;
     const NotifyCallback* notifyCallback = nullptr;
-    // Swept box of the object being placed or tested.
+    // Swept box of the object being tested, as it stood when its turn came.
     KtQuadTree::Hull hull;
     PairSet pairs;
-    // The candidates of the node being tested, copied into one array so that
-    // the pair loop runs over contiguous memory instead of chasing list nodes.
-    struct Candidate {
-        KtObject* object;
-        KtLinkedList* node;
-        int32_t index;
-        bool collides;
-        bool listedTwice;
-    };
+    // What the test knows of each placed object, by object number: kept
+    // together here so that the pair loops read small arrays instead of
+    // objects scattered over the heap. Callbacks keep it true through
+    // refreshHull and refreshFlags.
+    std::vector<KtObject*> objects;
+    std::vector<KtQuadTree::Hull> hulls;
+    // Takes part (exists, collides, not destroyed).
+    std::vector<uint8_t> takesPart;
+    // List entries of the object in the whole tree; above 1 its pairs may
+    // be met in more than one node.
+    std::vector<int32_t> listings;
+    // Place in the running node's candidates, -1 outside them.
+    std::vector<int32_t> candidatePlace;
+    // The objects' records, linked through next; each object points to its own.
+    KtLinkedList* records = nullptr;
+    // The nodes' object lists, one chain of entries each, in one array:
+    // entry e lists object entryObject[e], then the chain goes on at
+    // entryNext[e] (-1 at its end).
+    std::vector<int32_t> entryObject;
+    std::vector<int32_t> entryNext;
     // The pairs already handed to the callbacks: a pair whose objects share
     // several nodes is met once per node, and callbacks hear of it once.
     // Each object keeps its first few partners next to the others' records;
@@ -165,7 +169,26 @@ struct KtQuadTree::Context {
     // overlap it are pairPartner[pairStart[i] .. pairStart[i + 1]), in
     // list order.
     std::vector<int32_t> order;
-    std::vector<std::pair<int32_t, int32_t>> found;
+    // Pairs as (earlier << 32 | later), with room behind for the sweep to
+    // write ahead of its count.
+    std::vector<uint64_t> found;
+    std::vector<uint64_t> foundByLater;
+    // The node's boxes in the order of their left sides' buckets, for the sweep.
+    struct Sorted {
+        std::vector<int32_t> bucket;
+        std::vector<int32_t> bucketStart;
+        std::vector<double> left, top, right, bottom;
+        std::vector<int32_t> index, key;
+        void resize(std::size_t m) {
+            left.resize(m);
+            top.resize(m);
+            right.resize(m);
+            bottom.resize(m);
+            index.resize(m);
+            key.resize(m);
+        }
+    };
+    Sorted sorted;
     std::vector<int32_t> pairStart;
     std::vector<int32_t> pairPartner;
 
@@ -181,7 +204,10 @@ struct KtQuadTree::Context {
         }
         return pairs.insert(a, b);
     }
-    std::vector<Candidate> candidates;
+    // The object numbers listed in the node being tested, in list order.
+    std::vector<int32_t> candidates;
+    // An object listed twice in the running node (it sits twice in the groups).
+    bool repeatedCandidate = false;
     // Their boxes, apart and by side (right = x + width, bottom = y +
     // height, summed once): the pair loop streams through these alone, two
     // boxes per vector compare.
@@ -207,8 +233,6 @@ struct KtQuadTree::Context {
         }
     };
     Sides candidateHulls;
-    // Every placed object, to unlink it from its list nodes afterwards.
-    std::vector<KtObject*> placed;
     // Placed objects stay alive for the test even if a callback drops them.
     std::vector<std::shared_ptr<KtBasic>> keepAlive;
     int32_t nodes = 0;
@@ -250,8 +274,15 @@ bool KtQuadTree::overlap(const KtRect& bounds, int32_t divisions, KtBasic* first
             ctx.notifyCallback = nullptr;
             ctx.candidates.clear();
             ctx.candidateHulls.clear();
-            for (KtObject* object : ctx.placed) object->_collisionNodes = nullptr;
-            ctx.placed.clear();
+            for (KtObject* object : ctx.objects) object->_collisionNodes = nullptr;
+            ctx.records = KtDestroyUtil::destroy(ctx.records);
+            ctx.objects.clear();
+            ctx.hulls.clear();
+            ctx.takesPart.clear();
+            ctx.listings.clear();
+            ctx.candidatePlace.clear();
+            ctx.entryObject.clear();
+            ctx.entryNext.clear();
             ctx.partners.clear();
             ctx.keepAlive.clear();
             ctx.running = false;
@@ -291,12 +322,13 @@ void KtQuadTree::reset(Context& ctx, double x_, double y_, double width_, double
     width = width_;
     height = height_;
     exists = true;
-    _headA = _tailA = KtLinkedList::recycle();
-    _headB = _tailB = KtLinkedList::recycle();
+    _headA = _tailA = _headB = _tailB = -1;
     if (parent) {
         // A child starts with every object that encloses its parent.
-        for (KtLinkedList* it = parent->_headA; it && it->object; it = it->next) append(_tailA, *it);
-        for (KtLinkedList* it = parent->_headB; it && it->object; it = it->next) append(_tailB, *it);
+        for (int32_t e = parent->_headA; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)])
+            append(ctx, _headA, _tailA, ctx.entryObject[static_cast<std::size_t>(e)]);
+        for (int32_t e = parent->_headB; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)])
+            append(ctx, _headB, _tailB, ctx.entryObject[static_cast<std::size_t>(e)]);
         _depth = parent->_depth + 1;
     } else {
         // At least 1 unit, so that huge division counts cannot divide forever.
@@ -329,7 +361,6 @@ void KtQuadTree::load(Context& ctx, KtBasic* first, KtBasic* second, const Notif
     }
     ctx.notifyCallback = notify;
     ctx.processingCallback = process;
-    markListedTwice(ctx);
 }
 
 void KtQuadTree::add(Context& ctx, KtBasic* objectOrGroup, int32_t list) {
@@ -361,12 +392,23 @@ void KtQuadTree::place(Context& ctx, KtBasic* basic) {
     if (object->_collisionNodes) {
         ctx.objectIndex = object->_collisionNodes->objectIndex;  // in both groups
     } else {
-        ctx.objectIndex = static_cast<int32_t>(ctx.placed.size());
-        ctx.placed.push_back(object);
+        ctx.objectIndex = static_cast<int32_t>(ctx.objects.size());
+        // Listed before the record is linked, so that a failure on the way
+        // still has the object unlinked at the end of the test.
+        ctx.objects.push_back(object);
+        KtLinkedList* record = KtLinkedList::recycle();
+        record->object = object;
+        record->objectIndex = ctx.objectIndex;
+        record->next = ctx.records;
+        ctx.records = record;
+        object->_collisionNodes = record;
+        ctx.hulls.push_back(Hull::of(*object));
+        ctx.takesPart.push_back(collides(object));
+        ctx.listings.push_back(0);
+        ctx.candidatePlace.push_back(-1);
         ctx.partners.emplace_back();
     }
     ctx.object = object;
-    ctx.hull = Hull::of(*object);
     ctx.objectLeftEdge = object->get_x();
     ctx.objectTopEdge = object->get_y();
     ctx.objectRightEdge = object->get_x() + object->get_width();
@@ -386,15 +428,16 @@ void KtQuadTree::addObject(Context& ctx) {
         addToList(ctx);
         return;
     }
-    const bool inTop = T > _topEdge && B < _midpointY;
-    const bool inBottom = T > _midpointY && B < _bottomEdge;
-    if (L > _leftEdge && R < _midpointX) {
-        if (inTop) return child(ctx, _northWestTree, _leftEdge, _topEdge)->addObject(ctx);
-        if (inBottom) return child(ctx, _southWestTree, _leftEdge, _midpointY)->addObject(ctx);
-    }
-    if (L > _midpointX && R < _rightEdge) {
-        if (inTop) return child(ctx, _northEastTree, _midpointX, _topEdge)->addObject(ctx);
-        if (inBottom) return child(ctx, _southEastTree, _midpointX, _midpointY)->addObject(ctx);
+    // Strictly inside one quarter: that child, chosen without a branch per
+    // side (left before right and top before bottom, for boxes of negative size).
+    const bool inLeft = (L > _leftEdge) & (R < _midpointX);
+    const bool inRight = (L > _midpointX) & (R < _rightEdge);
+    const bool inTop = (T > _topEdge) & (B < _midpointY);
+    const bool inBottom = (T > _midpointY) & (B < _bottomEdge);
+    if ((inLeft | inRight) & (inTop | inBottom)) {
+        KtQuadTree*& slot = inLeft ? (inTop ? _northWestTree : _southWestTree)
+                                   : (inTop ? _northEastTree : _southEastTree);
+        return child(ctx, slot, inLeft ? _leftEdge : _midpointX, inTop ? _topEdge : _midpointY)->addObject(ctx);
     }
     // Straddles a dividing line or an edge: every quarter it overlaps.
     if (R > _leftEdge && L < _midpointX && B > _topEdge && T < _midpointY)
@@ -407,70 +450,72 @@ void KtQuadTree::addObject(Context& ctx) {
         child(ctx, _southWestTree, _leftEdge, _midpointY)->addObject(ctx);
 }
 
-void KtQuadTree::append(KtLinkedList*& tail, KtObject& object, int32_t index, const Hull& hull) {
-    if (tail->object) {
-        tail->next = KtLinkedList::recycle();
-        tail = tail->next;
+void KtQuadTree::append(Context& ctx, int32_t& head, int32_t& tail, int32_t index) {
+    const auto entry = static_cast<int32_t>(ctx.entryObject.size());
+    ctx.entryObject.push_back(index);
+    ctx.entryNext.push_back(-1);
+    if (tail >= 0) {
+        ctx.entryNext[static_cast<std::size_t>(tail)] = entry;
+    } else {
+        head = entry;
     }
-    tail->object = &object;
-    tail->objectIndex = index;
-    tail->collides = collides(&object);
-    hull.store(*tail);
-    tail->nextOfObject = object._collisionNodes;
-    object._collisionNodes = tail;
-}
-
-void KtQuadTree::append(KtLinkedList*& tail, const KtLinkedList& source) {
-    append(tail, *source.object, source.objectIndex, Hull::of(source));
+    tail = entry;
+    ++ctx.listings[static_cast<std::size_t>(index)];
 }
 
 void KtQuadTree::refreshFlags(KtObject& object) {
+    if (!object._collisionNodes) return;  // not in a running test
     Context& ctx = context();
-    bool takesPart = collides(&object);
-    for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
-        node->collides = takesPart;
-        if (node->candidateIndex >= 0) ctx.candidates[static_cast<std::size_t>(node->candidateIndex)].collides = takesPart;
-    }
-}
-
-void KtQuadTree::markListedTwice(Context& ctx) {
-    for (KtObject* object : ctx.placed) {
-        KtLinkedList* first = object->_collisionNodes;
-        if (!first || !first->nextOfObject) continue;
-        for (KtLinkedList* node = first; node; node = node->nextOfObject) node->listedTwice = true;
-    }
+    ctx.takesPart[static_cast<std::size_t>(object._collisionNodes->objectIndex)] = collides(&object);
 }
 
 void KtQuadTree::refreshHull(KtObject& object) {
-    Hull hull = Hull::of(object);
+    if (!object._collisionNodes) return;  // not in a running test
     Context& ctx = context();
-    for (KtLinkedList* node = object._collisionNodes; node; node = node->nextOfObject) {
-        hull.store(*node);
-        if (node->candidateIndex >= 0) {
-            ctx.candidateHulls.set(static_cast<std::size_t>(node->candidateIndex), hull);
-            ++ctx.hullChanges;
+    const int32_t index = object._collisionNodes->objectIndex;
+    const Hull hull = Hull::of(object);
+    ctx.hulls[static_cast<std::size_t>(index)] = hull;
+    const int32_t place = ctx.candidatePlace[static_cast<std::size_t>(index)];
+    if (place < 0) return;
+    if (ctx.repeatedCandidate) {
+        for (std::size_t i = 0; i < ctx.candidates.size(); ++i) {
+            if (ctx.candidates[i] == index) ctx.candidateHulls.set(i, hull);
         }
+    } else {
+        ctx.candidateHulls.set(static_cast<std::size_t>(place), hull);
     }
+    ++ctx.hullChanges;
 }
 
-void KtQuadTree::gatherCandidates(Context& ctx, KtLinkedList* head) {
+void KtQuadTree::gatherCandidates(Context& ctx, int32_t head) {
     ctx.candidates.clear();
     ctx.candidateHulls.clear();
-    for (KtLinkedList* it = head; it && it->object; it = it->next) {
-        it->candidateIndex = static_cast<int32_t>(ctx.candidates.size());
-        ctx.candidates.push_back({it->object, it, it->objectIndex, it->collides, it->listedTwice});
-        ctx.candidateHulls.push(Hull::of(*it));
+    ctx.repeatedCandidate = false;
+    for (int32_t e = head; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)]) {
+        const int32_t index = ctx.entryObject[static_cast<std::size_t>(e)];
+        int32_t& place = ctx.candidatePlace[static_cast<std::size_t>(index)];
+        if (place >= 0) {
+            ctx.repeatedCandidate = true;
+        } else {
+            place = static_cast<int32_t>(ctx.candidates.size());
+        }
+        ctx.candidates.push_back(index);
+        ctx.candidateHulls.push(ctx.hulls[static_cast<std::size_t>(index)]);
     }
 }
 
 void KtQuadTree::releaseCandidates(Context& ctx) {
-    for (const Context::Candidate& entry : ctx.candidates) entry.node->candidateIndex = -1;
+    for (int32_t index : ctx.candidates) ctx.candidatePlace[static_cast<std::size_t>(index)] = -1;
     ctx.candidates.clear();
     ctx.candidateHulls.clear();
 }
 
 void KtQuadTree::addToList(Context& ctx) {
-    append(ctx.list == A_LIST ? _tailA : _tailB, *ctx.object, ctx.objectIndex, ctx.hull);
+    if (ctx.list == A_LIST) {
+        append(ctx, _headA, _tailA, ctx.objectIndex);
+    } else {
+        append(ctx, _headB, _tailB, ctx.objectIndex);
+    }
     if (!_canSubdivide) return;
     // An object enclosing this node belongs to every node below it.
     if (_northWestTree) _northWestTree->addToList(ctx);
@@ -479,17 +524,26 @@ void KtQuadTree::addToList(Context& ctx) {
     if (_southWestTree) _southWestTree->addToList(ctx);
 }
 
+// Makes the object the tested one, with its box as it stands now; false
+// when it takes no part.
+bool KtQuadTree::beginTurn(Context& ctx, int32_t index) {
+    const auto i = static_cast<std::size_t>(index);
+    ctx.object = ctx.objects[i];
+    ctx.objectIndex = index;
+    ctx.hull = ctx.hulls[i];
+    ctx.objectListedTwice = ctx.listings[i] > 1;
+    return ctx.takesPart[i] != 0;
+}
+
 bool KtQuadTree::execute(Context& ctx) {
     bool result = false;
-    if (_headA->object) {
+    if (_headA >= 0) {
         gatherCandidates(ctx, ctx.useBothLists ? _headB : _headA);
         if (ctx.useBothLists) {
-            for (KtLinkedList* it = _headA; it; it = it->next) {
-                ctx.object = it->object;
-                ctx.objectIndex = it->objectIndex;
-                ctx.hull = Hull::of(*it);
-                ctx.objectListedTwice = it->listedTwice;
-                if (collides(ctx.object) && !ctx.candidates.empty() && overlapNode(ctx, 0)) result = true;
+            for (int32_t e = _headA; e >= 0; e = ctx.entryNext[static_cast<std::size_t>(e)]) {
+                if (beginTurn(ctx, ctx.entryObject[static_cast<std::size_t>(e)]) && !ctx.candidates.empty() &&
+                    overlapNode(ctx, 0))
+                    result = true;
             }
         } else {
             // One list: each object meets the ones listed after it. The pairs
@@ -498,11 +552,9 @@ bool KtQuadTree::execute(Context& ctx) {
             sweep(ctx);
             bool scan = false;
             for (std::size_t i = 0; i + 1 < ctx.candidates.size(); ++i) {
-                ctx.object = ctx.candidates[i].object;
-                ctx.objectIndex = ctx.candidates[i].index;
-                ctx.hull = Hull::of(*ctx.candidates[i].node);
-                ctx.objectListedTwice = ctx.candidates[i].listedTwice;
-                if (!collides(ctx.object)) continue;
+                // Without pairs from the sweep there is nothing to hand over.
+                if (!scan && ctx.pairStart[i] == ctx.pairStart[i + 1]) continue;
+                if (!beginTurn(ctx, ctx.candidates[i])) continue;
                 if (scan ? overlapNode(ctx, i + 1) : overlapSwept(ctx, i, scan)) result = true;
             }
         }
@@ -589,23 +641,28 @@ bool KtQuadTree::overlapSwept(Context& ctx, std::size_t tested, bool& scan) {
 
 bool KtQuadTree::handOver(Context& ctx, KtObject& object, int32_t index, bool listedTwice, std::size_t i,
                           bool& result) {
-    const Context::Candidate& entry = ctx.candidates[i];
-    if (entry.object == &object) return true;
-    if (!entry.collides) return true;
+    const auto other = static_cast<std::size_t>(ctx.candidates[i]);
+    KtObject* candidate = ctx.objects[other];
+    if (candidate == &object) return true;
+    if (!ctx.takesPart[other]) return true;
     // Objects listed once meet each of their partners in one node only.
-    if (listedTwice && entry.listedTwice && !ctx.remember(index, entry.index)) return true;
-    KtObject* candidate = entry.object;
+    if (listedTwice && ctx.listings[other] > 1 && !ctx.remember(index, ctx.candidates[i])) return true;
     bool counts = !ctx.processingCallback || (*ctx.processingCallback)(object, *candidate);
     if (counts) {
         result = true;
         if (ctx.notifyCallback) (*ctx.notifyCallback)(object, *candidate);
     }
     // A callback destroyed the tested object: nothing left to test.
-    return collides(&object);
+    return ctx.takesPart[static_cast<std::size_t>(index)] != 0;
 }
 
 // Every overlapping pair of the node's boxes, from a sweep along x: only
-// boxes whose left side lies before a box's right side can meet it.
+// boxes whose left side lies before a box's right side can meet it. The boxes
+// are copied in the order of their left sides, rounded down to one of a few
+// hundred buckets (a counting sort, no compares), so that the sweep reads
+// contiguous sides; within a bucket the order is free, so the sweep tests all
+// four sides and stops only past the bucket of the box's right side. Each
+// pair is written unconditionally and kept by a count, without a branch.
 void KtQuadTree::sweep(Context& ctx) {
     const Context::Sides& sides = ctx.candidateHulls;
     const double* l = sides.left.data();
@@ -613,42 +670,99 @@ void KtQuadTree::sweep(Context& ctx) {
     const double* r = sides.right.data();
     const double* b = sides.bottom.data();
     const auto n = static_cast<int32_t>(ctx.candidates.size());
-    ctx.order.clear();
+    Context::Sorted& sorted = ctx.sorted;
     // A side that is not a number fails every compare: such a box meets nothing.
+    double lowest = INFINITY, highest = -INFINITY;
+    std::size_t m = 0;
     for (int32_t i = 0; i < n; ++i) {
-        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) ctx.order.push_back(i);
-    }
-    std::sort(ctx.order.begin(), ctx.order.end(), [l](int32_t a, int32_t c) { return l[a] < l[c]; });
-    ctx.found.clear();
-    const std::size_t m = ctx.order.size();
-    for (std::size_t p = 0; p < m; ++p) {
-        const int32_t a = ctx.order[p];
-        const double la = l[a], ta = t[a], ra = r[a], ba = b[a];
-        for (std::size_t q = p + 1; q < m && l[ctx.order[q]] < ra; ++q) {
-            const int32_t c = ctx.order[q];
-            if ((r[c] > la) & (ba > t[c]) & (b[c] > ta)) ctx.found.emplace_back(std::min(a, c), std::max(a, c));
+        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) {
+            lowest = std::min(lowest, l[i]);
+            highest = std::max(highest, l[i]);
+            ++m;
         }
     }
-    // Grouped by the earlier of each pair, each group in list order.
-    ctx.pairStart.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (const auto& pair : ctx.found) ++ctx.pairStart[static_cast<std::size_t>(pair.first) + 1];
-    for (std::size_t i = 1; i < ctx.pairStart.size(); ++i) ctx.pairStart[i] += ctx.pairStart[i - 1];
-    ctx.pairPartner.resize(ctx.found.size());
-    ctx.order.assign(ctx.pairStart.begin(), ctx.pairStart.end() - 1);  // next free place per group
-    for (const auto& pair : ctx.found) {
-        ctx.pairPartner[static_cast<std::size_t>(ctx.order[static_cast<std::size_t>(pair.first)]++)] = pair.second;
-    }
+    const std::size_t buckets = std::clamp<std::size_t>(m, 1, 1024);
+    const double range = highest - lowest;
+    // Rounding keeps the order: a left side before another never lands in a later bucket.
+    const double scale = std::isfinite(range) && range > 0 ? static_cast<double>(buckets) / range : 0;
+    const double last = static_cast<double>(buckets - 1);
+    auto bucketOf = [lowest, scale, last](double x) {
+        double k = (x - lowest) * scale;
+        return static_cast<int32_t>(k >= last ? last : k > 0 ? k : 0);  // a NaN (x infinite, scale 0) lands in 0
+    };
+    sorted.bucketStart.assign(buckets + 1, 0);
+    sorted.bucket.resize(static_cast<std::size_t>(n));
+    int32_t* bucketStart = sorted.bucketStart.data();
     for (int32_t i = 0; i < n; ++i) {
-        std::sort(ctx.pairPartner.begin() + ctx.pairStart[static_cast<std::size_t>(i)],
-                  ctx.pairPartner.begin() + ctx.pairStart[static_cast<std::size_t>(i) + 1]);
+        if (l[i] == l[i] && t[i] == t[i] && r[i] == r[i] && b[i] == b[i]) {
+            const int32_t k = bucketOf(l[i]);
+            sorted.bucket[static_cast<std::size_t>(i)] = k;
+            ++bucketStart[k + 1];
+        } else {
+            sorted.bucket[static_cast<std::size_t>(i)] = -1;
+        }
+    }
+    for (std::size_t k = 1; k <= buckets; ++k) bucketStart[k] += bucketStart[k - 1];
+    sorted.resize(m);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = sorted.bucket[static_cast<std::size_t>(i)];
+        if (k < 0) continue;
+        const auto p = static_cast<std::size_t>(bucketStart[k]++);
+        sorted.left[p] = l[i];
+        sorted.top[p] = t[i];
+        sorted.right[p] = r[i];
+        sorted.bottom[p] = b[i];
+        sorted.index[p] = i;
+        sorted.key[p] = k;
+    }
+    const double* sl = sorted.left.data();
+    const double* st = sorted.top.data();
+    const double* sr = sorted.right.data();
+    const double* sb = sorted.bottom.data();
+    const int32_t* si = sorted.index.data();
+    const int32_t* sk = sorted.key.data();
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < m; ++p) {
+        const double la = sl[p], ta = st[p], ra = sr[p], ba = sb[p];
+        const int32_t a = si[p];
+        const int32_t end = bucketOf(ra);
+        if (ctx.found.size() < count + (m - p)) ctx.found.resize(2 * (count + (m - p)));
+        uint64_t* out = ctx.found.data();
+        for (std::size_t q = p + 1; q < m && sk[q] <= end; ++q) {
+            const int32_t c = si[q];
+            const bool hit = (ra > sl[q]) & (sr[q] > la) & (ba > st[q]) & (sb[q] > ta);
+            const auto lo = static_cast<uint32_t>(std::min(a, c)), hi = static_cast<uint32_t>(std::max(a, c));
+            out[count] = (static_cast<uint64_t>(lo) << 32) | hi;
+            count += hit;
+        }
+    }
+    // Grouped by the earlier of each pair, each group in list order: two
+    // stable counting passes, by the later object and then by the earlier,
+    // with no compare to mispredict.
+    const auto slots = static_cast<std::size_t>(n) + 1;
+    const uint64_t* found = ctx.found.data();
+    ctx.order.assign(slots, 0);
+    int32_t* byLater = ctx.order.data();
+    for (std::size_t k = 0; k < count; ++k) ++byLater[(found[k] & 0xFFFFFFFFu) + 1];
+    for (std::size_t i = 1; i < slots; ++i) byLater[i] += byLater[i - 1];
+    if (ctx.foundByLater.size() < count) ctx.foundByLater.resize(count);
+    uint64_t* sortedByLater = ctx.foundByLater.data();
+    for (std::size_t k = 0; k < count; ++k) sortedByLater[byLater[found[k] & 0xFFFFFFFFu]++] = found[k];
+    ctx.pairStart.assign(slots, 0);
+    int32_t* start = ctx.pairStart.data();
+    for (std::size_t k = 0; k < count; ++k) ++start[(sortedByLater[k] >> 32) + 1];
+    for (std::size_t i = 1; i < slots; ++i) start[i] += start[i - 1];
+    ctx.pairPartner.resize(count);
+    ctx.order.assign(ctx.pairStart.begin(), ctx.pairStart.end() - 1);  // next free place per group
+    int32_t* next = ctx.order.data();
+    int32_t* partner = ctx.pairPartner.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        partner[next[sortedByLater[k] >> 32]++] = static_cast<int32_t>(sortedByLater[k] & 0xFFFFFFFFu);
     }
 }
 
 void KtQuadTree::destroy() {
-    _headA = KtDestroyUtil::destroy(_headA);
-    _headB = KtDestroyUtil::destroy(_headB);
-    _tailA = KtDestroyUtil::destroy(_tailA);
-    _tailB = KtDestroyUtil::destroy(_tailB);
+    _headA = _tailA = _headB = _tailB = -1;
     _northWestTree = KtDestroyUtil::destroy(_northWestTree);
     _northEastTree = KtDestroyUtil::destroy(_northEastTree);
     _southWestTree = KtDestroyUtil::destroy(_southWestTree);

@@ -17,8 +17,9 @@ class KtObject;
 // The broad phase of collision: sorts the objects of one group (or two) into
 // a tree of nodes over the world bounds and hands every pair whose boxes,
 // swept over their last step, overlap to the process and notify callbacks.
-// A tree lives for one test; nodes and list nodes come from caches, so a
-// warm program allocates nothing here.
+// A tree lives for one test; nodes and the objects' records come from
+// caches and the lists are arrays kept from test to test, so a warm program
+// allocates nothing here.
 class KtQuadTree : public KtRect {
 public:
     using ProcessCallback = std::function<bool(KtObject&, KtObject&)>;
@@ -80,23 +81,24 @@ private:
     void addToList(Context& ctx);
     bool overlapNode(Context& ctx, std::size_t first);
     bool overlapSwept(Context& ctx, std::size_t tested, bool& scan);
+    static bool beginTurn(Context& ctx, int32_t index);
     static bool handOver(Context& ctx, KtObject& object, int32_t index, bool listedTwice, std::size_t i,
                          bool& result);
     static void sweep(Context& ctx);
     static std::size_t nextOverlap(const Context& ctx, std::size_t i, std::size_t n, const Hull& hull);
-    static void gatherCandidates(Context& ctx, KtLinkedList* head);
+    static void gatherCandidates(Context& ctx, int32_t head);
     static void releaseCandidates(Context& ctx);
     KtQuadTree* child(Context& ctx, KtQuadTree*& slot, double x, double y);
-    static void append(KtLinkedList*& tail, KtObject& object, int32_t index, const Hull& hull);
-    static void append(KtLinkedList*& tail, const KtLinkedList& source);
-    static void markListedTwice(Context& ctx);
+    static void append(Context& ctx, int32_t& head, int32_t& tail, int32_t index);
 
     bool _canSubdivide = false;
     int32_t _depth = 0;
-    KtLinkedList* _headA = nullptr;
-    KtLinkedList* _tailA = nullptr;
-    KtLinkedList* _headB = nullptr;
-    KtLinkedList* _tailB = nullptr;
+    // First and last entries of the lists (-1: empty), chained in the
+    // running test's entry array.
+    int32_t _headA = -1;
+    int32_t _tailA = -1;
+    int32_t _headB = -1;
+    int32_t _tailB = -1;
     KtQuadTree* _northWestTree = nullptr;
     KtQuadTree* _northEastTree = nullptr;
     KtQuadTree* _southEastTree = nullptr;

@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +193,176 @@ TEST_F(KtQuadTreeTest, EveryOverlappingPairReachesTheCallbacksExactlyOnce) {
                 EXPECT_EQ(got, atRest) << round;
             }
         }
+    }
+}
+
+// A plain model of the tree: nodes made when first needed and starting with
+// their parent's list, lists in placement order, nodes tested depth first
+// (top-left, top-right, bottom-right, bottom-left), each pair heard of where
+// it is first met. The callbacks must hear the pairs in exactly its order.
+class TreeModel {
+public:
+    TreeModel(const KtRect& bounds, int32_t divisions) {
+        minSize_ = std::max(static_cast<int32_t>(std::floor((bounds.width + bounds.height) / (2.0 * divisions))), 1);
+        root_ = makeNode(bounds.x, bounds.y, bounds.width, bounds.height, nullptr);
+    }
+
+    void add(const std::vector<std::shared_ptr<KtObject>>& objects, int list) {
+        for (const auto& o : objects) {
+            if (!o->get_exists() || o->get_allowCollisions() == 0) continue;
+            place(*root_, *o, list);
+        }
+    }
+
+    std::vector<Pair> pairs(bool twoLists) {
+        std::vector<Pair> out;
+        std::set<Pair> seen;
+        visit(*root_, twoLists, out, seen);
+        return out;
+    }
+
+private:
+    struct Node {
+        double x, y, w, h;
+        int32_t depth;
+        bool canSubdivide;
+        std::vector<KtObject*> lists[2];
+        std::unique_ptr<Node> children[4];  // top-left, top-right, bottom-right, bottom-left
+    };
+
+    std::unique_ptr<Node> makeNode(double x, double y, double w, double h, const Node* parent) {
+        auto node = std::make_unique<Node>();
+        *node = Node{x, y, w, h, parent ? parent->depth + 1 : 0, false, {}, {}};
+        if (parent) {
+            node->lists[0] = parent->lists[0];
+            node->lists[1] = parent->lists[1];
+        }
+        node->canSubdivide = node->depth < KtQuadTree::MAX_DEPTH && (w > minSize_ || h > minSize_);
+        return node;
+    }
+
+    Node& child(Node& node, int k) {
+        if (!node.children[k]) {
+            double hw = node.w * 0.5, hh = node.h * 0.5;
+            double cx = (k == 1 || k == 2) ? node.x + hw : node.x, cy = (k >= 2) ? node.y + hh : node.y;
+            node.children[k] = makeNode(cx, cy, hw, hh, &node);
+        }
+        return *node.children[k];
+    }
+
+    static void append(Node& node, KtObject& o, int list) {
+        node.lists[list].push_back(&o);
+        if (!node.canSubdivide) return;
+        for (auto& c : node.children)
+            if (c) append(*c, o, list);
+    }
+
+    void place(Node& n, KtObject& o, int list) {
+        const double L = o.get_x(), T = o.get_y(), R = L + o.get_width(), B = T + o.get_height();
+        const double right = n.x + n.w, bottom = n.y + n.h, mx = n.x + n.w * 0.5, my = n.y + n.h * 0.5;
+        if (!n.canSubdivide || (n.x >= L && R >= right && n.y >= T && B >= bottom)) return append(n, o, list);
+        const bool top = T > n.y && B < my, low = T > my && B < bottom;
+        if (L > n.x && R < mx) {
+            if (top) return place(child(n, 0), o, list);
+            if (low) return place(child(n, 3), o, list);
+        }
+        if (L > mx && R < right) {
+            if (top) return place(child(n, 1), o, list);
+            if (low) return place(child(n, 2), o, list);
+        }
+        if (R > n.x && L < mx && B > n.y && T < my) place(child(n, 0), o, list);
+        if (R > mx && L < right && B > n.y && T < my) place(child(n, 1), o, list);
+        if (R > mx && L < right && B > my && T < bottom) place(child(n, 2), o, list);
+        if (R > n.x && L < mx && B > my && T < bottom) place(child(n, 3), o, list);
+    }
+
+    static bool overlaps(const KtObject& a, const KtObject& b) {
+        auto hull = [](const KtObject& o) {
+            double x = std::min(o.get_x(), o.last->get_x()), y = std::min(o.get_y(), o.last->get_y());
+            return KtRect(x, y, o.get_width() + std::abs(o.get_x() - o.last->get_x()),
+                          o.get_height() + std::abs(o.get_y() - o.last->get_y()));
+        };
+        KtRect h1 = hull(a), h2 = hull(b);
+        return h1.x + h1.width > h2.x && h2.x + h2.width > h1.x && h1.y + h1.height > h2.y &&
+               h2.y + h2.height > h1.y;
+    }
+
+    static void visit(const Node& n, bool twoLists, std::vector<Pair>& out, std::set<Pair>& seen) {
+        const auto& a = n.lists[0];
+        for (size_t i = 0; i < a.size(); ++i) {
+            const auto& others = twoLists ? n.lists[1] : a;
+            for (size_t j = twoLists ? 0 : i + 1; j < others.size(); ++j) {
+                if (a[i] == others[j] || !overlaps(*a[i], *others[j])) continue;
+                if (seen.insert({a[i], others[j]}).second) out.emplace_back(a[i], others[j]);
+            }
+        }
+        for (const auto& c : n.children)
+            if (c) visit(*c, twoLists, out, seen);
+    }
+
+    int32_t minSize_ = 1;
+    std::unique_ptr<Node> root_;
+};
+
+TEST_F(KtQuadTreeTest, PairsComeInTheOrderOfAPlainTree) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> px(-60, 1960), py(-60, 1120), step(-6, 6), unit(0, 1);
+    for (int32_t divisions : {6, 24, 2}) {
+        KtG::worldDivisions = divisions;
+        for (int round = 0; round < 3; ++round) {
+            auto g1 = make<ObjectGroup>();
+            auto g2 = make<ObjectGroup>();
+            std::vector<std::shared_ptr<KtObject>> l1, l2;
+            for (int i = 0; i < 1500; ++i) {
+                // Mostly small boxes, some that straddle or enclose whole nodes.
+                double r = unit(rng), w = r < 0.9 ? 8 + 24 * unit(rng) : r < 0.98 ? 100 + 300 * unit(rng) : 1200;
+                auto o = box(px(rng), py(rng), w, r < 0.9 ? 8 + 24 * unit(rng) : w * 0.6);
+                o->last->set(o->get_x() + step(rng), o->get_y() + step(rng));
+                (i % 3 ? g1 : g2)->add(o);
+                (i % 3 ? l1 : l2).push_back(o);
+            }
+            for (bool two : {false, true}) {
+                TreeModel model(*KtG::worldBounds, divisions);
+                model.add(l1, 0);
+                if (two) model.add(l2, 1);
+                run(g1, two ? g2 : nullptr);
+                auto expected = model.pairs(two);
+                ASSERT_GT(expected.size(), 100u);
+                EXPECT_EQ(processed, expected) << "divisions " << divisions << " round " << round << " two " << two;
+                EXPECT_EQ(notified, expected);
+            }
+        }
+    }
+}
+
+TEST_F(KtQuadTreeTest, DegenerateBoxesKeepThePlainTreesOrder) {
+    const double inf = INFINITY, huge = 1e300;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> px(0, 300), size(5, 40);
+    for (int32_t divisions : {1, 6}) {
+        KtG::worldDivisions = divisions;
+        auto g = make<ObjectGroup>();
+        std::vector<std::shared_ptr<KtObject>> all;
+        auto keep = [&](std::shared_ptr<KtObject> o) {
+            g->add(o);
+            all.push_back(o);
+        };
+        for (int i = 0; i < 200; ++i) keep(box(px(rng), px(rng), size(rng), size(rng)));
+        keep(box(100, 100, inf, 10));
+        keep(box(-inf, 120, inf, 10));
+        keep(box(-huge, 50, 2 * huge, 20));
+        keep(box(150, 150, 0, 0));
+        keep(box(150, 150, -30, 20));
+        keep(box(NAN, 80, 10, 10));
+        keep(box(200, 200, 10, 10));
+        all.back()->last->set(200, NAN);
+        keep(box(huge, huge, 10, 10));
+        TreeModel model(*KtG::worldBounds, divisions);
+        model.add(all, 0);
+        run(g);
+        auto expected = model.pairs(false);
+        ASSERT_GT(expected.size(), 100u);
+        EXPECT_EQ(processed, expected) << divisions;
     }
 }
 
