@@ -4,6 +4,7 @@
 #include "kite/KtError.h"
 #include "kite/KtG.h"
 #include "kite/KtSubState.h"
+#include "kite/system/frontEnds/InputFrontEnd.h"
 #include "kite/util/KtDestroyUtil.h"
 
 namespace kite {
@@ -95,6 +96,8 @@ void KtState::resetSubState() {
     if (subState) closeOpenSubState(subState == next);
     subState = next;
     if (!next) return;
+    // A frozen parent must not see keys held into the substate as still held.
+    if (!persistentUpdate && KtG::inputs) KtG::inputs->onStateSwitch();
     next->_parentState = std::static_pointer_cast<KtState>(shared_from_this());
     if (!next->_created) {
         next->_created = true;

@@ -2,6 +2,8 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
 
+#include "kite/KtSubState.h"
+
 #include "../InputGameFixture.h"
 
 #include <vector>
@@ -22,6 +24,23 @@ public:
 };
 
 class KtKeyboardGameTest : public InputGameFixture {
+public:
+    // The state of A in the first step after a substate opened over the
+    // state in which A was pressed.
+    int afterSubstate(bool persistent) {
+        auto parent = watcher(first);
+        parent->persistentUpdate = persistent;
+        game->_requestedState = parent;
+        frame();
+        keyEvent(true, KtKey::A, 'a');
+        frame();
+        frame();
+        parent->openSubState(make<KtSubState>());
+        frame(); // opens after the parent's update
+        frame();
+        return KtG::keys->getKey(KtKey::A)->current;
+    }
+
 protected:
     std::vector<int> first, second;
 
@@ -67,4 +86,16 @@ TEST_F(KtKeyboardGameTest, TheGameKeyboardListensToTheApplicationStage) {
     frame();
     EXPECT_TRUE(KtG::keys->checkStatus(KtKey::SPACE, JP));
     EXPECT_TRUE(KtG::keys->justPressed->get_ANY());
+}
+
+// A substate over a frozen parent starts with the keys released; over a
+// parent that keeps updating, held keys stay held.
+TEST_F(KtKeyboardGameTest, OpeningASubstateOverAFrozenParentReleasesTheKeys) {
+    startGame();
+    EXPECT_EQ(afterSubstate(false), JR);
+}
+
+TEST_F(KtKeyboardGameTest, OpeningASubstateOverAnUpdatingParentKeepsThemHeld) {
+    startGame();
+    EXPECT_EQ(afterSubstate(true), P);
 }
