@@ -169,11 +169,11 @@ TEST_F(KtMouseTest, ButtonsById) {
 }
 
 TEST_F(KtMouseTest, OneSwipePerClickVisibleForTheRestOfThatStep) {
-    std::vector<KtSwipe> seen;
+    std::vector<KtSwipePtr> seen;
     std::vector<size_t> counts;
     KtG::signals->postUpdate->add([&] {
         counts.push_back(KtG::swipes.size());
-        for (const auto& s : KtG::swipes) seen.push_back(*s);
+        for (const auto& s : KtG::swipes) seen.push_back(s);
     });
     moveTo(100, 40);
     frame();
@@ -190,15 +190,19 @@ TEST_F(KtMouseTest, OneSwipePerClickVisibleForTheRestOfThatStep) {
     EXPECT_EQ(counts, (std::vector<size_t>{0, 0, 0, 1, 0}));
     EXPECT_TRUE(KtG::swipes.empty());
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].ID, -1);
-    EXPECT_EQ(seen[0].startPosition, mouse()->leftButton()->justPressedPosition);
-    EXPECT_DOUBLE_EQ(seen[0].startPosition->get_x(), 100);
-    EXPECT_DOUBLE_EQ(seen[0].startPosition->get_y(), 40);
-    EXPECT_DOUBLE_EQ(seen[0].endPosition->get_x(), 400);
-    EXPECT_DOUBLE_EQ(seen[0].endPosition->get_y(), 300);
-    EXPECT_EQ(seen[0]._startTimeInTicks, pressTicks);
-    EXPECT_EQ(seen[0]._endTimeInTicks, releaseTicks);
+    EXPECT_EQ(seen[0]->ID, -1);
+    EXPECT_EQ(seen[0]->startPosition, mouse()->leftButton()->justPressedPosition);
+    EXPECT_DOUBLE_EQ(seen[0]->startPosition->get_x(), 100);
+    EXPECT_DOUBLE_EQ(seen[0]->startPosition->get_y(), 40);
+    EXPECT_DOUBLE_EQ(seen[0]->endPosition->get_x(), 400);
+    EXPECT_DOUBLE_EQ(seen[0]->endPosition->get_y(), 300);
+    EXPECT_EQ(seen[0]->_startTimeInTicks, pressTicks);
+    EXPECT_EQ(seen[0]->_endTimeInTicks, releaseTicks);
     EXPECT_GT(releaseTicks, pressTicks);
+    // The end point goes back to its pool with the last holder of the swipe.
+    const size_t inUse = KtPoint::pool().inUse();
+    seen.clear();
+    EXPECT_EQ(KtPoint::pool().inUse(), inUse - 1);
 }
 
 TEST_F(KtMouseTest, TheDefaultCursorIsShownWhenTheGameStarts) {
