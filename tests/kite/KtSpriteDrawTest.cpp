@@ -243,6 +243,16 @@ TEST_F(KtSpriteDrawTest, PixelPerfectMatrixTranslationIsFloored) {
     expectMatrix(recorder->calls[0].matrix, 2, 0, 0, 2, 10, -1);
 }
 
+TEST_F(KtSpriteDrawTest, ClipOutsideTheFrameDrawsNothing) {
+    auto s = sprite(10, 10);
+    KtRect* clip = KtRect::get(20, 20, 5, 5);
+    s->set_clipRect(clip);
+    EXPECT_EQ(s->drawnFrame()->type, KtFrame::EMPTY);
+    s->draw();
+    EXPECT_TRUE(recorder->calls.empty());
+    clip->put();
+}
+
 TEST_F(KtSpriteDrawTest, DrawingTakesNothingFromThePools) {
     auto s = sprite(10, 10);
     s->set_angle(30);

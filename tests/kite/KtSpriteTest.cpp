@@ -166,8 +166,10 @@ TEST_F(KtSpriteTest, MissingAssetLeavesTheSpriteAsItWas) {
 
 TEST_F(KtSpriteTest, ConstructorLoadsItsSource) {
     addImage("strip", 64, 16, 0xFF336699);
-    auto s = make<KtSprite>(1.0, 2.0, KtGraphicSource(std::string("strip")));
+    auto s = make<KtSprite>(1.0, 2.0, std::string("strip"));
     EXPECT_EQ(s->frameWidth, 64);
+    auto shared = make<KtSprite>(0.0, 0.0, s->get_graphic());
+    EXPECT_EQ(shared->get_graphic(), s->get_graphic());
     auto none = make<KtSprite>(0.0, 0.0, KtGraphicSource(KtGraphicPtr()));
     EXPECT_FALSE(none->get_graphic());
     EXPECT_TRUE(logged.empty());
