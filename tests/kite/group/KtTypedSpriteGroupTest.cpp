@@ -649,3 +649,37 @@ TEST_F(KtTypedSpriteGroupTest, CollisionSeesTheMembersNotTheGroup) {
     pairs.clear();
     EXPECT_FALSE(KtG::overlap(group, other, [&](KtObject& x, KtObject& y) { pairs.emplace_back(&x, &y); }));
 }
+
+TEST_F(KtTypedSpriteGroupTest, TypedGroupsHoldTheirClassAndCloneOnlyWhatStaysOfIt) {
+    auto typed = make<KtTypedSpriteGroup<Probe>>(10.0, 0.0);
+    auto probe = make<Probe>();
+    EXPECT_EQ(typed->add(probe), probe);
+    EXPECT_EQ(probe->get_x(), 10);
+    typed->set_y(4);
+    EXPECT_EQ(probe->get_y(), 4);
+    // A plain sprite's clone is no Probe: the copy cannot hold it.
+    auto copy = std::dynamic_pointer_cast<KtTypedSpriteGroup<Probe>>(typed->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->group->length, 0);
+    // A sprite group of them still takes part in an outer group.
+    auto outer = make<KtSpriteGroup>();
+    outer->add(typed);
+    outer->set_x(5);
+    EXPECT_EQ(probe->get_x(), 15);
+}
+
+TEST_F(KtTypedSpriteGroupTest, MembersAddedDuringAPassAreVisitedByIt) {
+    auto probe = make<Probe>();
+    group->add(probe);
+    auto late = sprite(0, 0);
+    bool added = false;
+    probe->hook = [&] {
+        if (added) return;
+        added = true;
+        group->add(late);  // shifted to (100, 50) by the add
+    };
+    group->set_x(110);
+    EXPECT_EQ(probe->get_x(), 110);
+    // Shifted on joining, then moved by the same pass.
+    EXPECT_EQ(late->get_x(), 110);
+}
