@@ -30,7 +30,7 @@ public:
     // group, null for every other kind.
     static KtGroupBase* resolveGroup(KtBasic* object);
 
-protected:
+    // The warning of an add with no object; sprite groups give it too.
     static void warnNullMember();
 };
 
