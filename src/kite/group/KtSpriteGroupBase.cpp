@@ -316,10 +316,10 @@ bool KtSpriteGroupBase::isOnScreen(KtCamera* camera) {
 // ---- a group loads no graphic ----
 
 KtSprite* KtSpriteGroupBase::loadGraphicFromSprite(KtSprite*) { return this; }
-KtSprite* KtSpriteGroupBase::loadGraphic(const KtGraphicSource&, bool, int32_t, int32_t, bool, const KtKey&) {
+KtSprite* KtSpriteGroupBase::loadGraphic(const KtGraphicSource&, bool, int32_t, int32_t, bool, const KtGraphicKey&) {
     return this;
 }
-KtSprite* KtSpriteGroupBase::makeGraphic(int32_t, int32_t, uint32_t, bool, const KtKey&) { return this; }
+KtSprite* KtSpriteGroupBase::makeGraphic(int32_t, int32_t, uint32_t, bool, const KtGraphicKey&) { return this; }
 
 // ---- opacity, tint, blend, clip, flips ----
 

@@ -115,9 +115,9 @@ public:
     // --- KtSprite ---
     KtSprite* loadGraphicFromSprite(KtSprite* other) override;
     KtSprite* loadGraphic(const KtGraphicSource& source, bool animated = false, int32_t frameWidth = 0,
-                          int32_t frameHeight = 0, bool unique = false, const KtKey& key = std::nullopt) override;
+                          int32_t frameHeight = 0, bool unique = false, const KtGraphicKey& key = std::nullopt) override;
     KtSprite* makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF, bool unique = false,
-                          const KtKey& key = std::nullopt) override;
+                          const KtGraphicKey& key = std::nullopt) override;
     void resetHelpers() override {}
     void stamp(KtSprite*, int32_t = 0, int32_t = 0) override {}
     void updateColorTransform() override {}
