@@ -3,6 +3,8 @@
 #include "kite/KtError.h"
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
+#include "kite/KtMake.h"
+#include "kite/KtSprite.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/tile/KtDrawQuadsItem.h"
@@ -83,6 +85,8 @@ void KtCamera::init(double x_, double y_, int32_t width_, int32_t height_, doubl
 void KtCamera::buildBlitDisplay() {
     const int w = width > 0 ? width : 0, h = height > 0 ? height : 0;
     buffer = platform::BitmapData::create(w, h, true, 0);
+    screen = make<KtSprite>();
+    showBuffer();
     _flashBitmap = std::make_shared<platform::Bitmap>(buffer);
     _scrollRect->addChild(_flashBitmap);
     _fill = platform::BitmapData::create(w, h, true, 0);
@@ -443,13 +447,22 @@ void KtCamera::checkResize() {
     rebuildBlitMatrix();
 }
 
+void KtCamera::showBuffer() {
+    if (!screen) return;
+    screen->set_pixels(buffer);
+    screen->origin->set(0, 0);
+}
+
 void KtCamera::resizeBuffers() {
+    const KtGraphicPtr oldGraphic = screen ? screen->get_graphic() : nullptr;
     buffer = platform::BitmapData::create(width, height, true, 0);
+    showBuffer();
     if (_flashBitmap) _flashBitmap->setBitmapData(buffer);
     _flashRect.width = width;
     _flashRect.height = height;
     _fill = KtDestroyUtil::dispose(_fill);
     _fill = platform::BitmapData::create(width, height, true, 0);
+    if (oldGraphic && KtG::bitmap) KtG::bitmap->removeIfNoUse(oldGraphic);
 }
 
 void KtCamera::clearDrawStack() {
@@ -627,8 +640,10 @@ void KtCamera::destroy() {
     if (flashSprite && _scrollRect && flashSprite->contains(_scrollRect.get())) flashSprite->removeChild(_scrollRect);
     if (KtG::renderBlit) {
         if (_scrollRect && _flashBitmap && _scrollRect->contains(_flashBitmap.get())) _scrollRect->removeChild(_flashBitmap);
-        // The screen sprite is built and destroyed by the sprite side; only the reference goes here.
-        screen = nullptr;
+        // The buffer's graphic goes with the buffer once nothing else shows it.
+        const KtGraphicPtr screenGraphic = screen ? screen->get_graphic() : nullptr;
+        screen = KtDestroyUtil::destroy(screen);
+        if (screenGraphic && KtG::bitmap) KtG::bitmap->removeIfNoUse(screenGraphic);
         buffer = nullptr;
         _flashBitmap = nullptr;
         _fill = KtDestroyUtil::dispose(_fill);

@@ -89,7 +89,7 @@ public:
     std::shared_ptr<platform::BitmapData> buffer;
     // Colour the camera is cleared to before each frame (32-bit ARGB).
     uint32_t bgColor = 0xFF000000;
-    // Blitting: the buffer as a sprite; made by whoever brings sprites in.
+    // Blitting: the buffer as a sprite (origin 0, 0); marked dirty whenever the buffer is painted.
     std::shared_ptr<KtSprite> screen;
     // Whether a translucent bgColor is blended over the previous frame.
     bool useBgAlphaBlending = false;
@@ -247,6 +247,8 @@ private:
     void buildBlitDisplay();
     void rebuildBlitMatrix();
     void resizeBuffers();
+    // Points screen at the current buffer.
+    void showBuffer();
     void applyColor();
     void dispatchResized();
     void drawEffect(uint32_t color, double strength);

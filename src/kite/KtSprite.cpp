@@ -378,11 +378,12 @@ void KtSprite::draw() {
     KtCameraListPtr cameras = get_cameras();
     if (!cameras) return;
     for (size_t i = 0; i < cameras->size(); ++i) {
-        std::shared_ptr<KtCamera> camera = (*cameras)[i];
+        // The list copy keeps every camera alive; no count traffic per camera.
+        KtCamera* camera = (*cameras)[i].get();
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
-        if (!isOnScreen(camera.get())) continue;
-        if (isSimpleRender(camera.get())) drawSimple(camera.get());
-        else drawComplex(camera.get());
+        if (!isOnScreen(camera)) continue;
+        if (isSimpleRender(camera)) drawSimple(camera);
+        else drawComplex(camera);
     }
 }
 

@@ -296,7 +296,9 @@ TEST_F(KtSpriteTest, SetPixelsUsesTheCachedGraphicOrAddsOne) {
     s->set_pixels(bitmap);
     ASSERT_TRUE(s->get_graphic());
     EXPECT_EQ(s->get_pixels(), bitmap);
-    EXPECT_EQ(s->get_graphic()->key, "pixels");
+    // A unique key from "pixels" (blitting cameras show their buffers the same way).
+    ASSERT_TRUE(s->get_graphic()->key);
+    EXPECT_EQ(s->get_graphic()->key->rfind("pixels", 0), 0u);
     EXPECT_EQ(s->frameWidth, 6);
 
     auto t = make<KtSprite>();

@@ -1,6 +1,7 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 
 #include "kite/KtCamera.h"
+#include "kite/KtSprite.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
@@ -96,6 +97,7 @@ void CameraFrontEnd::lock() {
             camera.checkResize();
             if (useBufferLocking) camera.lockBuffer();
             camera.fill(camera.bgColor, camera.useBgAlphaBlending);
+            if (camera.screen) camera.screen->dirty = true;
         } else {
             camera.clearDrawStack();
             if (camera.canvas) camera.canvas->graphics().clear();
@@ -112,7 +114,10 @@ void CameraFrontEnd::render() {
 void CameraFrontEnd::unlock() {
     forDrawn([this](KtCamera& camera) {
         camera.drawFX();
-        if (KtG::renderBlit && useBufferLocking) camera.unlockBuffer();
+        if (!KtG::renderBlit) return;
+        if (useBufferLocking) camera.unlockBuffer();
+        // The buffer now holds the frame: the screen sprite's pixels are stale.
+        if (camera.screen) camera.screen->dirty = true;
     });
 }
 
