@@ -16,6 +16,8 @@
 #include "kite/math/KtRect.h"
 #include "kite/system/KtQuadTree.h"
 
+#include "support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -23,20 +25,6 @@
 #include <new>
 #include <random>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -90,11 +78,11 @@ void BM_Overlap(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         world.step();
-        long before = gAllocations.load(std::memory_order_relaxed);
+        long before = bench_support::allocations.load(std::memory_order_relaxed);
         state.ResumeTiming();
         benchmark::DoNotOptimize(KtG::overlap(group, nullptr, notify));
         state.PauseTiming();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench_support::allocations.load(std::memory_order_relaxed) - before;
         ++passes;
         state.ResumeTiming();
     }

@@ -1,6 +1,6 @@
-// The sprite's side of one draw pass: 10,000 sprites of 16 x 16 each
-// handed to a camera that does nothing with them, so only the sprite's own
-// work counts (on-screen test, matrix or copy point, frame pixels). Three
+// One draw pass of 10,000 sprites of 16 x 16 each into a camera without a
+// window: the sprite's own work (on-screen test, matrix or copy point, frame
+// pixels) and the camera's batching or blitting, no GL. Three
 // cases: quads with every sprite turning each pass (sine and cosine
 // recomputed), quads unturned, and blitting with pixel-perfect copies.
 // Prints the time per pass and the heap allocations per warm pass (goal: 0).
@@ -13,6 +13,8 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 
+#include "support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -21,20 +23,6 @@
 #include <random>
 #include <vector>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -68,6 +56,8 @@ struct Scene {
     }
 
     void pass(Mode mode, int step) {
+        // As at each frame's lock pass, the items go back to the free lists.
+        KtG::camera->clearDrawStack();
         for (auto& s : sprites) {
             if (mode == QUADS_TURNING) s->set_angle(step % 360);
             s->draw();
@@ -83,9 +73,9 @@ void BM_SpriteDraw(benchmark::State& state) {
     long allocations = 0;
     long passes = 0;
     for (auto _ : state) {
-        long before = gAllocations.load(std::memory_order_relaxed);
+        long before = bench_support::allocations.load(std::memory_order_relaxed);
         scene.pass(mode, step++);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench_support::allocations.load(std::memory_order_relaxed) - before;
         ++passes;
     }
     state.counters["allocs/pass"] = static_cast<double>(allocations) / static_cast<double>(passes);

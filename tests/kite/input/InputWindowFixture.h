@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
+#include "support/SdlEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -27,41 +28,11 @@ protected:
     platform::Stage& stage() { return *window->stage(); }
     Uint32 windowId() const { return SDL_GetWindowID(window->sdlWindow()); }
 
-    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void pushKey(bool down, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = windowId();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-        e.key.keysym.mod = mod;
-        push(e);
-    }
-    void pushMotion(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = windowId();
-        e.motion.x = x;
-        e.motion.y = y;
-        push(e);
-    }
+    void push(SDL_Event e) { sdl_events::push(e); }
+    void pushKey(bool down, SDL_Keycode sym, Uint16 mod = KMOD_NONE) { push(sdl_events::key(windowId(), down, sym, mod)); }
+    void pushMotion(int x, int y) { push(sdl_events::motion(windowId(), x, y)); }
     void pushButton(bool down, Uint8 button, int x, int y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = windowId();
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        push(e);
+        push(sdl_events::button(windowId(), down, button, x, y));
     }
-    void pushWheel(int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = windowId();
-        e.wheel.y = y;
-        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        push(e);
-    }
+    void pushWheel(int y) { push(sdl_events::wheel(windowId(), y)); }
 };

@@ -6,6 +6,7 @@
 #include "platform/events/FullScreenEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "support/SdlEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -37,36 +38,12 @@ protected:
     Uint32 windowId() const { return SDL_GetWindowID(window->sdlWindow()); }
     Stage& stage() { return *window->stage(); }
 
-    void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void pushWindow(Uint8 what, int d1 = 0, int d2 = 0) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = windowId();
-        e.window.event = what;
-        e.window.data1 = d1;
-        e.window.data2 = d2;
-        push(e);
-    }
+    void push(SDL_Event e) { sdl_events::push(e); }
+    void pushWindow(Uint8 what, int d1 = 0, int d2 = 0) { push(sdl_events::window(windowId(), what, d1, d2)); }
     void pushButton(bool down, Uint8 button, int x, int y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = windowId();
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        push(e);
+        push(sdl_events::button(windowId(), down, button, x, y));
     }
-    void pushKey(bool down, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = windowId();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-        e.key.keysym.mod = mod;
-        push(e);
-    }
+    void pushKey(bool down, SDL_Keycode sym, Uint16 mod = KMOD_NONE) { push(sdl_events::key(windowId(), down, sym, mod)); }
 
     // Every event of these types that reaches the stage, in order.
     std::vector<std::string> record(std::vector<std::string>& log, const std::vector<const char*>& types) {
