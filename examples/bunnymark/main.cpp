@@ -208,8 +208,6 @@ int run(const Options& o) {
     platform::Window& window = app.createWindow(attrs);
 
     kite::initStatics();
-    kite::KtG::fixedTimestep = false;
-    kite::KtG::autoPause = false;
     std::shared_ptr<BunnyState> state;
     auto game = kite::KtGame::create(bunnies::kWidth, bunnies::kHeight, 1000, 1000, true, false,
                                      [&] {
@@ -218,6 +216,10 @@ int run(const Options& o) {
                                          return state;
                                      });
     platform::Lib::current()->addChild(game);
+    // Reaching the stage resets both, so they are set after it: one
+    // measured step per frame, and no pause when the window loses focus.
+    kite::KtG::fixedTimestep = false;
+    kite::KtG::autoPause = false;
     if (!state) {
         std::fprintf(stderr, "bunnymark: the game did not start\n");
         return 1;

@@ -35,8 +35,7 @@ struct Case {
 
 class BunnymarkExampleTest : public ::testing::TestWithParam<Case> {};
 
-// Off until the scripted clicks stop getting lost in about one run in six.
-TEST_P(BunnymarkExampleTest, DISABLED_ClicksAddBunniesAndPTogglesThePause) {
+TEST_P(BunnymarkExampleTest, ClicksAddBunniesAndPTogglesThePause) {
     if (!std::filesystem::exists(kBinary)) GTEST_SKIP() << "bunnymark is not built";
     const Case& c = GetParam();
     const RunResult r = runBunnymark(std::string("--count 5 --frames 14 ") + c.args);
