@@ -436,7 +436,9 @@ void KtSprite::drawComplex(KtCamera* camera) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    camera->drawPixels(_frame, framePixels, _matrix, colorTransform.get(), blend_, antialiasing, shader);
+    // A frame cut from the painted copy already carries the colour.
+    const platform::ColorTransform* transform = _frameGraphic ? nullptr : colorTransform.get();
+    camera->drawPixels(_frame, framePixels, _matrix, transform, blend_, antialiasing, shader);
 }
 
 // ---- the frame-pixel cache ----
@@ -461,8 +463,12 @@ void KtSprite::calcFrame(bool always) {
 platform::BitmapDataPtr KtSprite::updateFramePixels() {
     if (!_frame || !dirty) return framePixels;
     if (KtG::renderTile && _frameGraphic) {
-        dirty = false;
-        return framePixels;
+        // The drawn frame is the old painted copy: repaint from the real frame.
+        set_frame(frame_);
+        if (_frameGraphic) {
+            dirty = false;
+            return framePixels;
+        }
     }
     bool flipX = checkFlipX(), flipY = checkFlipY();
     if (!flipX && !flipY && _frame->type == KtFrame::REGULAR) {
