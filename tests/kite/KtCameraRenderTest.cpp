@@ -395,6 +395,31 @@ std::vector<CameraScene> spriteScenes() {
     animated.sprites.insert(animated.sprites.end(), {playing, playingCached, playingTurned});
     all.push_back(animated);
 
+    CameraScene scrollZoom = spriteScene("spriteScrollAndZoom");
+    scrollZoom.zoom = 2;
+    scrollZoom.scrollX = 20;
+    scrollZoom.scrollY = 10;
+    SceneSprite slow = sprite("sheet", 2, 70, 50);
+    slow.scrollFactorX = slow.scrollFactorY = 0.5;
+    SceneSprite still = wholeBar(60, 70);
+    still.scrollFactorX = still.scrollFactorY = 0;
+    SceneSprite spun = sprite("sheet", 6, 90, 60);
+    spun.angle = 270;
+    spun.flipY = true;
+    scrollZoom.sprites.insert(scrollZoom.sprites.end(), {slow, still, spun});
+    all.push_back(scrollZoom);
+
+    // Zoomed out, blending sprites still blend.
+    CameraScene blendOut = spriteScene("spriteBlendZoomedOut");
+    blendOut.zoom = 0.5;
+    for (int i = 0; i < 3; ++i) {
+        SceneSprite s = sprite("sheet", i + 4, 6 + i * 36, 4);
+        s.blend = modes[i];
+        s.scaleX = s.scaleY = 2;
+        blendOut.sprites.push_back(s);
+    }
+    all.push_back(blendOut);
+
     CameraScene smooth = spriteScene("spriteSmoothing");
     SceneSprite soft = sprite("sheet", 3, 30, 50);
     soft.scaleX = soft.scaleY = 3;
