@@ -359,20 +359,23 @@ std::vector<CameraScene> spriteScenes() {
     side.scrollX = 20;
     side.scrollY = 10;
     side.bgColor = 0xFF406080;
+    // Its display is its size times its zoom: 64 x 56.
     SceneCamera zoomed = side;
     zoomed.x = 8;
-    zoomed.y = 48;
+    zoomed.y = 56;
+    zoomed.width = 32;
+    zoomed.height = 28;
     zoomed.zoom = 2;
     zoomed.scrollX = 0;
     zoomed.scrollY = 40;
     zoomed.bgColor = 0xFF604020;
     twoCameras.extraCameras = {side, zoomed};
     for (SceneSprite& s : twoCameras.sprites) s.cameras = {0};
-    SceneSprite onSide = sprite("sheet", 1, 40, 30);
+    SceneSprite onSide = sprite("sheet", 1, 50, 40);
     onSide.cameras = {1};
-    SceneSprite onBoth = sprite("sheet", 2, 30, 70);
+    SceneSprite onBoth = sprite("sheet", 2, 40, 30);
     onBoth.cameras = {0, 1, 2};
-    SceneSprite turnedOnZoomed = wholeBar(20, 56);
+    SceneSprite turnedOnZoomed = wholeBar(8, 50);
     turnedOnZoomed.angle = 90;
     turnedOnZoomed.cameras = {2};
     twoCameras.sprites.insert(twoCameras.sprites.end(), {onSide, onBoth, turnedOnZoomed});
