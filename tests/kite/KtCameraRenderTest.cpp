@@ -229,6 +229,11 @@ std::vector<CameraScene> spriteScenes() {
     SceneSprite far = sprite("sheet", 6, -60, -40);
     SceneSprite wide = wholeBar(200, 150);
     wide.scaleX = 2;
+    // Odd positions land between the halved pixels.
+    SceneSprite odd = sprite("sheet", 7, -61, 33);
+    SceneSprite oddTurned = wholeBar(157, -37);
+    oddTurned.angle = 180;
+    zoomOut.sprites.insert(zoomOut.sprites.end(), {odd, oddTurned});
     SceneSprite turnedOut = sprite("sheet", 1, 100, 60);
     turnedOut.angle = 90;
     turnedOut.scaleX = turnedOut.scaleY = 2;
@@ -302,7 +307,15 @@ std::vector<CameraScene> spriteScenes() {
     cachedTurned.useFramePixels = true;
     cachedTurned.angle = 90;
     cachedTurned.colorTransform = std::vector<double>{1, 0.5, 0.25, 1, 0, 40, 0, 0};
-    tinted.sprites.insert(tinted.sprites.end(), {red, faded, both2, offsets, scaledTint, cached, cachedTurned});
+    // Offsets on the sheet's translucent pixels, and on a turned copy.
+    SceneSprite translucentOffsets = sprite("sheet", 5, 100, 70);
+    translucentOffsets.colorTransform = std::vector<double>{0.5, 1, 1, 0.9, 40, 0, -30, 0};
+    SceneSprite turnedOffsets = translucentOffsets;
+    turnedOffsets.x = 130;
+    turnedOffsets.angle = 90;
+    turnedOffsets.scaleX = 2;
+    tinted.sprites.insert(tinted.sprites.end(),
+                          {red, faded, both2, offsets, scaledTint, cached, cachedTurned, translucentOffsets, turnedOffsets});
     all.push_back(tinted);
 
     CameraScene blended = spriteScene("spriteBlend");
@@ -420,6 +433,10 @@ std::vector<CameraScene> spriteScenes() {
         s.blend = modes[i];
         s.scaleX = s.scaleY = 2;
         blendOut.sprites.push_back(s);
+        SceneSprite faint = sprite("sheet", i, 10 + i * 36, 60);
+        faint.blend = modes[i];
+        faint.alpha = 0.5;
+        blendOut.sprites.push_back(faint);
     }
     all.push_back(blendOut);
 

@@ -7,8 +7,8 @@
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
 #include "kite/KtState.h"
-#include "kite/animation/KtAnimationController.h"
 #include "kite/KtStatics.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtTileFrames.h"
@@ -136,14 +136,12 @@ public:
         sprite->scrollFactor->set(s.scrollFactorX, s.scrollFactorY);
         sprite->antialiasing = s.antialiasing;
         sprite->set_useFramePixels(s.useFramePixels);
-        if (s.pixelPerfectRender) sprite->pixelPerfectRender = s.pixelPerfectRender;
         if (!s.cameras.empty()) {
             auto list = std::make_shared<kite::KtCameraList>();
             for (int i : s.cameras)
                 if (i >= 0 && i < static_cast<int>(cameras.size())) list->push_back(cameras[static_cast<size_t>(i)]);
             sprite->set_cameras(list);
         }
-        if (s.setUp) s.setUp(*sprite);
         add(sprite);
     }
 

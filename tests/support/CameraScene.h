@@ -14,7 +14,6 @@
 namespace kite {
 class KtCamera;
 class KtFrame;
-class KtSprite;
 } // namespace kite
 
 namespace testing_support {
@@ -83,12 +82,9 @@ struct SceneSprite {
     bool antialiasing = false;
     // With quads: drawn from its painted frame copy (the frame-pixel cache).
     bool useFramePixels = false;
-    std::optional<bool> pixelPerfectRender;
     // Indexes into the scene's cameras (0 is the main one, then the extra
     // cameras in order); empty draws on the default cameras.
     std::vector<int> cameras;
-    // Runs last, once the sprite is set up.
-    std::function<void(kite::KtSprite&)> setUp;
 };
 
 // A camera added beside the main one; not a default draw target, so only
