@@ -416,7 +416,9 @@ void KtSprite::rotateMatrix(KtMatrix& m, double c, double s) const {
 
 void KtSprite::drawComplex(KtCamera* camera) {
     if (!camera || !_frame || destroyed()) return;
-    _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
+    // A frame cut from the painted copy already carries flips and colour.
+    const bool painted = _frameGraphic != nullptr;
+    _frame->prepareMatrix(_matrix, 0, painted ? _frame->flipX : checkFlipX(), painted ? _frame->flipY : checkFlipY());
     _matrix.translate(-origin->get_x(), -origin->get_y());
     _matrix.scale(scale->get_x(), scale->get_y());
     if (bakedRotationAngle <= 0) {
@@ -436,8 +438,7 @@ void KtSprite::drawComplex(KtCamera* camera) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    // A frame cut from the painted copy already carries the colour.
-    const platform::ColorTransform* transform = _frameGraphic ? nullptr : colorTransform.get();
+    const platform::ColorTransform* transform = painted ? nullptr : colorTransform.get();
     camera->drawPixels(_frame, framePixels, _matrix, transform, blend_, antialiasing, shader);
 }
 

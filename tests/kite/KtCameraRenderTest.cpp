@@ -282,7 +282,16 @@ std::vector<CameraScene> spriteScenes() {
     SceneSprite wideFlip = wholeBar(80, 70);
     wideFlip.flipX = wideFlip.flipY = true;
     wideFlip.scaleX = 2;
-    flipped.sprites.insert(flipped.sprites.end(), {fx, fy, both, negative, cancelled, animFlip, wideFlip});
+    // Drawn with quads from a painted copy that is mirrored already.
+    SceneSprite cachedFlip = sprite("sheet", 7, 110, 70);
+    cachedFlip.flipX = true;
+    cachedFlip.useFramePixels = true;
+    SceneSprite cachedBoth = wholeBar(120, 90);
+    cachedBoth.flipX = cachedBoth.flipY = true;
+    cachedBoth.angle = 90;
+    cachedBoth.useFramePixels = true;
+    flipped.sprites.insert(flipped.sprites.end(),
+                           {fx, fy, both, negative, cancelled, animFlip, wideFlip, cachedFlip, cachedBoth});
     all.push_back(flipped);
 
     CameraScene tinted = spriteScene("spriteTintAndAlpha");

@@ -3,7 +3,6 @@
 #include "kite/animation/KtAnimationController.h"
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 using namespace kite;
@@ -18,26 +17,35 @@ protected:
         useQuads();
     }
 
-    // Draws once and returns the colour of the drawn frame's pixel (x, y) and
-    // whether a colour transform came with it.
-    std::pair<uint32_t, bool> drawnPixel(KtSprite& s, int x, int y) {
+    struct Drawn {
+        uint32_t pixel = 0;
+        bool withTransform = false;
+        bool mirrored = false;
+    };
+
+    // Draws once: the colour of the drawn frame's pixel (x, y), whether a
+    // colour transform came with it and whether the matrix mirrors.
+    Drawn drawnPixel(KtSprite& s, int x, int y) {
         recorder->calls.clear();
         s.draw();
         EXPECT_EQ(recorder->calls.size(), 1u);
-        if (recorder->calls.empty()) return {0, false};
+        if (recorder->calls.empty()) return {};
         const auto& call = recorder->calls[0];
+        Drawn drawn;
+        drawn.withTransform = call.transformAddress != nullptr;
+        drawn.mirrored = call.matrix.a < 0 || call.matrix.d < 0;
         auto graphic = call.frame->parent.lock();
         EXPECT_EQ(graphic, s.frameGraphic()) << "drawn from the painted copy";
-        if (!graphic) return {0, call.transformAddress != nullptr};
+        if (!graphic) return drawn;
         const KtRect* region = call.frame->get_frame();
-        uint32_t pixel = graphic->get_bitmap()->getPixel32(static_cast<int>(region->x) + x,
-                                                           static_cast<int>(region->y) + y);
-        return {pixel, call.transformAddress != nullptr};
+        drawn.pixel = graphic->get_bitmap()->getPixel32(static_cast<int>(region->x) + x,
+                                                        static_cast<int>(region->y) + y);
+        return drawn;
     }
 };
 
-// The tint is applied once (in the copy, not again by the camera), and a
-// change of colour, flip or frame after the copy was made is painted anew.
+// Tint and flips are applied once (in the copy, not again by the camera),
+// and a change of colour, flip or frame after the copy was made is painted anew.
 TEST_F(KtSpriteFramePixelsQuadsTest, TheCopyFollowsColourFlipAndFrameAndIsTintedOnce) {
     auto g = gridGraphic(8, 4, "grid");
     auto s = make<KtSprite>(10.0, 10.0);
@@ -66,9 +74,10 @@ TEST_F(KtSpriteFramePixelsQuadsTest, TheCopyFollowsColourFlipAndFrameAndIsTinted
     };
     for (const Step& step : steps) {
         step.change();
-        auto [pixel, withTransform] = drawnPixel(*s, step.x, step.y);
-        EXPECT_EQ(pixel, step.expected) << step.what;
-        EXPECT_FALSE(withTransform) << step.what << ": the tint is in the pixels already";
+        Drawn drawn = drawnPixel(*s, step.x, step.y);
+        EXPECT_EQ(drawn.pixel, step.expected) << step.what;
+        EXPECT_FALSE(drawn.withTransform) << step.what << ": the tint is in the pixels already";
+        EXPECT_FALSE(drawn.mirrored) << step.what << ": so are the flips";
     }
     s->destroy();
 }
