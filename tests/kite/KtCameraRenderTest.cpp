@@ -449,6 +449,15 @@ std::vector<CameraScene> spriteScenes() {
     }
     all.push_back(blendOut);
 
+    // Sprites never given a graphic show the engine's default image.
+    CameraScene defaults = spriteScene("spriteDefaultImage");
+    SceneSprite plainDefault = sprite("", 0, 40, 40);
+    SceneSprite turnedDefault = sprite("", 0, 90, 50);
+    turnedDefault.angle = 90;
+    turnedDefault.color = 0x80FF80;
+    defaults.sprites.insert(defaults.sprites.end(), {plainDefault, turnedDefault});
+    all.push_back(defaults);
+
     CameraScene smooth = spriteScene("spriteSmoothing");
     SceneSprite soft = sprite("sheet", 3, 30, 50);
     soft.scaleX = soft.scaleY = 3;

@@ -18,6 +18,8 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtColorTransformUtil.h"
+#include "platform/app/AssetLibrary.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/OpenGLRenderer.h"
@@ -109,11 +111,13 @@ public:
 
     void addSprite(const SceneSprite& s) {
         const SceneImage* source = image(s.image);
-        if (!source) return;
+        if (!source && !s.image.empty()) return;
         auto sprite = kite::make<kite::KtSprite>(s.x, s.y);
-        // By key: the sprite finds the image's graphic in the cache.
-        sprite->loadGraphic(s.image, s.animated, s.animated ? source->tileWidth : 0,
-                            s.animated ? source->tileHeight : 0);
+        // By key: the sprite finds the image's graphic in the cache. Without
+        // an image it shows the engine's default one.
+        if (source)
+            sprite->loadGraphic(s.image, s.animated, s.animated ? source->tileWidth : 0,
+                                s.animated ? source->tileHeight : 0);
         if (s.animation.empty()) {
             sprite->animation->set_frameIndex(s.frame);
         } else {
@@ -200,6 +204,9 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
     }
     EngineSaveSandbox sandbox;
     kite::initStatics();
+    // The engine's built-in images, read through the shipped manifest as the game reads them.
+    platform::Assets::reset();
+    platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifestFile("manifest/default.json"));
     auto stage = platform::Stage::create(scene.width, scene.height);
     stage->window().setContextType(contextType);
     auto root = std::make_shared<platform::MovieClip>();
@@ -246,6 +253,7 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
     kite::KtObject::defaultPixelPerfectPosition = false;
     kite::KtG::renderTile = false;
     kite::KtG::renderBlit = true;
+    platform::Assets::reset();
     return frame;
 }
 

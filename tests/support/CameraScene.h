@@ -54,6 +54,7 @@ struct SceneDraw {
 // A real KtSprite added to the scene's state, loaded through the graphic
 // cache from one of the scene's images and drawn by the engine itself.
 struct SceneSprite {
+    // Empty: the sprite is given no graphic and shows the default image.
     std::string image;
     // Cut into the image's tiles (frame picks one); else the whole image.
     bool animated = true;
