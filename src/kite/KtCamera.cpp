@@ -551,7 +551,8 @@ void KtCamera::drawPixels(const std::shared_ptr<KtFrame>& frame, const std::shar
         _helperMatrix.copyFrom(matrix);
         if (_useBlitMatrix) {
             _helperMatrix.concat(_blitMatrix);
-            buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr,
+            // Zoomed out, a blending sprite still blends.
+            buffer->draw(*pixels, &_helperMatrix, nullptr, blend.value_or(platform::BlendMode::NORMAL), nullptr,
                          smoothing || antialiasing);
         } else {
             _helperMatrix.translate(-viewMarginX, -viewMarginY);

@@ -416,7 +416,9 @@ void KtSprite::rotateMatrix(KtMatrix& m, double c, double s) const {
 
 void KtSprite::drawComplex(KtCamera* camera) {
     if (!camera || !_frame || destroyed()) return;
-    _frame->prepareMatrix(_matrix, 0, checkFlipX(), checkFlipY());
+    // A frame cut from the painted copy already carries flips and colour.
+    const bool painted = _frameGraphic != nullptr;
+    _frame->prepareMatrix(_matrix, 0, painted ? _frame->flipX : checkFlipX(), painted ? _frame->flipY : checkFlipY());
     _matrix.translate(-origin->get_x(), -origin->get_y());
     _matrix.scale(scale->get_x(), scale->get_y());
     if (bakedRotationAngle <= 0) {
@@ -436,7 +438,8 @@ void KtSprite::drawComplex(KtCamera* camera) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    camera->drawPixels(_frame, framePixels, _matrix, colorTransform.get(), blend_, antialiasing, shader);
+    const platform::ColorTransform* transform = painted ? nullptr : colorTransform.get();
+    camera->drawPixels(_frame, framePixels, _matrix, transform, blend_, antialiasing, shader);
 }
 
 // ---- the frame-pixel cache ----
@@ -461,8 +464,12 @@ void KtSprite::calcFrame(bool always) {
 platform::BitmapDataPtr KtSprite::updateFramePixels() {
     if (!_frame || !dirty) return framePixels;
     if (KtG::renderTile && _frameGraphic) {
-        dirty = false;
-        return framePixels;
+        // The drawn frame is the old painted copy: repaint from the real frame.
+        set_frame(frame_);
+        if (_frameGraphic) {
+            dirty = false;
+            return framePixels;
+        }
     }
     bool flipX = checkFlipX(), flipY = checkFlipY();
     if (!flipX && !flipY && _frame->type == KtFrame::REGULAR) {

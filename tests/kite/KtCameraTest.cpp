@@ -256,11 +256,10 @@ TEST_F(CameraTest, DestroyGivesEveryPooledPointAndRectBack) {
         ASSERT_TRUE(camera->_lastTargetPosition);
         target->destroy();
         camera->destroy();
-        // Blitting: the screen sprite's graphic leaves the cache, but a dropped
-        // graphic lets go of its frames without destroying them, so the
-        // frame's own points and rects stay out of the pool.
-        EXPECT_EQ(KtPoint::pool().inUse(), points + (tiles ? 0 : 3)) << tiles;
-        EXPECT_EQ(KtRect::pool().inUse(), rects + (tiles ? 0 : 2)) << tiles;
+        // Blitting: the screen sprite's graphic leaves the cache and takes
+        // its frames' points and rects back to the pools with it.
+        EXPECT_EQ(KtPoint::pool().inUse(), points) << tiles;
+        EXPECT_EQ(KtRect::pool().inUse(), rects) << tiles;
         EXPECT_FALSE(camera->get_exists());
         camera->update(1 / 60.0); // a destroyed camera stays safe to touch
         camera->destroy();

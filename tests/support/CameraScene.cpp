@@ -5,8 +5,10 @@
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
 #include "kite/KtObject.h"
+#include "kite/KtSprite.h"
 #include "kite/KtState.h"
 #include "kite/KtStatics.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtTileFrames.h"
@@ -16,6 +18,8 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtColorTransformUtil.h"
+#include "platform/app/AssetLibrary.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/OpenGLRenderer.h"
@@ -97,6 +101,53 @@ class SceneState : public kite::KtState {
 public:
     const CameraScene* scene = nullptr;
     std::map<std::string, std::vector<kite::KtFramePtr>> frames;
+    std::vector<std::shared_ptr<kite::KtCamera>> cameras;
+
+    const SceneImage* image(const std::string& key) const {
+        for (const SceneImage& i : scene->images)
+            if (i.key == key) return &i;
+        return nullptr;
+    }
+
+    void addSprite(const SceneSprite& s) {
+        const SceneImage* source = image(s.image);
+        if (!source && !s.image.empty()) return;
+        auto sprite = kite::make<kite::KtSprite>(s.x, s.y);
+        // By key: the sprite finds the image's graphic in the cache. Without
+        // an image it shows the engine's default one.
+        if (source)
+            sprite->loadGraphic(s.image, s.animated, s.animated ? source->tileWidth : 0,
+                                s.animated ? source->tileHeight : 0);
+        if (s.animation.empty()) {
+            sprite->animation->set_frameIndex(s.frame);
+        } else {
+            sprite->animation->add("scene", s.animation, s.frameRate, true, s.animationFlipX);
+            sprite->animation->play("scene");
+        }
+        sprite->scale->set(s.scaleX, s.scaleY);
+        sprite->set_angle(s.angle);
+        sprite->origin->set(s.originX.value_or(sprite->origin->get_x()), s.originY.value_or(sprite->origin->get_y()));
+        sprite->set_flipX(s.flipX);
+        sprite->set_flipY(s.flipY);
+        sprite->set_color(s.color);
+        sprite->set_alpha(s.alpha);
+        if (s.colorTransform) {
+            std::vector<double> v = *s.colorTransform;
+            v.resize(8, 0);
+            sprite->setColorTransform(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        }
+        sprite->set_blend(s.blend);
+        sprite->scrollFactor->set(s.scrollFactorX, s.scrollFactorY);
+        sprite->antialiasing = s.antialiasing;
+        sprite->set_useFramePixels(s.useFramePixels);
+        if (!s.cameras.empty()) {
+            auto list = std::make_shared<kite::KtCameraList>();
+            for (int i : s.cameras)
+                if (i >= 0 && i < static_cast<int>(cameras.size())) list->push_back(cameras[static_cast<size_t>(i)]);
+            sprite->set_cameras(list);
+        }
+        add(sprite);
+    }
 
     void create() override {
         for (const SceneImage& image : scene->images) {
@@ -114,6 +165,14 @@ public:
         camera.set_color(scene->cameraColor);
         camera.set_zoom(scene->zoom);
         camera.scroll->set(scene->scrollX, scene->scrollY);
+        cameras = {kite::KtG::camera};
+        for (const SceneCamera& c : scene->extraCameras) {
+            auto extra = kite::make<kite::KtCamera>(c.x, c.y, c.width, c.height, c.zoom);
+            extra->bgColor = c.bgColor;
+            extra->scroll->set(c.scrollX, c.scrollY);
+            cameras.push_back(kite::KtG::cameras->add(extra, false));
+        }
+        for (const SceneSprite& s : scene->sprites) addSprite(s);
         if (scene->setUp) scene->setUp(camera);
     }
 
@@ -145,6 +204,9 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
     }
     EngineSaveSandbox sandbox;
     kite::initStatics();
+    // The engine's built-in images, read through the shipped manifest as the game reads them.
+    platform::Assets::reset();
+    platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifestFile("manifest/default.json"));
     auto stage = platform::Stage::create(scene.width, scene.height);
     stage->window().setContextType(contextType);
     auto root = std::make_shared<platform::MovieClip>();
@@ -191,6 +253,7 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
     kite::KtObject::defaultPixelPerfectPosition = false;
     kite::KtG::renderTile = false;
     kite::KtG::renderBlit = true;
+    platform::Assets::reset();
     return frame;
 }
 

@@ -51,6 +51,56 @@ struct SceneDraw {
     bool smoothing = false;
 };
 
+// A real KtSprite added to the scene's state, loaded through the graphic
+// cache from one of the scene's images and drawn by the engine itself.
+struct SceneSprite {
+    // Empty: the sprite is given no graphic and shows the default image.
+    std::string image;
+    // Cut into the image's tiles (frame picks one); else the whole image.
+    bool animated = true;
+    int frame = 0;
+    // When set, played from its first frame at frameRate while the scene steps.
+    std::vector<int> animation;
+    double frameRate = 10;
+    bool animationFlipX = false;
+    double x = 0;
+    double y = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+    double angle = 0;
+    // Unset keeps the frame's centre.
+    std::optional<double> originX;
+    std::optional<double> originY;
+    bool flipX = false;
+    bool flipY = false;
+    std::uint32_t color = 0xFFFFFF;
+    double alpha = 1;
+    // setColorTransform's eight arguments, applied after color and alpha.
+    std::optional<std::vector<double>> colorTransform;
+    std::optional<platform::BlendMode> blend;
+    double scrollFactorX = 1;
+    double scrollFactorY = 1;
+    bool antialiasing = false;
+    // With quads: drawn from its painted frame copy (the frame-pixel cache).
+    bool useFramePixels = false;
+    // Indexes into the scene's cameras (0 is the main one, then the extra
+    // cameras in order); empty draws on the default cameras.
+    std::vector<int> cameras;
+};
+
+// A camera added beside the main one; not a default draw target, so only
+// sprites that name it draw on it.
+struct SceneCamera {
+    int x = 0;
+    int y = 0;
+    int width = 64;
+    int height = 64;
+    double zoom = 1;
+    double scrollX = 0;
+    double scrollY = 0;
+    std::uint32_t bgColor = 0xFF000000;
+};
+
 // A whole frame of one game: one camera set up as below, the draws in order,
 // then `steps` engine steps (so effects advance) before the frame is read.
 struct CameraScene {
@@ -65,6 +115,9 @@ struct CameraScene {
     bool useBgAlphaBlending = false;
     std::vector<SceneImage> images;
     std::vector<SceneDraw> draws;
+    // Members of the state, drawn (in order) before the draws.
+    std::vector<SceneSprite> sprites;
+    std::vector<SceneCamera> extraCameras;
     int steps = 1;
     // Runs once the camera exists (start effects, change fields).
     std::function<void(kite::KtCamera&)> setUp;

@@ -152,8 +152,13 @@ void KtGraphic::destroy() {
     assetsKey.reset();
     assetsClass.reset();
     imageFrame_ = nullptr;
-    // The collections stay usable objects; the graphic only lets go of them.
+    // The collections' frames hold pooled geometry: destroying them gives it
+    // back. Anyone still holding one of the frames finds it empty.
+    auto collections = std::move(frameCollections_);
     frameCollections_.clear();
+    for (auto& [type, list] : collections)
+        for (const auto& collection : list)
+            if (collection) collection->destroy();
 }
 
 void KtGraphic::addFrameCollection(const std::shared_ptr<KtFramesCollection>& collection) {

@@ -70,7 +70,8 @@ public:
     void undump();
     void onContext();
     void onAssetsReload();
-    // Releases the pixels and every reference; safe to call again.
+    // Releases the pixels and every reference and destroys the frame
+    // collections cut from it; safe to call again.
     void destroy() override;
     bool destroyed() const { return destroyed_; }
 

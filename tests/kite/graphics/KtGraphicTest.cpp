@@ -151,8 +151,9 @@ TEST_F(KtGraphicTest, ImageFrameIsMadeOnceAndDroppedByDestroy) {
     EXPECT_EQ(f->get_frame()->get_frame()->width, 6);
     cache().remove(g);
     EXPECT_EQ(g->get_imageFrame(), nullptr);
-    // The collection outlives the graphic's destruction as a usable object.
-    EXPECT_EQ(f->numFrames(), 1u);
+    // Destroyed with the graphic: its frame's pooled geometry went back.
+    EXPECT_TRUE(f->destroyed());
+    EXPECT_EQ(f->numFrames(), 0u);
 }
 
 TEST_F(KtGraphicTest, DestroyDisposesAndIsHarmlessTwice) {
@@ -164,7 +165,7 @@ TEST_F(KtGraphicTest, DestroyDisposesAndIsHarmlessTwice) {
     EXPECT_FALSE(g->key);
     EXPECT_FALSE(g->shader);
     EXPECT_TRUE(g->get_frameCollections().empty());
-    EXPECT_EQ(tiles->numFrames(), 4u);
+    EXPECT_TRUE(tiles->destroyed());
     g->destroy();
     cache().remove(g);
     EXPECT_TRUE(g->destroyed());

@@ -161,8 +161,11 @@ KtMatrix& KtFrame::prepareTransformedBlitMatrix(KtMatrix& mat, int32_t rotation,
 
 platform::BitmapDataPtr KtFrame::prepareTarget(platform::BitmapDataPtr target, const platform::Point* point, int w,
                                                int h, bool mergeAlpha, bool resize) {
-    if (target && resize) target = KtDestroyUtil::disposeIfNotEqual(target, w, h);
-    if (!target) return platform::BitmapData::create(std::max(w, 0), std::max(h, 0), true, 0);
+    // Bitmaps have at least one pixel a side: a frame of no size (destroyed,
+    // or cut with a zero tile size) paints into one transparent pixel.
+    const int bitmapWidth = std::max(w, 1), bitmapHeight = std::max(h, 1);
+    if (target && resize) target = KtDestroyUtil::disposeIfNotEqual(target, bitmapWidth, bitmapHeight);
+    if (!target) return platform::BitmapData::create(bitmapWidth, bitmapHeight, true, 0);
     if (!mergeAlpha) {
         platform::Rectangle& r = scratchRect();
         r = point ? platform::Rectangle(point->x, point->y, w, h) : platform::Rectangle(0, 0, w, h);
@@ -233,6 +236,7 @@ KtFramePtr KtFrame::freshTarget(KtFramePtr target) {
 
 KtFramePtr KtFrame::clipTo(KtRect* rect, KtFramePtr target) {
     target = freshTarget(std::move(target));
+    if (destroyed()) return target->becomeEmpty();
     target->sourceSize->set(sourceSize->get_x(), sourceSize->get_y());
     target->name = name;
     if (type == EMPTY || !frame_ || !rect) {
@@ -282,6 +286,7 @@ KtFramePtr KtFrame::clipTo(KtRect* rect, KtFramePtr target) {
 
 KtFramePtr KtFrame::copyTo(KtFramePtr target) {
     target = freshTarget(std::move(target));
+    if (destroyed()) return target->becomeEmpty();
     target->offset->set(offset->get_x(), offset->get_y());
     target->sourceSize->set(sourceSize->get_x(), sourceSize->get_y());
     target->flipX = flipX;
@@ -293,7 +298,18 @@ KtFramePtr KtFrame::copyTo(KtFramePtr target) {
     return target;
 }
 
+KtFramePtr KtFrame::becomeEmpty() {
+    type = EMPTY;
+    name.reset();
+    flipX = flipY = false;
+    if (sourceSize) sourceSize->set(0, 0);
+    if (offset) offset->set(0, 0);
+    return shared_from_this();
+}
+
 void KtFrame::destroy() {
+    // A holder that outlives the collection sees a frame with nothing to draw.
+    type = EMPTY;
     name.reset();
     parent.reset();
     sourceSize = KtDestroyUtil::put(sourceSize);

@@ -82,11 +82,15 @@ public:
     Ptr copyTo(Ptr target = nullptr);
 
     void destroy() override;
+    // Destroyed frames keep no geometry; copies and clips of one are empty.
+    bool destroyed() const { return sourceSize == nullptr; }
 
 private:
     KtRect* frame_ = nullptr;
 
     Ptr freshTarget(Ptr target);
+    // An empty frame of size 0: what a destroyed frame copies to.
+    Ptr becomeEmpty();
     platform::BitmapDataPtr prepareTarget(platform::BitmapDataPtr target, const platform::Point* point, int w, int h,
                                           bool mergeAlpha, bool resize);
     void drawRegion(platform::BitmapData& bitmap, const KtMatrix& matrix);

@@ -15,32 +15,41 @@ attribute vec4 colorOffset;
 varying float platform_Alphav;
 varying vec4 platform_ColorMultiplierv;
 varying vec4 platform_ColorOffsetv;
+varying vec4 kite_ColorMultiplierv;
+varying vec4 kite_ColorOffsetv;
 varying vec2 platform_TextureCoordv;
 uniform mat4 platform_Matrix;
 uniform bool platform_HasColorTransform;
 uniform vec2 platform_TextureSize;
 uniform bool hasColorTransform;
 void main(void) {
-    platform_Alphav = platform_Alpha;
     platform_TextureCoordv = platform_TextureCoord;
+    platform_ColorMultiplierv = vec4(1.0);
+    platform_ColorOffsetv = vec4(0.0);
     if (platform_HasColorTransform) {
         platform_ColorMultiplierv = platform_ColorMultiplier;
         platform_ColorOffsetv = platform_ColorOffset / 255.0;
     }
     gl_Position = platform_Matrix * platform_Position;
     platform_Alphav = platform_Alpha * alpha;
+    kite_ColorMultiplierv = vec4(1.0);
+    kite_ColorOffsetv = vec4(0.0);
     if (hasColorTransform) {
-        platform_ColorOffsetv = colorOffset / 255.0;
-        platform_ColorMultiplierv = colorMultiplier;
+        kite_ColorOffsetv = colorOffset / 255.0;
+        kite_ColorMultiplierv = colorMultiplier;
     }
 }
 )";
 
-// The colour work runs only for batches that carry colour; otherwise one
-// texel read and one multiply.
+// The colour work runs only for batches that carry colour or sit on a
+// tinted canvas; otherwise one texel read and one multiply. The quad's own
+// colour comes first, then the canvas's (a camera's tint), each clamped, as
+// when a tinted copy is shown through a tinted display.
 const char* kFragment = R"(varying float platform_Alphav;
 varying vec4 platform_ColorMultiplierv;
 varying vec4 platform_ColorOffsetv;
+varying vec4 kite_ColorMultiplierv;
+varying vec4 kite_ColorOffsetv;
 varying vec2 platform_TextureCoordv;
 uniform bool platform_HasColorTransform;
 uniform vec2 platform_TextureSize;
@@ -55,16 +64,16 @@ vec4 kite_texture2D(sampler2D sampler, vec2 coord) {
     if (color.a == 0.0) {
         return vec4(0.0, 0.0, 0.0, 0.0);
     }
-    if (!hasColorTransform) {
+    if (!hasColorTransform && !platform_HasColorTransform) {
         return color * platform_Alphav;
     }
     color = vec4(color.rgb / color.a, color.a);
-    mat4 multipliers = mat4(0.0);
-    multipliers[0][0] = platform_ColorMultiplierv.x;
-    multipliers[1][1] = platform_ColorMultiplierv.y;
-    multipliers[2][2] = platform_ColorMultiplierv.z;
-    multipliers[3][3] = platform_ColorMultiplierv.w;
-    color = clamp(platform_ColorOffsetv + (color * multipliers), 0.0, 1.0);
+    if (hasColorTransform) {
+        color = clamp(kite_ColorOffsetv + color * kite_ColorMultiplierv, 0.0, 1.0);
+    }
+    if (platform_HasColorTransform) {
+        color = clamp(platform_ColorOffsetv + color * platform_ColorMultiplierv, 0.0, 1.0);
+    }
     if (color.a > 0.0) {
         return vec4(color.rgb * color.a * platform_Alphav, color.a * platform_Alphav);
     }

@@ -24,6 +24,8 @@ struct Quad {
     bool hasColorTransform = false;
     double mult[4] = {1, 1, 1, 1};
     double off[4] = {0, 0, 0, 0};
+    // The colour transform of the display object the batch is drawn on.
+    platform::ColorTransform canvas;
 };
 
 int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
@@ -71,6 +73,7 @@ protected:
         auto stage = platform::Stage::create(4, 4);
         stage->setColor(0x0000FF);
         auto shape = std::make_shared<platform::Shape>();
+        shape->transform().setColorTransform(q.canvas);
         shape->graphics().beginShaderFill(shader);
         std::vector<double> rects{static_cast<double>(texel), 0, 1, 1};
         std::vector<double> transforms{1, 0, 0, 1, 0, 0};
@@ -138,4 +141,25 @@ TEST_F(KtGraphicsShaderTest, WithoutTransformTheTexelPassesUnchanged) {
     q.hasTransform = true;
     q.hasColorTransform = false;
     EXPECT_TRUE(near(draw(1, q), 0xFF4040C0)); // grey at half alpha over blue
+}
+
+// A tint on the canvas (a camera's colour) reaches every batch: plain ones,
+// and coloured ones after their own colour.
+TEST_F(KtGraphicsShaderTest, TheCanvasColourTransformTintsEveryBatch) {
+    struct Case {
+        const char* what;
+        bool hasColorTransform;
+        double redOffset;
+        double redMultiplier;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{"plain batch", false, 0, 1, 0xFF408000}, Case{"own colour first", true, 255, 0, 0xFF808000},
+                          Case{"own multiplier then the canvas's", true, 0, 0.5, 0xFF208000}}) {
+        Quad q;
+        q.hasColorTransform = c.hasColorTransform;
+        q.off[0] = c.redOffset;
+        q.mult[0] = c.redMultiplier;
+        q.canvas = platform::ColorTransform(0.5, 1, 0, 1);
+        EXPECT_TRUE(near(draw(1, q), c.expected)) << c.what;
+    }
 }
