@@ -352,14 +352,14 @@ bool KtSprite::isOnScreen(KtCamera* camera) {
 // ---- update ----
 
 void KtSprite::update(double elapsed) {
-    // The controller lives apart from the sprite: fetch it while the motion runs.
-    prefetch(animation.get());
     KtObject::update(elapsed);
-    if (animation) animation->update(elapsed);
+    updateAnimation(elapsed);
 }
 
 void KtSprite::updateAnimation(double elapsed) {
-    if (animation) animation->update(elapsed);
+    // A controller that found nothing to play is not asked again (and its
+    // memory not touched) until it plays.
+    if (animation && animation.get() != _idleAnimation) animation->update(elapsed);
 }
 
 // ---- drawing ----
