@@ -262,7 +262,7 @@ double KtSprite::set_angle(double value) {
     double result = KtObject::set_angle(value);
     if (changed) {
         _angleChanged = true;
-        if (animation) animation->update(0);
+        updateAnimation(0);
     }
     return result;
 }
