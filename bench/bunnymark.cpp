@@ -1,7 +1,8 @@
 // The engine's CPU cost per bunny, without a window or GL driver: 100,000
 // quad-method sprites moved by the bunnymark's world, updated, drawn into
 // the camera's draw stack and rendered by the camera into its canvas's
-// Graphics commands. Prints ns per sprite for the whole frame (goal: 30).
+// Graphics commands. Prints ns per sprite for the whole frame (goal: 30),
+// on average and for the fastest frame (steadier on a busy machine).
 
 #include "peers/bunnies.h"
 
@@ -15,6 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -66,7 +70,13 @@ void BM_Bunnymark(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Scene scene(count);
     scene.frame();
-    for (auto _ : state) scene.frame();
+    double best = std::numeric_limits<double>::infinity();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.frame();
+        best = std::min(best, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["best_ns/sprite"] = best / count;
     state.counters["ns/sprite"] = benchmark::Counter(static_cast<double>(count),
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);

@@ -517,6 +517,25 @@ KtDrawQuadsItem* KtCamera::startQuadBatch(const std::shared_ptr<KtGraphic>& grap
     return item;
 }
 
+KtDrawQuadsItem* KtCamera::continuedBatch(const KtFrame& frame, bool colored, bool hasColorOffsets,
+                                          std::optional<platform::BlendMode> blend, bool smooth,
+                                          const std::shared_ptr<KtGraphicsShader>& shader) const {
+    if (!_currentDrawItem || _currentDrawItem->type != KtDrawItemType::TILES || !_headTiles) return nullptr;
+    const KtDrawQuadsItem* head = _headTiles;
+    const KtGraphic* graphic = head->graphics.get();
+    if (!graphic || head->graphics.owner_before(frame.parent) || frame.parent.owner_before(head->graphics))
+        return nullptr;
+    if (head->colored != colored || head->hasColorOffsets != hasColorOffsets ||
+        head->blending != KtDrawBaseItem::blendToInt(blend) || head->blend != blend ||
+        head->antialiasing != smooth || head->shader != shader)
+        return nullptr;
+    // The same tests as drawableGraphic, on the graphic the item holds.
+    if (!frame.get_frame() || graphic->destroyed()) return nullptr;
+    const auto& bitmap = graphic->get_bitmap();
+    if (!bitmap || bitmap->disposed()) return nullptr;
+    return _headTiles;
+}
+
 std::shared_ptr<KtGraphic> KtCamera::drawableGraphic(const KtFrame* frame) {
     if (!frame || !frame->get_frame()) return nullptr;
     std::shared_ptr<KtGraphic> graphic = frame->parent.lock();
@@ -529,10 +548,18 @@ std::shared_ptr<KtGraphic> KtCamera::drawableGraphic(const KtFrame* frame) {
 void KtCamera::addQuad(const std::shared_ptr<KtFrame>& frame, const KtMatrix& matrix,
                        const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                        bool smoothing, const std::shared_ptr<KtGraphicsShader>& shader) {
-    std::shared_ptr<KtGraphic> graphic = drawableGraphic(frame.get());
-    if (!graphic) return;
+    if (!frame) return;
     const bool colored = transform && KtColorTransformUtil::hasRGBMultipliers(*transform);
     const bool hasColorOffsets = transform && KtColorTransformUtil::hasRGBAOffsets(*transform);
+    // Most draws continue the newest batch. Its item holds the graphic, so
+    // comparing owners tells whether the frame is of it without locking the
+    // frame's weak reference.
+    if (KtDrawQuadsItem* head = continuedBatch(*frame, colored, hasColorOffsets, blend, smoothing, shader)) {
+        head->addQuad(*frame, matrix, transform);
+        return;
+    }
+    std::shared_ptr<KtGraphic> graphic = drawableGraphic(frame.get());
+    if (!graphic) return;
     startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader)->addQuad(*frame, matrix, transform);
 }
 

@@ -254,6 +254,11 @@ private:
     void drawEffect(uint32_t color, double strength);
     // The frame's graphic when a quad draw of it can be made.
     static std::shared_ptr<KtGraphic> drawableGraphic(const KtFrame* frame);
+    // The newest quad item when a draw of frame with these settings joins it
+    // and the frame can be drawn; else null.
+    KtDrawQuadsItem* continuedBatch(const KtFrame& frame, bool colored, bool hasColorOffsets,
+                                    std::optional<platform::BlendMode> blend, bool smooth,
+                                    const std::shared_ptr<KtGraphicsShader>& shader) const;
     void addQuad(const std::shared_ptr<KtFrame>& frame, const KtMatrix& matrix,
                  const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                  bool smoothing, const std::shared_ptr<KtGraphicsShader>& shader);

@@ -55,25 +55,27 @@ public:
     // Pair callbacks of separation and the quad tree.
     using PairCallback = std::function<bool(KtObject&, KtObject&)>;
 
-    std::optional<bool> pixelPerfectRender;
-    bool pixelPerfectPosition = true;
+    // Laid out so that what each update and draw reads (from pixelPerfectRender
+    // on, with the position below) shares few cache lines.
     // Owned points: taken from the pool in initVars, given back in destroy.
-    KtPoint* scrollFactor = nullptr;
     KtPoint* velocity = nullptr;
     KtPoint* acceleration = nullptr;
     KtPoint* drag = nullptr;
     KtPoint* maxVelocity = nullptr;
-    KtPoint* last = nullptr;
     double mass = 1;
     double elasticity = 0;
     double angularVelocity = 0;
     double angularAcceleration = 0;
     double angularDrag = 0;
     double maxAngular = 10000;
-    int32_t touching = NONE;
-    int32_t wasTouching = NONE;
     int32_t collisionXDrag = KtCollisionDrag::IMMOVABLE;
     int32_t collisionYDrag = KtCollisionDrag::NEVER;
+    std::optional<bool> pixelPerfectRender;
+    bool pixelPerfectPosition = true;
+    int32_t touching = NONE;
+    int32_t wasTouching = NONE;
+    KtPoint* scrollFactor = nullptr;
+    KtPoint* last = nullptr;
     // Steers the object while set and active; not owned.
     std::shared_ptr<KtPath> path;
 
@@ -135,17 +137,17 @@ protected:
 
 private:
     friend class KtQuadTree;
-    // This object's record while a collision test runs.
-    KtLinkedList* _collisionNodes = nullptr;
 
     double x_ = 0;
     double y_ = 0;
-    double width_ = 0;
-    double height_ = 0;
     double angle_ = 0;
     bool moves_ = true;
     bool immovable_ = false;
     int32_t allowCollisions_ = ANY;
+    double width_ = 0;
+    double height_ = 0;
+    // This object's record while a collision test runs.
+    KtLinkedList* _collisionNodes = nullptr;
 };
 
 } // namespace kite

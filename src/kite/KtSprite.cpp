@@ -55,6 +55,9 @@ void floorRect(KtRect& r) {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
+// A hint to the cache; no effect on what the code computes.
+inline void prefetch(const void* p) { __builtin_prefetch(p); }
+
 } // namespace
 
 KtSprite::~KtSprite() = default;
@@ -259,7 +262,7 @@ double KtSprite::set_angle(double value) {
     double result = KtObject::set_angle(value);
     if (changed) {
         _angleChanged = true;
-        if (animation) animation->update(0);
+        updateAnimation(0);
     }
     return result;
 }
@@ -335,7 +338,9 @@ KtRect* KtSprite::getScreenBounds(KtRect* rect, KtCamera* camera) {
 bool KtSprite::isOnScreen(KtCamera* camera) {
     if (!camera) camera = KtG::camera.get();
     if (!camera || destroyed()) return false;
-    KtRect* bounds = getScreenBounds(_rect, camera);
+    // A local rectangle: the test needs no pooled scratch of its own.
+    KtRect local;
+    KtRect* bounds = getScreenBounds(&local, camera);
     bool onScreen = bounds->x + bounds->width > camera->viewMarginX &&
                     bounds->x < camera->width - camera->viewMarginX &&
                     bounds->y + bounds->height > camera->viewMarginY &&
@@ -348,11 +353,13 @@ bool KtSprite::isOnScreen(KtCamera* camera) {
 
 void KtSprite::update(double elapsed) {
     KtObject::update(elapsed);
-    if (animation) animation->update(elapsed);
+    updateAnimation(elapsed);
 }
 
 void KtSprite::updateAnimation(double elapsed) {
-    if (animation) animation->update(elapsed);
+    // A controller that found nothing to play is not asked again (and its
+    // memory not touched) until it plays.
+    if (animation && animation.get() != _idleAnimation) animation->update(elapsed);
 }
 
 // ---- drawing ----
@@ -371,6 +378,16 @@ bool KtSprite::checkFlipY() const {
 
 void KtSprite::draw() {
     if (destroyed()) return;
+    // The parts a draw reads live in objects of their own: ask for all of
+    // them at once instead of waiting for each in turn.
+    prefetch(_frame.get());
+    prefetch(animation.get());
+    prefetch(origin);
+    prefetch(offset);
+    prefetch(scale);
+    prefetch(scrollFactor);
+    prefetch(colorTransform.get());
+    prefetch(_scaledOrigin.get());
     checkEmptyFrame();
     // Even the default image may be missing: then there is nothing to draw.
     if (alpha_ == 0 || !_frame || _frame->type == KtFrame::EMPTY) return;
@@ -416,6 +433,7 @@ void KtSprite::rotateMatrix(KtMatrix& m, double c, double s) const {
 
 void KtSprite::drawComplex(KtCamera* camera) {
     if (!camera || !_frame || destroyed()) return;
+    prefetch(_frame->get_frame());
     // A frame cut from the painted copy already carries flips and colour.
     const bool painted = _frameGraphic != nullptr;
     _frame->prepareMatrix(_matrix, 0, painted ? _frame->flipX : checkFlipX(), painted ? _frame->flipY : checkFlipY());
@@ -430,10 +448,10 @@ void KtSprite::drawComplex(KtCamera* camera) {
         }
         if (get_angle() != 0) rotateMatrix(_matrix, _cosAngle, _sinAngle);
     }
-    getScreenPosition(_point, camera);
-    _point->set(_point->get_x() - offset->get_x() + origin->get_x(),
-                _point->get_y() - offset->get_y() + origin->get_y());
-    _matrix.translate(_point->get_x(), _point->get_y());
+    KtPoint screen;
+    getScreenPosition(&screen, camera);
+    _matrix.translate(screen.get_x() - offset->get_x() + origin->get_x(),
+                      screen.get_y() - offset->get_y() + origin->get_y());
     if (isPixelPerfectRender(camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);

@@ -42,8 +42,6 @@ public:
 
     // Owned; sets frame as its animations play.
     std::shared_ptr<KtAnimationController> animation;
-    // The current frame painted with flips and colour transform; owned.
-    platform::BitmapDataPtr framePixels;
     bool antialiasing = false;
     // framePixels must be rebuilt before its next use.
     bool dirty = true;
@@ -63,6 +61,8 @@ public:
     bool useColorTransform = false;
     // Quad drawing only; null takes the graphic's own shader.
     std::shared_ptr<KtGraphicsShader> shader;
+    // The current frame painted with flips and colour transform; owned.
+    platform::BitmapDataPtr framePixels;
 
     KtSprite() = default;
     ~KtSprite() override;
@@ -151,9 +151,29 @@ public:
     KtPropertyRef findProperty(std::string_view name) override;
     const char* className() const override { return "kite.KtSprite"; }
 
+    // Fields are laid out with what every draw reads first, so that a draw
+    // touches few cache lines; the rest follows.
 protected:
     // The frame drawn: an owned copy of frame, cut to clipRect.
     KtFramePtr _frame;
+    KtMatrix _matrix;
+    // origin times scale, written by getScreenBounds.
+    std::unique_ptr<KtPoint> _scaledOrigin;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    bool _angleChanged = true;
+
+private:
+    bool useFramePixels_ = true;
+    bool flipX_ = false;
+    bool flipY_ = false;
+    double alpha_ = 1;
+    std::optional<platform::BlendMode> blend_;
+    // The controller that last found nothing to play (its update is then
+    // skipped until it plays again); null while it may have work.
+    const KtAnimationController* _idleAnimation = nullptr;
+
+protected:
     // Quads only: a graphic outside the cache made from framePixels.
     KtGraphicPtr _frameGraphic;
     platform::Point _flashPoint;
@@ -162,29 +182,20 @@ protected:
     // (0, 0, graphic width, graphic height).
     platform::Rectangle _flashRect2;
     const platform::Point _flashPointZero;
-    KtMatrix _matrix;
-    // origin times scale, written by getScreenBounds.
-    std::unique_ptr<KtPoint> _scaledOrigin;
-    double _sinAngle = 0;
-    double _cosAngle = 1;
-    bool _angleChanged = true;
 
     // Mirroring handed to the frame: own flag, the frame's, the animation's.
     bool checkFlipX() const;
     bool checkFlipY() const;
 
 private:
-    bool useFramePixels_ = true;
+    friend class KtAnimationController;
+
     KtFramePtr frame_;
     KtFramesCollectionPtr frames_;
     KtGraphicPtr graphic_;
-    double alpha_ = 1;
     uint32_t color_ = 0xFFFFFF;
-    std::optional<platform::BlendMode> blend_;
     // The caller's rectangle, not owned.
     KtRect* clipRect_ = nullptr;
-    bool flipX_ = false;
-    bool flipY_ = false;
 
     bool destroyed() const { return origin == nullptr; }
     void rotateMatrix(KtMatrix& m, double cosAngle, double sinAngle) const;

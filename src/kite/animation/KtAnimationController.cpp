@@ -20,7 +20,8 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 } // namespace
 
-KtAnimationController::KtAnimationController(KtSprite* sprite) : _sprite(sprite) {}
+// A controller made where an idle one lived must not inherit its skip.
+KtAnimationController::KtAnimationController(KtSprite* sprite) : _sprite(sprite) { wake(); }
 
 // Animations that outlive their controller (held elsewhere) must not reach it.
 KtAnimationController::~KtAnimationController() { detachAll(); }
@@ -80,6 +81,7 @@ void KtAnimationController::play(const std::optional<std::string>& animName, boo
                                  int32_t frame) {
     // Callbacks run below may drop the sprite's hold on this controller.
     auto self = weak_from_this().lock();
+    wake();
     if (!animName) {
         if (_curAnim) _curAnim->stop();
         _curAnim = nullptr;
@@ -110,7 +112,15 @@ void KtAnimationController::update(double elapsed) {
         auto self = weak_from_this().lock();
         std::shared_ptr<KtPrerotatedAnimation> prerotated = _prerotated;
         prerotated->set_angle(_sprite->get_angle());
+    } else if (_sprite && _sprite->animation.get() == this) {
+        // Nothing plays: the sprite skips this update until play or
+        // createPrerotated gives it work again.
+        _sprite->_idleAnimation = this;
     }
+}
+
+void KtAnimationController::wake() {
+    if (_sprite && _sprite->_idleAnimation == this) _sprite->_idleAnimation = nullptr;
 }
 
 // ---- the shown frame ----
@@ -167,6 +177,7 @@ void KtAnimationController::destroyAnimations() {
 }
 
 void KtAnimationController::createPrerotated(KtAnimationController* controller) {
+    wake();
     destroyAnimations();
     if (!controller) controller = this;
     double baked = controller->_sprite ? controller->_sprite->bakedRotationAngle : 0;

@@ -95,6 +95,8 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<KtAnimation>>> animations_;
 
     std::shared_ptr<KtAnimation>* slotFor(const std::string& name);
+    // The sprite updates this controller again (see update).
+    void wake();
     void detachAll();
 };
 

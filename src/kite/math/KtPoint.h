@@ -10,7 +10,7 @@ namespace kite {
 // weak (a temporary argument: the operation you pass it to puts it back after
 // its last use), give it back with put or putWeak. Every coordinate write goes
 // through the virtual set_x / set_y, so subclasses see each change.
-class KtPoint : public IKtPooled, public IKtProperties {
+class KtPoint : public IKtPooled, public IKtProperties, public KtPoolMark {
 public:
     explicit KtPoint(double x = 0, double y = 0) : x_(x), y_(y) {}
     // No copies: a copy would duplicate the pool flags. Use copyFrom.

@@ -10,7 +10,7 @@ class KtPoint;
 
 // A pooled axis-aligned rectangle, taken and given back like KtPoint. The
 // four geometry values are plain fields; nothing keeps the size positive.
-class KtRect : public IKtPooled, public IKtProperties {
+class KtRect : public IKtPooled, public IKtProperties, public KtPoolMark {
 public:
     double x = 0;
     double y = 0;

@@ -353,3 +353,49 @@ TEST_F(KtAnimationControllerTest, NumericPropertiesGoThroughTheSetters) {
     target.write(3);
     EXPECT_EQ(s->animation->_curAnim->timeScale, 3);
 }
+
+// ---- a sprite whose controller has nothing to play ----
+
+TEST_F(KtAnimationControllerTest, AnIdleSpriteAnimatesAgainOnceAnAnimationPlays) {
+    auto s = spriteWithFrames(4);
+    s->animation->add("walk", {0, 1, 2, 3}, 10);
+    for (int i = 0; i < 3; ++i) s->update(kStep); // nothing plays yet
+    EXPECT_EQ(s->animation->get_frameIndex(), 0);
+    s->animation->play("walk");
+    std::vector<int32_t> shown;
+    for (int i = 0; i < 3; ++i) {
+        s->update(kStep);
+        shown.push_back(s->animation->get_frameIndex());
+    }
+    EXPECT_THAT(shown, ElementsAre(1, 2, 3));
+    // Stopped and started again by name: still updated.
+    s->animation->play(std::nullopt);
+    s->update(kStep);
+    s->animation->play("walk", true);
+    s->update(kStep);
+    EXPECT_EQ(s->animation->get_frameIndex(), 1);
+}
+
+TEST_F(KtAnimationControllerTest, AControllerGivenToAnIdleSpriteIsUpdated) {
+    auto s = spriteWithFrames(4);
+    s->update(kStep); // the first controller has nothing to play
+    auto next = std::make_shared<KtAnimationController>(s.get());
+    next->add("walk", {0, 1, 2, 3}, 10);
+    next->play("walk");
+    s->animation = next;
+    s->update(kStep);
+    EXPECT_EQ(next->get_frameIndex(), 1);
+    s->updateAnimation(kStep);
+    EXPECT_EQ(next->get_frameIndex(), 2);
+}
+
+TEST_F(KtAnimationControllerTest, AnIdleSpriteCopyingAPlayingOneAnimates) {
+    auto source = spriteWithFrames(4);
+    source->animation->add("walk", {0, 1, 2, 3}, 10);
+    source->animation->play("walk");
+    auto s = spriteWithFrames(4);
+    s->update(kStep);
+    s->loadGraphicFromSprite(source.get());
+    s->update(kStep);
+    EXPECT_EQ(s->animation->get_frameIndex(), 1);
+}

@@ -161,3 +161,16 @@ TEST_F(KtPrerotatedAnimationTest, ItCanReportToAnotherController) {
     EXPECT_EQ(other->animation->get_frameIndex(), 13);
     EXPECT_EQ(s->animation->get_frameIndex(), 12) << "its own frame stays";
 }
+
+TEST_F(KtPrerotatedAnimationTest, ASpriteThatHadNothingToPlayFollowsItsAngleOnceMadePrerotated) {
+    auto s = spriteWithFrames(36);
+    s->update(0.1);
+    s->set_angle(20);
+    EXPECT_EQ(s->animation->get_frameIndex(), 0);
+    s->bakedRotationAngle = 10;
+    s->animation->createPrerotated();
+    s->set_angle(90);
+    EXPECT_EQ(s->animation->get_frameIndex(), 9);
+    s->update(0.1);
+    EXPECT_EQ(s->animation->get_frameIndex(), 9);
+}

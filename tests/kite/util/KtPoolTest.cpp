@@ -63,3 +63,33 @@ TEST(KtPool, ForeignObjectIsDestroyedButNeverHandedOut) {
     EXPECT_EQ(f.pool.count(), 0u);
     EXPECT_NE(f.pool.get(), &local);
 }
+
+namespace {
+
+// A type that carries the pool's mark, as points and rectangles do.
+struct MarkedItem : kite::IKtDestroyable, kite::KtPoolMark {
+    void destroy() override {}
+};
+
+} // namespace
+
+TEST(KtPool, MarkedObjectsAreStackedOnlyByThePoolThatMadeThem) {
+    KtPool<MarkedItem> pool{[] { return std::make_unique<MarkedItem>(); }};
+    KtPool<MarkedItem> other{[] { return std::make_unique<MarkedItem>(); }};
+    MarkedItem local;
+    MarkedItem* mine = pool.get();
+    MarkedItem* theirs = other.get();
+    EXPECT_TRUE(pool.owns(mine));
+    EXPECT_FALSE(pool.owns(theirs));
+    EXPECT_FALSE(pool.owns(&local));
+    EXPECT_FALSE(pool.owns(nullptr));
+    pool.putUnsafe(&local);
+    pool.putUnsafe(theirs);
+    EXPECT_EQ(pool.count(), 0u);
+    pool.putUnsafe(mine);
+    EXPECT_EQ(pool.count(), 1u);
+    EXPECT_EQ(pool.get(), mine);
+    // A copy is a caller's object, whoever made the original.
+    MarkedItem copy(*mine);
+    EXPECT_FALSE(pool.owns(&copy));
+}

@@ -16,27 +16,52 @@ KtDrawQuadsItem::KtDrawQuadsItem() { type = KtDrawItemType::TILES; }
 
 KtDrawQuadsItem* KtDrawQuadsItem::create() { return adopt(std::make_unique<KtDrawQuadsItem>()); }
 
+namespace {
+
+// Grows list by n values and returns where they go: one size step instead of
+// a range insert per quad. Capacity kept by reset makes this a plain write.
+double* grow(std::vector<double>& list, size_t n) {
+    const size_t at = list.size();
+    list.resize(at + n);
+    return list.data() + at;
+}
+
+} // namespace
+
 void KtDrawQuadsItem::addQuad(const KtFrame& frame, const KtMatrix& matrix, const platform::ColorTransform* transform) {
     const KtRect* region = frame.get_frame();
     if (!region) return;
-    rects.insert(rects.end(), {region->x, region->y, region->width, region->height});
-    transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+    double* r = grow(rects, 4);
+    r[0] = region->x;
+    r[1] = region->y;
+    r[2] = region->width;
+    r[3] = region->height;
+    double* t = grow(transforms, 6);
+    t[0] = matrix.a;
+    t[1] = matrix.b;
+    t[2] = matrix.c;
+    t[3] = matrix.d;
+    t[4] = matrix.tx;
+    t[5] = matrix.ty;
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    alphas.insert(alphas.end(), {alpha, alpha, alpha, alpha});
+    double* a = grow(alphas, 4);
+    a[0] = a[1] = a[2] = a[3] = alpha;
     if (!colored && !hasColorOffsets) return;
     if (!colorMultipliers) colorMultipliers = std::make_unique<std::vector<double>>();
     if (!colorOffsets) colorOffsets = std::make_unique<std::vector<double>>();
-    for (int vertex = 0; vertex < 4; ++vertex) {
-        if (transform) {
-            colorMultipliers->insert(colorMultipliers->end(),
-                                     {transform->redMultiplier, transform->greenMultiplier, transform->blueMultiplier});
-            colorOffsets->insert(colorOffsets->end(), {transform->redOffset, transform->greenOffset,
-                                                       transform->blueOffset, transform->alphaOffset});
-        } else {
-            colorMultipliers->insert(colorMultipliers->end(), {1.0, 1.0, 1.0});
-            colorOffsets->insert(colorOffsets->end(), {0.0, 0.0, 0.0, 0.0});
-        }
-        colorMultipliers->push_back(1.0);
+    const double red = transform ? transform->redMultiplier : 1.0;
+    const double green = transform ? transform->greenMultiplier : 1.0;
+    const double blue = transform ? transform->blueMultiplier : 1.0;
+    const double offsets[4] = {transform ? transform->redOffset : 0.0, transform ? transform->greenOffset : 0.0,
+                               transform ? transform->blueOffset : 0.0, transform ? transform->alphaOffset : 0.0};
+    double* m = grow(*colorMultipliers, 16);
+    double* o = grow(*colorOffsets, 16);
+    for (int vertex = 0; vertex < 4; ++vertex, m += 4, o += 4) {
+        m[0] = red;
+        m[1] = green;
+        m[2] = blue;
+        m[3] = 1.0;
+        for (int i = 0; i < 4; ++i) o[i] = offsets[i];
     }
 }
 

@@ -90,6 +90,42 @@ TEST_F(DrawItemTest, ConsecutiveMatchingDrawsShareAnItemAndAnyDifferenceStartsOn
     EXPECT_EQ(third->transforms, (std::vector<double>{1, 0, 0, 1, 3, 4}));
 }
 
+TEST_F(DrawItemTest, ADrawJoiningABatchWhoseGraphicWentAwayIsSkipped) {
+    auto camera = make<KtCamera>(0, 0, 64, 64);
+    auto a = solidFrame(4, 4, 0xFFFF0000, "a");
+    auto b = solidFrame(4, 4, 0xFF00FF00, "b");
+    KtMatrix m;
+    struct Case {
+        const char* what;
+        std::function<void(kite::KtGraphic&)> takeAway;
+    };
+    const Case cases[] = {
+        {"disposed bitmap", [](kite::KtGraphic& g) { g.get_bitmap()->dispose(); }},
+        {"destroyed graphic", [](kite::KtGraphic& g) { g.destroy(); }},
+    };
+    for (const Case& c : cases) {
+        camera->clearDrawStack();
+        auto frame = solidFrame(4, 4, 0xFF0000FF, std::string("gone ") + c.what);
+        camera->drawPixels(frame, nullptr, m);
+        auto graphic = frame->parent.lock();
+        ASSERT_TRUE(graphic) << c.what;
+        c.takeAway(*graphic);
+        camera->drawPixels(frame, nullptr, m);
+        auto items = stackOf(*camera);
+        ASSERT_EQ(items.size(), 1u) << c.what;
+        EXPECT_EQ(static_cast<KtDrawQuadsItem*>(items[0])->numQuads(), 1) << c.what;
+    }
+    // A frame of another graphic never joins, even right after a skipped draw.
+    camera->clearDrawStack();
+    camera->drawPixels(a, nullptr, m);
+    camera->drawPixels(b, nullptr, m);
+    camera->drawPixels(b, nullptr, m);
+    auto items = stackOf(*camera);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(static_cast<KtDrawQuadsItem*>(items[0])->numQuads(), 1);
+    EXPECT_EQ(static_cast<KtDrawQuadsItem*>(items[1])->numQuads(), 2);
+}
+
 TEST_F(DrawItemTest, FreeListGivesItemsBackInTheOrderTheyWereOpened) {
     auto camera = make<KtCamera>(0, 0, 64, 64);
     auto a = solidFrame(4, 4, 0xFFFF0000, "a");
