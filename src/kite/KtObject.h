@@ -78,7 +78,8 @@ public:
     std::shared_ptr<KtPath> path;
 
     KtObject() = default;
-    ~KtObject() override = default;
+    // Leaves a running collision test that still lists it.
+    ~KtObject() override;
 
     void init(double x = 0, double y = 0, double width = 0, double height = 0);
 
