@@ -178,14 +178,13 @@ struct KtQuadTree::Context {
         std::vector<int32_t> bucket;
         std::vector<int32_t> bucketStart;
         std::vector<double> left, top, right, bottom;
-        std::vector<int32_t> index, key;
+        std::vector<int32_t> index;
         void resize(std::size_t m) {
             left.resize(m);
             top.resize(m);
             right.resize(m);
             bottom.resize(m);
             index.resize(m);
-            key.resize(m);
         }
     };
     Sorted sorted;
@@ -724,22 +723,36 @@ void KtQuadTree::sweep(Context& ctx) {
         sorted.right[p] = r[i];
         sorted.bottom[p] = b[i];
         sorted.index[p] = i;
-        sorted.key[p] = k;
     }
     const double* sl = sorted.left.data();
     const double* st = sorted.top.data();
     const double* sr = sorted.right.data();
     const double* sb = sorted.bottom.data();
     const int32_t* si = sorted.index.data();
-    const int32_t* sk = sorted.key.data();
     std::size_t count = 0;
     for (std::size_t p = 0; p < m; ++p) {
         const double la = sl[p], ta = st[p], ra = sr[p], ba = sb[p];
         const int32_t a = si[p];
-        const int32_t end = bucketOf(ra);
-        if (ctx.found.size() < count + (m - p)) ctx.found.resize(2 * (count + (m - p)));
+        // The placing pass left each bucket's start at the next one's: the
+        // boxes to test end where the bucket of this box's right side ends.
+        const auto end = static_cast<std::size_t>(bucketStart[bucketOf(ra)]);
+        if (end <= p + 1) continue;
+        if (ctx.found.size() < count + (end - p)) ctx.found.resize(2 * (count + (end - p)));
         uint64_t* out = ctx.found.data();
-        for (std::size_t q = p + 1; q < m && sk[q] <= end; ++q) {
+        const Lanes LA = {la, la}, TA = {ta, ta}, RA = {ra, ra}, BA = {ba, ba};
+        std::size_t q = p + 1;
+        // Two boxes per compare; a lane's mask is -1 where it overlaps.
+        for (; q + 2 <= end; q += 2) {
+            const auto hit = (RA > lanes(sl + q)) & (lanes(sr + q) > LA) & (BA > lanes(st + q)) & (lanes(sb + q) > TA);
+            const int32_t c0 = si[q], c1 = si[q + 1];
+            out[count] = (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, c0))) << 32) |
+                         static_cast<uint32_t>(std::max(a, c0));
+            count += static_cast<std::size_t>(-hit[0]);
+            out[count] = (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, c1))) << 32) |
+                         static_cast<uint32_t>(std::max(a, c1));
+            count += static_cast<std::size_t>(-hit[1]);
+        }
+        for (; q < end; ++q) {
             const int32_t c = si[q];
             const bool hit = (ra > sl[q]) & (sr[q] > la) & (ba > st[q]) & (sb[q] > ta);
             const auto lo = static_cast<uint32_t>(std::min(a, c)), hi = static_cast<uint32_t>(std::max(a, c));
