@@ -152,10 +152,6 @@ void KtObject::setPosition(double x, double y) {
     set_y(y);
 }
 
-KtObject::~KtObject() {
-    if (_collisionNodes) KtQuadTree::forget(*this);
-}
-
 // While a collision test runs, moves made by its callbacks reach its boxes.
 double KtObject::set_x(double value) {
     x_ = value;

@@ -78,8 +78,7 @@ public:
     std::shared_ptr<KtPath> path;
 
     KtObject() = default;
-    // Leaves a running collision test that still lists it.
-    ~KtObject() override;
+    ~KtObject() override = default;
 
     void init(double x = 0, double y = 0, double width = 0, double height = 0);
 

@@ -232,6 +232,8 @@ struct KtQuadTree::Context {
         }
     };
     Sides candidateHulls;
+    // Placed objects stay alive for the test even if a callback drops them.
+    std::vector<std::shared_ptr<KtBasic>> keepAlive;
     int32_t nodes = 0;
     int32_t maxDepth = 0;
 };
@@ -271,9 +273,7 @@ bool KtQuadTree::overlap(const KtRect& bounds, int32_t divisions, KtBasic* first
             ctx.notifyCallback = nullptr;
             ctx.candidates.clear();
             ctx.candidateHulls.clear();
-            for (KtObject* object : ctx.objects) {
-                if (object) object->_collisionNodes = nullptr;
-            }
+            for (KtObject* object : ctx.objects) object->_collisionNodes = nullptr;
             ctx.records = KtDestroyUtil::destroy(ctx.records);
             ctx.objects.clear();
             ctx.hulls.clear();
@@ -283,6 +283,7 @@ bool KtQuadTree::overlap(const KtRect& bounds, int32_t divisions, KtBasic* first
             ctx.entryObject.clear();
             ctx.entryNext.clear();
             ctx.partners.clear();
+            ctx.keepAlive.clear();
             ctx.running = false;
         }
     } run{ctx};
@@ -386,6 +387,7 @@ void KtQuadTree::add(Context& ctx, KtBasic* objectOrGroup, int32_t list) {
 void KtQuadTree::place(Context& ctx, KtBasic* basic) {
     KtObject* object = basic ? basic->asObject() : nullptr;
     if (!object || !object->get_exists() || object->get_allowCollisions() == 0) return;
+    if (auto owner = object->weak_from_this().lock()) ctx.keepAlive.push_back(std::move(owner));
     if (object->_collisionNodes) {
         ctx.objectIndex = object->_collisionNodes->objectIndex;  // in both groups
     } else {
@@ -464,17 +466,6 @@ void KtQuadTree::refreshFlags(KtObject& object) {
     if (!object._collisionNodes) return;  // not in a running test
     Context& ctx = context();
     ctx.takesPart[static_cast<std::size_t>(object._collisionNodes->objectIndex)] = collides(&object);
-}
-
-// A callback dropped the object's last owner: it takes no further part and
-// nothing of it is read again.
-void KtQuadTree::forget(KtObject& object) {
-    Context& ctx = context();
-    const auto index = static_cast<std::size_t>(object._collisionNodes->objectIndex);
-    ctx.takesPart[index] = 0;
-    ctx.objects[index] = nullptr;
-    object._collisionNodes->object = nullptr;
-    object._collisionNodes = nullptr;
 }
 
 void KtQuadTree::refreshHull(KtObject& object) {
@@ -658,9 +649,7 @@ bool KtQuadTree::handOver(Context& ctx, KtObject& object, int32_t index, bool li
     bool counts = !ctx.processingCallback || (*ctx.processingCallback)(object, *candidate);
     if (counts) {
         result = true;
-        // Not when the processing callback dropped the last owner of either.
-        if (ctx.notifyCallback && ctx.objects[other] && ctx.objects[static_cast<std::size_t>(index)])
-            (*ctx.notifyCallback)(object, *candidate);
+        if (ctx.notifyCallback) (*ctx.notifyCallback)(object, *candidate);
     }
     // A callback destroyed the tested object: nothing left to test.
     return ctx.takesPart[static_cast<std::size_t>(index)] != 0;

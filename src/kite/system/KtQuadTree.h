@@ -53,8 +53,6 @@ public:
     // running test moves it, kills it or changes its allowCollisions.
     static void refreshHull(KtObject& object);
     static void refreshFlags(KtObject& object);
-    // The object is going away: the test drops it.
-    static void forget(KtObject& object);
     static const Stats& lastStats();
     static int32_t cachedCount();
     static int32_t madeCount();

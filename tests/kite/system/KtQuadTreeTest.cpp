@@ -487,35 +487,6 @@ TEST_F(KtQuadTreeTest, CallbacksMayDestroyAndDropObjects) {
     EXPECT_EQ(g->length, 1);
 }
 
-// The group held the only owners: the dropped objects are gone at once and
-// the test must neither read them nor hand them out again.
-TEST_F(KtQuadTreeTest, ObjectsDroppedByACallbackAreNotReadAgain) {
-    auto g = make<ObjectGroup>();
-    std::vector<KtObject*> o;
-    for (int i = 0; i < 6; ++i) o.push_back(g->add(box(100 + i, 100 + i, 10, 10)).get());
-    KtObject* first = o[0];
-    KtObject* dropped[2] = {o[1], o[3]};
-    bool done = false;
-    run(g, nullptr, [&](KtObject& x, KtObject& y) {
-        if (!done && &x == first && &y == dropped[0]) {
-            done = true;
-            for (KtObject* d : dropped) g->remove(std::static_pointer_cast<KtObject>(d->shared_from_this()), true);
-        }
-        return true;
-    });
-    ASSERT_TRUE(done);
-    // The pair that dropped them counts, but there is nothing left to notify.
-    std::vector<Pair> expected;
-    const int kept[] = {0, 2, 4, 5};
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j) expected.emplace_back(o[kept[i]], o[kept[j]]);
-    EXPECT_EQ(notified, expected);
-    expected.insert(expected.begin(), Pair{o[0], o[1]});
-    EXPECT_EQ(processed, expected);
-    EXPECT_EQ(g->length, 4);
-    EXPECT_TRUE(run(g));
-}
-
 TEST_F(KtQuadTreeTest, AThrowingCallbackLeavesNoTestRunning) {
     auto g = make<ObjectGroup>();
     g->add(box(100, 100, 10, 10));
