@@ -178,14 +178,13 @@ struct KtQuadTree::Context {
         std::vector<int32_t> bucket;
         std::vector<int32_t> bucketStart;
         std::vector<double> left, top, right, bottom;
-        std::vector<int32_t> index, key;
+        std::vector<int32_t> index;
         void resize(std::size_t m) {
             left.resize(m);
             top.resize(m);
             right.resize(m);
             bottom.resize(m);
             index.resize(m);
-            key.resize(m);
         }
     };
     Sorted sorted;
@@ -713,26 +712,38 @@ void KtQuadTree::sweep(Context& ctx) {
         sorted.right[p] = r[i];
         sorted.bottom[p] = b[i];
         sorted.index[p] = i;
-        sorted.key[p] = k;
     }
     const double* sl = sorted.left.data();
     const double* st = sorted.top.data();
     const double* sr = sorted.right.data();
     const double* sb = sorted.bottom.data();
     const int32_t* si = sorted.index.data();
-    const int32_t* sk = sorted.key.data();
     std::size_t count = 0;
     for (std::size_t p = 0; p < m; ++p) {
         const double la = sl[p], ta = st[p], ra = sr[p], ba = sb[p];
         const int32_t a = si[p];
-        const int32_t end = bucketOf(ra);
-        if (ctx.found.size() < count + (m - p)) ctx.found.resize(2 * (count + (m - p)));
+        // The placing pass left each bucket's start at the next one's: the
+        // boxes to test end where the bucket of this box's right side ends.
+        const auto end = static_cast<std::size_t>(bucketStart[bucketOf(ra)]);
+        if (end <= p + 1) continue;
+        if (ctx.found.size() < count + (end - p)) ctx.found.resize(2 * (count + (end - p)));
         uint64_t* out = ctx.found.data();
-        for (std::size_t q = p + 1; q < m && sk[q] <= end; ++q) {
-            const int32_t c = si[q];
+        const Lanes LA = {la, la}, TA = {ta, ta}, RA = {ra, ra}, BA = {ba, ba};
+        // Pairs are written as (this box, candidate) and put in list order
+        // below, for the hits only.
+        const uint64_t tag = static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32;
+        std::size_t q = p + 1;
+        // Two boxes per compare; a lane's mask is -1 where it overlaps.
+        for (; q + 2 <= end; q += 2) {
+            const auto hit = (RA > lanes(sl + q)) & (lanes(sr + q) > LA) & (BA > lanes(st + q)) & (lanes(sb + q) > TA);
+            out[count] = tag | static_cast<uint32_t>(si[q]);
+            count += static_cast<std::size_t>(-hit[0]);
+            out[count] = tag | static_cast<uint32_t>(si[q + 1]);
+            count += static_cast<std::size_t>(-hit[1]);
+        }
+        for (; q < end; ++q) {
             const bool hit = (ra > sl[q]) & (sr[q] > la) & (ba > st[q]) & (sb[q] > ta);
-            const auto lo = static_cast<uint32_t>(std::min(a, c)), hi = static_cast<uint32_t>(std::max(a, c));
-            out[count] = (static_cast<uint64_t>(lo) << 32) | hi;
+            out[count] = tag | static_cast<uint32_t>(si[q]);
             count += hit;
         }
     }
@@ -740,10 +751,14 @@ void KtQuadTree::sweep(Context& ctx) {
     // stable counting passes, by the later object and then by the earlier,
     // with no compare to mispredict.
     const auto slots = static_cast<std::size_t>(n) + 1;
-    const uint64_t* found = ctx.found.data();
+    uint64_t* found = ctx.found.data();
     ctx.order.assign(slots, 0);
     int32_t* byLater = ctx.order.data();
-    for (std::size_t k = 0; k < count; ++k) ++byLater[(found[k] & 0xFFFFFFFFu) + 1];
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto u = static_cast<uint32_t>(found[k] >> 32), v = static_cast<uint32_t>(found[k]);
+        found[k] = (static_cast<uint64_t>(std::min(u, v)) << 32) | std::max(u, v);
+        ++byLater[std::max(u, v) + 1];
+    }
     for (std::size_t i = 1; i < slots; ++i) byLater[i] += byLater[i - 1];
     if (ctx.foundByLater.size() < count) ctx.foundByLater.resize(count);
     uint64_t* sortedByLater = ctx.foundByLater.data();
