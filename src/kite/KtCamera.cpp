@@ -489,11 +489,7 @@ void KtCamera::clearDrawStack() {
 KtDrawQuadsItem* KtCamera::startQuadBatch(const std::shared_ptr<KtGraphic>& graphic, bool colored,
                                           bool hasColorOffsets, std::optional<platform::BlendMode> blend, bool smooth,
                                           const std::shared_ptr<KtGraphicsShader>& shader) {
-    const int32_t blendInt = KtDrawBaseItem::blendToInt(blend);
-    if (_currentDrawItem && _currentDrawItem->type == KtDrawItemType::TILES && _headTiles &&
-        _headTiles->graphics == graphic && _headTiles->colored == colored &&
-        _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blendInt &&
-        _headTiles->blend == blend && _headTiles->antialiasing == smooth && _headTiles->shader == shader)
+    if (headTilesMatch(colored, hasColorOffsets, blend, smooth, shader) && _headTiles->graphics == graphic)
         return _headTiles;
     KtDrawQuadsItem* item = _storageTilesHead;
     if (item) {
@@ -506,7 +502,7 @@ KtDrawQuadsItem* KtCamera::startQuadBatch(const std::shared_ptr<KtGraphic>& grap
     item->colored = colored;
     item->antialiasing = smooth;
     item->hasColorOffsets = hasColorOffsets;
-    item->blending = blendInt;
+    item->blending = KtDrawBaseItem::blendToInt(blend);
     item->blend = blend;
     item->shader = shader;
     item->nextTyped = _headTiles;
@@ -520,29 +516,30 @@ KtDrawQuadsItem* KtCamera::startQuadBatch(const std::shared_ptr<KtGraphic>& grap
 KtDrawQuadsItem* KtCamera::continuedBatch(const KtFrame& frame, bool colored, bool hasColorOffsets,
                                           std::optional<platform::BlendMode> blend, bool smooth,
                                           const std::shared_ptr<KtGraphicsShader>& shader) const {
-    if (!_currentDrawItem || _currentDrawItem->type != KtDrawItemType::TILES || !_headTiles) return nullptr;
-    const KtDrawQuadsItem* head = _headTiles;
-    const KtGraphic* graphic = head->graphics.get();
-    if (!graphic || head->graphics.owner_before(frame.parent) || frame.parent.owner_before(head->graphics))
-        return nullptr;
-    if (head->colored != colored || head->hasColorOffsets != hasColorOffsets ||
-        head->blending != KtDrawBaseItem::blendToInt(blend) || head->blend != blend ||
-        head->antialiasing != smooth || head->shader != shader)
-        return nullptr;
-    // The same tests as drawableGraphic, on the graphic the item holds.
-    if (!frame.get_frame() || graphic->destroyed()) return nullptr;
-    const auto& bitmap = graphic->get_bitmap();
-    if (!bitmap || bitmap->disposed()) return nullptr;
-    return _headTiles;
+    if (!headTilesMatch(colored, hasColorOffsets, blend, smooth, shader)) return nullptr;
+    const auto& held = _headTiles->graphics;
+    if (!held || held.owner_before(frame.parent) || frame.parent.owner_before(held)) return nullptr;
+    return canDraw(frame, *held) ? _headTiles : nullptr;
+}
+
+bool KtCamera::headTilesMatch(bool colored, bool hasColorOffsets, std::optional<platform::BlendMode> blend,
+                              bool smooth, const std::shared_ptr<KtGraphicsShader>& shader) const {
+    return _currentDrawItem && _currentDrawItem->type == KtDrawItemType::TILES && _headTiles &&
+           _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
+           _headTiles->blending == KtDrawBaseItem::blendToInt(blend) && _headTiles->blend == blend &&
+           _headTiles->antialiasing == smooth && _headTiles->shader == shader;
+}
+
+bool KtCamera::canDraw(const KtFrame& frame, const KtGraphic& graphic) {
+    if (!frame.get_frame() || graphic.destroyed()) return false;
+    const auto& bitmap = graphic.get_bitmap();
+    return bitmap && !bitmap->disposed();
 }
 
 std::shared_ptr<KtGraphic> KtCamera::drawableGraphic(const KtFrame* frame) {
-    if (!frame || !frame->get_frame()) return nullptr;
+    if (!frame) return nullptr;
     std::shared_ptr<KtGraphic> graphic = frame->parent.lock();
-    if (!graphic || graphic->destroyed()) return nullptr;
-    const auto& bitmap = graphic->get_bitmap();
-    if (!bitmap || bitmap->disposed()) return nullptr;
-    return graphic;
+    return graphic && canDraw(*frame, *graphic) ? graphic : nullptr;
 }
 
 void KtCamera::addQuad(const std::shared_ptr<KtFrame>& frame, const KtMatrix& matrix,

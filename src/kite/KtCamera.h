@@ -254,6 +254,12 @@ private:
     void drawEffect(uint32_t color, double strength);
     // The frame's graphic when a quad draw of it can be made.
     static std::shared_ptr<KtGraphic> drawableGraphic(const KtFrame* frame);
+    // Whether frame, cut from graphic, can be drawn at all.
+    static bool canDraw(const KtFrame& frame, const KtGraphic& graphic);
+    // Whether the newest quad item was made with these settings (its graphic
+    // aside).
+    bool headTilesMatch(bool colored, bool hasColorOffsets, std::optional<platform::BlendMode> blend, bool smooth,
+                        const std::shared_ptr<KtGraphicsShader>& shader) const;
     // The newest quad item when a draw of frame with these settings joins it
     // and the frame can be drawn; else null.
     KtDrawQuadsItem* continuedBatch(const KtFrame& frame, bool colored, bool hasColorOffsets,
