@@ -165,8 +165,8 @@ double hubMeadow(double x) { return 640 + 26 * std::sin(x / 250 + 1.2) + 16 * st
 void hubFar(cairo_t* cr, int w, int h) {
     verticalGradient(cr, 0, 760, hex(0x9FD6F2), hex(0xFCE8F1));
     cairo_paint(cr);
-    sun(cr, 1810, 200);
-    Rng rng(11);
+    sun(cr, 1240, 170);
+    Rng rng(12);
     cloudsAcross(cr, rng, w, 60, 330, 7, 0.95);
     underCurve(cr, 0, w, h, [](double x) { return 560 + 40 * std::sin(x / 310) + 22 * std::sin(x / 120 + 2); });
     fill(cr, hex(0xC9CFF0));
@@ -191,6 +191,16 @@ void hubMid(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     curveLine(cr, 0, w, meadow);
     stroke(cr, pal::grassDark, 5, 0.8);
+    // Tufts of grass over the meadow.
+    Rng tufts(3);
+    for (int i = 0; i < 70; ++i) {
+        double x = tufts.range(0, w), y = tufts.range(meadow(x) + 40, 900);
+        for (int b = -1; b <= 1; ++b) {
+            cairo_move_to(cr, x + b * 5, y);
+            cairo_line_to(cr, x + b * 9, y - 12 + std::abs(b) * 3);
+        }
+        stroke(cr, pal::grassDark, 3, 0.55);
+    }
     // Fence pieces between the locations, at the road's back edge.
     for (double fx : {600.0, 1176.0}) {
         for (int i = 0; i < 4; ++i) {
@@ -723,7 +733,7 @@ void mineFar(cairo_t* cr, int w, int h) {
     const Rgb gems[] = {hex(0xFFB8E8), hex(0xA8F0FF), pal::butter, hex(0xC6F5C8)};
     for (int i = 0; i < 14; ++i) {
         double x = (i + rng.range(0.2, 0.8)) * w / 14, y = rng.range(300, 700);
-        crystals(cr, rng, x, y, rng.range(34, 60), gems[i % 4]);
+        crystals(cr, rng, x, y, rng.range(56, 90), gems[i % 4]);
     }
     // Ceiling: a dark band with a bumpy edge.
     cairo_new_path(cr);
