@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ class GameScenesTest : public GameAssetsTest, public ::testing::WithParamInterfa
 class GameAreasTest : public GameScenesTest {};
 
 std::string sceneName(const ::testing::TestParamInfo<Scene>& info) { return info.param.name; }
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
 
 } // namespace
 
