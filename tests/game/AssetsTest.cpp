@@ -64,22 +64,14 @@ bool opaque(std::uint32_t p) { return alphaOf(p) == 255; }
 bool light(std::uint32_t p, std::uint32_t min) { return red(p) >= min && green(p) >= min && blue(p) >= min; }
 bool neutral(std::uint32_t p) { return red(p) == green(p) && green(p) == blue(p); }
 
-// The width of a one-line text in the game's font at a size, as a KtText
-// field measures it (2-pixel gutters on both sides included).
-double textWidth(const std::string& text, double size) {
+// The size of a one-line text in the game's font at a size, as a KtText
+// field measures it (2-pixel gutters on all sides included).
+std::pair<double, double> textSize(const std::string& text, double size) {
     platform::TextField field;
     field.setEmbedFonts(true);
     field.setDefaultTextFormat(platform::TextFormat(std::string(keys::FONT), size));
     field.setText(text);
-    return field.textWidth() + 4;
-}
-
-double textHeight(const std::string& text, double size) {
-    platform::TextField field;
-    field.setEmbedFonts(true);
-    field.setDefaultTextFormat(platform::TextFormat(std::string(keys::FONT), size));
-    field.setText(text);
-    return field.textHeight() + 4;
+    return {field.textWidth() + 4, field.textHeight() + 4};
 }
 
 } // namespace
@@ -188,8 +180,9 @@ TEST_F(GameAssetsTest, ButtonsAreGreyAndTheirLabelsFit) {
         EXPECT_EQ(alphaOf(mid), 255u);
         EXPECT_GE(red(mid), 0xB0u);
         for (const std::string& label : c.labels) {
-            EXPECT_LT(textWidth(label, 50), bmp->width() - 8) << label;
-            EXPECT_LE(textHeight(label, 50), c.faceHeight) << label;
+            auto [w, h] = textSize(label, 50);
+            EXPECT_LT(w, bmp->width() - 8) << label;
+            EXPECT_LE(h, c.faceHeight) << label;
         }
     }
 }
@@ -337,7 +330,7 @@ TEST_F(GameAssetsTest, LocationPicturesHoldTheirCountOnOneLine) {
     for (const char* id : {keys::LOCATION_OFFICE, keys::LOCATION_KITCHEN, keys::LOCATION_MINE}) {
         auto bmp = image(id);
         ASSERT_TRUE(bmp) << id;
-        EXPECT_GT(bmp->width(), textWidth("Loading Quorlets", 50)) << id;
+        EXPECT_GT(bmp->width(), textSize("Loading Quorlets", 50).first) << id;
         EXPECT_LT(bmp->width() + 2 * 20, 0.3 * kGameW) << id;
         EXPECT_LT(bmp->height(), 930 - 120) << id;
     }

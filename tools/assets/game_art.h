@@ -98,6 +98,26 @@ inline void stroke(cairo_t* cr, Rgb line, double width, double alpha = 1) {
     cairo_stroke(cr);
 }
 
+// A line in a colour with a dark edge on both sides: `path` (called twice)
+// is stroked in ink `edge` pixels wider on each side, then in the colour.
+inline void outlinedLine(cairo_t* cr, const std::function<void()>& path, Rgb c, double width, double edge = 2) {
+    cairo_new_path(cr);
+    path();
+    stroke(cr, pal::ink, width + 2 * edge);
+    cairo_new_path(cr);
+    path();
+    stroke(cr, c, width);
+}
+
+// Runs `draw` with the drawing moved to (x, y) and scaled.
+inline void drawScaled(cairo_t* cr, double x, double y, double sx, double sy, const std::function<void()>& draw) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, sx, sy);
+    draw();
+    cairo_restore(cr);
+}
+
 inline void fill(cairo_t* cr, Rgb c, double alpha = 1) {
     source(cr, c, alpha);
     cairo_fill(cr);

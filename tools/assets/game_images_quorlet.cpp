@@ -149,6 +149,16 @@ void eyePlush(cairo_t* cr, int, int) {
 // ----- mouths -----
 
 const Rgb kMouthInside = hex(0x6A3350);
+
+// A "w": two dips from x0 to xm and from xm to x1, `depth` below the ends.
+void wLine(cairo_t* cr, double x0, double xm, double x1, double yEnds, double yMid, double depth, double width) {
+    const double l = xm - x0, r = x1 - xm;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, yEnds);
+    cairo_curve_to(cr, x0 + 0.1 * l, yEnds + depth, xm - 0.2 * l, yEnds + depth, xm, yMid);
+    cairo_curve_to(cr, xm + 0.2 * r, yEnds + depth, x1 - 0.1 * r, yEnds + depth, x1, yEnds);
+    stroke(cr, pal::ink, width);
+}
 const Rgb kTongue = hex(0xFFC2D2);
 
 void mouthV(cairo_t* cr, int, int) {
@@ -166,11 +176,7 @@ void mouthV(cairo_t* cr, int, int) {
 }
 
 void mouthUwu(cairo_t* cr, int, int) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 10, 12);
-    cairo_curve_to(cr, 14, 44, 52, 50, 65, 18);
-    cairo_curve_to(cr, 78, 50, 116, 44, 120, 12);
-    stroke(cr, pal::ink, 11);
+    wLine(cr, 10, 65, 120, 12, 18, 36, 11);
 }
 
 void mouthAhhh(cairo_t* cr, int, int) {
@@ -199,11 +205,7 @@ void mouthNeko(cairo_t* cr, int, int) {
         cairo_line_to(cr, fx + 11, 38);
         stroke(cr, pal::ink, 4);
     }
-    cairo_new_path(cr);
-    cairo_move_to(cr, 12, 14);
-    cairo_curve_to(cr, 18, 52, 68, 52, 75, 16);
-    cairo_curve_to(cr, 82, 52, 132, 52, 138, 14);
-    stroke(cr, pal::ink, 10);
+    wLine(cr, 12, 75, 138, 14, 16, 38, 10);
 }
 
 void mouthChump(cairo_t* cr, int, int) {
@@ -310,12 +312,10 @@ void accTopHat(cairo_t* cr, int, int) {
 }
 
 void accBlob(cairo_t* cr, int, int) {
-    cairo_move_to(cr, 62, 156);
-    cairo_curve_to(cr, 56, 124, 70, 100, 60, 72);
-    stroke(cr, pal::ink, 18);
-    cairo_move_to(cr, 62, 156);
-    cairo_curve_to(cr, 56, 124, 70, 100, 60, 72);
-    stroke(cr, grey(0.95), 8);
+    outlinedLine(cr, [cr] {
+        cairo_move_to(cr, 62, 156);
+        cairo_curve_to(cr, 56, 124, 70, 100, 60, 72);
+    }, grey(0.95), 8, 5);
     // A wobbly ball on top.
     cairo_new_path(cr);
     const int n = 80;
@@ -356,15 +356,10 @@ void accAngy(cairo_t* cr, int, int) {
         cairo_save(cr);
         cairo_translate(cr, 55, 55);
         cairo_rotate(cr, q * kPi / 2);
-        auto bracket = [cr] {
-            cairo_new_path(cr);
+        outlinedLine(cr, [cr] {
             cairo_move_to(cr, 12, -44);
             cairo_curve_to(cr, 10, -22, 22, -12, 44, -12);
-        };
-        bracket();
-        stroke(cr, pal::ink, 20);
-        bracket();
-        stroke(cr, red, 9);
+        }, red, 9, 5.5);
         cairo_restore(cr);
     }
 }

@@ -69,6 +69,16 @@ void bushes(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double mi
     fillStroke(cr, c, pal::ink, 5);
 }
 
+// A lantern hanging on a cord from (x, top), with its glow.
+void lantern(cairo_t* cr, double x, double top, double cord, double w, double h, double glowR, double glowA) {
+    cairo_move_to(cr, x, top);
+    cairo_line_to(cr, x, top + cord);
+    stroke(cr, pal::ink, 3);
+    glow(cr, x, top + cord + h / 2, glowR, pal::butter, glowA);
+    roundRect(cr, x - w / 2, top + cord, w, h, w / 4);
+    fillStroke(cr, pal::butter, pal::ink, 3);
+}
+
 void flower(cairo_t* cr, double x, double y, double r, Rgb petal) {
     for (int i = 0; i < 5; ++i) {
         double a = -kPi / 2 + i * 2 * kPi / 5;
@@ -269,11 +279,7 @@ void hubOffice(cairo_t* cr, int, int h) {
     }
     roundRect(cr, 160, 64, 140, 58, 14);
     fillStroke(cr, pal::white, pal::ink, 5);
-    cairo_save(cr);
-    cairo_translate(cr, 204, 70);
-    cairo_scale(cr, 1.3, 1.15);
-    iconOfficeShape(cr);
-    cairo_restore(cr);
+    drawScaled(cr, 204, 70, 1.3, 1.15, [cr] { iconOfficeShape(cr); });
     // Body, side shade and roof band.
     roundRect(cr, 80, 150, 300, h - 12 - 150, 6);
     fillStroke(cr, hex(0xDDE6F5), pal::ink, 6);
@@ -326,11 +332,7 @@ void hubCafe(cairo_t* cr, int, int h) {
     // The round sign with a cup.
     circle(cr, 230, 104, 38);
     fillStroke(cr, pal::white, pal::ink, 5);
-    cairo_save(cr);
-    cairo_translate(cr, 206, 80);
-    cairo_scale(cr, 1.2, 1.2);
-    iconKitchenShape(cr);
-    cairo_restore(cr);
+    drawScaled(cr, 206, 80, 1.2, 1.2, [cr] { iconKitchenShape(cr); });
     // Walls.
     cairo_rectangle(cr, 70, 182, 320, h - 12 - 182);
     fillStroke(cr, pal::cream, pal::ink, 6);
@@ -416,13 +418,7 @@ void hubMine(cairo_t* cr, int, int h) {
     }
     roundRect(cr, 134, 226, 192, 30, 6);
     fillStroke(cr, pal::wood, pal::ink, 5);
-    // Lantern under the beam.
-    cairo_move_to(cr, 190, 256);
-    cairo_line_to(cr, 190, 270);
-    stroke(cr, pal::ink, 3);
-    glow(cr, 190, 284, 34, pal::butter, 0.7);
-    roundRect(cr, 180, 270, 20, 26, 5);
-    fillStroke(cr, pal::butter, pal::ink, 3);
+    lantern(cr, 190, 256, 14, 20, 26, 34, 0.7);
     // Rails out of the tunnel.
     for (int i = 0; i < 4; ++i) {
         cairo_rectangle(cr, 190 + i * 24, base - 10, 14, 8);
@@ -722,14 +718,7 @@ void mineFar(cairo_t* cr, int w, int h) {
         stroke(cr, pal::ink, 3, 0.25);
     }
     for (double x = 120; x < w; x += 560) timberFrame(cr, x, 170, 300, kMineFloor, hex(0x9C7A63));
-    for (double x = 270; x < w; x += 560) {
-        cairo_move_to(cr, x, 182);
-        cairo_line_to(cr, x, 214);
-        stroke(cr, pal::ink, 3);
-        glow(cr, x, 236, 80, pal::butter, 0.5);
-        roundRect(cr, x - 12, 214, 24, 30, 6);
-        fillStroke(cr, pal::butter, pal::ink, 3);
-    }
+    for (double x = 270; x < w; x += 560) lantern(cr, x, 182, 32, 24, 30, 80, 0.5);
     const Rgb gems[] = {hex(0xFFB8E8), hex(0xA8F0FF), pal::butter, hex(0xC6F5C8)};
     for (int i = 0; i < 14; ++i) {
         double x = (i + rng.range(0.2, 0.8)) * w / 14, y = rng.range(300, 700);
@@ -792,12 +781,7 @@ void mineMid(cairo_t* cr, int w, int h) {
     verticalGradient(cr, 540, floor, hex(0x231C2E), hex(0x3F3350));
     cairo_fill(cr);
     timberFrame(cr, 1592, 532, 226, floor, pal::wood);
-    cairo_move_to(cr, 1650, 544);
-    cairo_line_to(cr, 1650, 566);
-    stroke(cr, pal::ink, 3);
-    glow(cr, 1650, 590, 70, pal::butter, 0.6);
-    roundRect(cr, 1638, 566, 24, 32, 6);
-    fillStroke(cr, pal::butter, pal::ink, 3);
+    lantern(cr, 1650, 544, 22, 24, 32, 70, 0.6);
     crystals(cr, rng, 1540, 470, 46, hex(0xA8F0FF));
     crystals(cr, rng, 1860, 440, 40, hex(0xFFB8E8));
     // Rails along the ground, into the shaft.
@@ -824,12 +808,10 @@ void mineMid(cairo_t* cr, int w, int h) {
         fill(cr, pal::stone);
     }
     // A pickaxe leaning on the rock.
-    cairo_move_to(cr, 1470, floor - 4);
-    cairo_line_to(cr, 1520, 610);
-    stroke(cr, pal::ink, 13);
-    cairo_move_to(cr, 1470, floor - 4);
-    cairo_line_to(cr, 1520, 610);
-    stroke(cr, pal::wood, 7);
+    outlinedLine(cr, [cr, floor] {
+        cairo_move_to(cr, 1470, floor - 4);
+        cairo_line_to(cr, 1520, 610);
+    }, pal::wood, 7, 3);
     cairo_new_path(cr);
     cairo_move_to(cr, 1476, 618);
     cairo_curve_to(cr, 1500, 586, 1548, 590, 1570, 618);

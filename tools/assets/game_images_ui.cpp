@@ -39,10 +39,7 @@ void buttonFace(cairo_t* cr, int w, double faceY, double faceH, double radius) {
 } // namespace
 
 void iconOfficeShape(cairo_t* cr) {
-    roundRect(cr, 14, 5, 12, 10, 3);
-    stroke(cr, pal::ink, 6);
-    roundRect(cr, 14, 5, 12, 10, 3);
-    stroke(cr, pal::woodPale, 2.5);
+    outlinedLine(cr, [cr] { roundRect(cr, 14, 5, 12, 10, 3); }, pal::woodPale, 2.5, 1.75);
     roundRect(cr, 3.5, 12, 33, 24, 5);
     fillStroke(cr, pal::blue, pal::ink, 3);
     cairo_move_to(cr, 4.5, 22);
@@ -60,10 +57,7 @@ void iconKitchenShape(cairo_t* cr) {
         stroke(cr, pal::ink, 2.5);
     }
     // Handle, then the cup over it, then the saucer.
-    circle(cr, 30, 23, 5.5);
-    stroke(cr, pal::ink, 6.5);
-    circle(cr, 30, 23, 5.5);
-    stroke(cr, pal::white, 2.5);
+    outlinedLine(cr, [cr] { circle(cr, 30, 23, 5.5); }, pal::white, 2.5);
     cairo_move_to(cr, 6, 14);
     cairo_line_to(cr, 32, 14);
     cairo_curve_to(cr, 32, 28, 28, 33, 19, 33);
@@ -78,12 +72,10 @@ void iconKitchenShape(cairo_t* cr) {
 
 void iconMineShape(cairo_t* cr) {
     // The handle from bottom left to the head.
-    cairo_move_to(cr, 7, 34);
-    cairo_line_to(cr, 26, 13);
-    stroke(cr, pal::ink, 8);
-    cairo_move_to(cr, 7, 34);
-    cairo_line_to(cr, 26, 13);
-    stroke(cr, pal::wood, 4);
+    outlinedLine(cr, [cr] {
+        cairo_move_to(cr, 7, 34);
+        cairo_line_to(cr, 26, 13);
+    }, pal::wood, 4);
     // The head: a curved blade across the top of the handle.
     cairo_move_to(cr, 6, 12);
     cairo_curve_to(cr, 14, 2, 30, 1, 37, 10);
@@ -176,18 +168,12 @@ void locked(cairo_t* cr, int, int) {
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     // Shackle.
-    cairo_new_path(cr);
-    cairo_arc(cr, 64, 40, 19, kPi, 2 * kPi);
-    cairo_line_to(cr, 83, 50);
-    cairo_move_to(cr, 45, 50);
-    cairo_line_to(cr, 45, 40);
-    stroke(cr, pal::ink, 15);
-    cairo_new_path(cr);
-    cairo_arc(cr, 64, 40, 19, kPi, 2 * kPi);
-    cairo_line_to(cr, 83, 50);
-    cairo_move_to(cr, 45, 50);
-    cairo_line_to(cr, 45, 40);
-    stroke(cr, pal::stone, 8);
+    outlinedLine(cr, [cr] {
+        cairo_arc(cr, 64, 40, 19, kPi, 2 * kPi);
+        cairo_line_to(cr, 83, 50);
+        cairo_move_to(cr, 45, 50);
+        cairo_line_to(cr, 45, 40);
+    }, pal::stone, 8, 3.5);
     // Body and keyhole.
     roundRect(cr, 34, 46, 60, 40, 10);
     fillStroke(cr, pal::gold, pal::ink, 5);
