@@ -1,6 +1,9 @@
 // The cost of mixing 32 playing voices, per 10 ms of audio (441 frames at
 // 44.1 kHz), as the audio thread pays it. Goal: at most 5% of real time,
-// that is 500 us per 10 ms. Prints `us_per_10ms` and `pct_of_real_time`.
+// that is 500 us per 10 ms. Prints `us_per_10ms` and `pct_of_real_time`
+// (wall clock, which on a busy machine includes time taken by others) and
+// `cpu_us_per_10ms` and `cpu_pct_of_real_time` (the mixing thread's own CPU
+// time, the figure to compare with the goal).
 //
 // Cases: 32 decoded sounds at the output rate; 32 decoded sounds at half
 // the rate (resampled); 31 decoded sounds and one streamed music (the
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +33,12 @@ using namespace platform;
 constexpr int kOutputRate = 44100;
 constexpr int kFramesPer10ms = kOutputRate / 100;
 constexpr int kForever = 1 << 30;
+
+double threadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 std::shared_ptr<const PcmData> tone(int rate, double seconds) {
     auto pcm = std::make_shared<PcmData>();
@@ -72,9 +82,12 @@ void mixVoices(benchmark::State& state, int decodedRate, int streamed) {
     std::vector<std::int16_t> out(kFramesPer10ms * 2);
     using Clock = std::chrono::steady_clock;
     Clock::duration spent{};
+    double cpuSpent = 0;
     for (auto _ : state) {
         auto start = Clock::now();
+        double cpuStart = threadCpuMicros();
         mixer.mix(out.data(), kFramesPer10ms);
+        cpuSpent += threadCpuMicros() - cpuStart;
         spent += Clock::now() - start;
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -82,6 +95,9 @@ void mixVoices(benchmark::State& state, int decodedRate, int streamed) {
     double usPer10ms = std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());
     state.counters["us_per_10ms"] = usPer10ms;
     state.counters["pct_of_real_time"] = usPer10ms / 10000.0 * 100.0;
+    double cpuPer10ms = cpuSpent / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_10ms"] = cpuPer10ms;
+    state.counters["cpu_pct_of_real_time"] = cpuPer10ms / 10000.0 * 100.0;
     state.counters["voices"] = mixer.voiceCount();
 }
 

@@ -77,6 +77,9 @@ std::unique_ptr<OggStream> OggStream::open(std::shared_ptr<const std::vector<std
         if (!other || other->channels < 1) return fail("unsupported Vorbis format in a chained link");
         if (other->rate != info->rate) return fail("the links of the chained stream have different sample rates");
     }
+    // Opened, a chained stream may be positioned past its first link.
+    if (ov_streams(&s->impl_->vf) > 1 && ov_pcm_seek(&s->impl_->vf, 0) != 0)
+        return fail("cannot go to the start of the chained stream");
     ogg_int64_t total = ov_pcm_total(&s->impl_->vf, -1);
     s->total_ = total > 0 ? total : 0;
     return s;
