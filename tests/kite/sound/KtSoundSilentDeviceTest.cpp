@@ -31,7 +31,7 @@ TEST_P(KtSoundSilentDeviceTest, SoundsMoveOnAndCompleteInRealTime) {
     frame();
     int completions = 0;
     auto started = std::chrono::steady_clock::now();
-    auto s = KtG::sound->play(sound_test::constant(0.06), 1, false, nullptr, true, [&] { ++completions; });
+    auto s = KtG::sound->play(sound_test::constant(0.3), 1, false, nullptr, true, [&] { ++completions; });
     ASSERT_TRUE(s->get_playing());
     // Generous: only the order of events is checked, never the machine's speed.
     while (completions == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
@@ -41,7 +41,10 @@ TEST_P(KtSoundSilentDeviceTest, SoundsMoveOnAndCompleteInRealTime) {
     }
     auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(completions, 1);
-    EXPECT_GE(took, std::chrono::milliseconds(60));  // never before the sound's length
+    // Not at once: the device plays 0.3 s in about 0.3 s. It mixes in short
+    // bursts and may start a new sound up to one burst in the past, so only
+    // half the length is asked for.
+    EXPECT_GE(took, std::chrono::milliseconds(150));
     EXPECT_FALSE(s->get_exists());
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");

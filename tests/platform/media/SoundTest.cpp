@@ -302,12 +302,17 @@ TEST(NullAudioDeviceTest, ClockRunsWithoutHardware) {
     auto ch = Sound::fromSamples(44100, 2, s)->play();
     ASSERT_NE(ch, nullptr);
     int done = 0;
-    ch->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+    bool onMainThread = false;
+    ch->addEventListener(Event::SOUND_COMPLETE, [&](Event&) {
+        ++done;
+        onMainThread = MainThread::isMainThread();
+    });
     // Real time drives this device: wait (generously) for 10 ms of audio.
     for (int i = 0; i < 1000 && done == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         MainThread::runPending();
     }
     EXPECT_EQ(done, 1);
+    EXPECT_TRUE(onMainThread);  // seen on the device's thread, delivered on this one
     AudioEngine::shutdown();
 }

@@ -78,6 +78,8 @@ void KtSoundTray::show(bool up) {
 }
 
 void KtSoundTray::update(double ms) {
+    // A clock that jumps back (or gives no number) must not stop the slide.
+    if (!(ms > 0)) ms = 0;
     if (_timer > 0) {
         _timer -= ms / 1000;
         return;

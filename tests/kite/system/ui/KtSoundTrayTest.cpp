@@ -159,6 +159,29 @@ TEST_F(KtSoundTrayTest, TheVolumeKeysShowItOnceAfterTheirRelease) {
     EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 1);
 }
 
+// Up at full volume stays at 1, unmutes and beeps "up"; down at 0 stays
+// at 0 and beeps "down".
+TEST_F(KtSoundTrayTest, ChangeVolumeAtItsLimitsShowsTheTrayWithTheUpOrDownSound) {
+    tray->volumeUpSound = "assets/sounds/tone";
+    KtG::sound->muted = true;
+    KtG::sound->changeVolume(0.1);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 1);
+    EXPECT_FALSE(KtG::sound->muted);
+    EXPECT_TRUE(tray->active);
+    const auto& list = KtG::sound->get_list()->members;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->_sound, platform::Assets::getSound("assets/sounds/tone.ogg"));
+    KtG::sound->set_volume(0);
+    KtG::sound->changeVolume(-0.1);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->_sound, platform::Assets::getSound("kite/sounds/beep.ogg"));
+    // Toggling the mute flag beeps "up".
+    KtG::sound->toggleMuted();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2]->_sound, platform::Assets::getSound("assets/sounds/tone.ogg"));
+}
+
 // The game loop counts real frame milliseconds, also while focus is lost
 // and the engine is paused, and saves once the tray has gone.
 TEST_F(KtSoundTrayTest, TheGameUpdatesItOncePerFrameWithFrameTime) {
@@ -202,6 +225,20 @@ TEST_F(KtSoundTrayTest, AResizeRecentresItAndLeavesItsHeight) {
     stage->dispatchEvent(resize);
     EXPECT_DOUBLE_EQ(tray->x(), (1920 - 160) / 2.0 - game->x());
     EXPECT_DOUBLE_EQ(tray->y(), y);
+}
+
+TEST_F(KtSoundTrayTest, FrameTimesBelowZeroOrNaNCountAsNone) {
+    tray->silent = true;
+    tray->show();
+    tray->update(-500);
+    tray->update(std::nan(""));
+    EXPECT_DOUBLE_EQ(tray->_timer, 1);
+    tray->update(1000);
+    tray->update(std::nan(""));
+    tray->update(-100);
+    EXPECT_DOUBLE_EQ(tray->y(), 0);
+    for (int i = 0; i < 8; ++i) tray->update(250);
+    EXPECT_FALSE(tray->active);
 }
 
 TEST_F(KtSoundTrayTest, AnUnboundSaveIsLeftAlone) {
