@@ -15,6 +15,7 @@
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/system/ui/KtSoundTray.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
@@ -36,6 +37,7 @@ void KtGame::init(int32_t gameWidth, int32_t gameHeight, int32_t updateFramerate
                   bool skipSplash, bool startFullscreen,
                   std::function<std::shared_ptr<KtState>()> initialState) {
     getTimer = [] { return platform::Lib::getTimer64(); };
+    _customSoundTray = [] { return make<KtSoundTray>(); };
     _startFullscreen = startFullscreen;
     _inputContainer = std::make_shared<platform::Sprite>();
     if (gameWidth == 0 || gameHeight == 0) {
@@ -63,6 +65,8 @@ void KtGame::onAddedToStage() {
     s->setAlign(platform::StageAlign::TOP_LEFT);
     s->setFrameRate(KtG::get_drawFramerate());
     addChild(_inputContainer);
+    soundTray = _customSoundTray ? _customSoundTray() : nullptr;
+    if (soundTray) addChild(soundTray);
     s->addEventListener(platform::Event::DEACTIVATE, [this](platform::Event&) { onFocusLost(); });
     s->addEventListener(platform::Event::ACTIVATE, [this](platform::Event&) { onFocus(); });
     KtG::signals->preGameReset->dispatch();
@@ -124,6 +128,7 @@ void KtGame::resizeGame(int32_t width, int32_t height) {
     if (_state) _state->onResize(width, height);
     KtG::cameras->resize();
     KtG::signals->gameResized->dispatch(width, height);
+    if (soundTray) soundTray->screenCenter();
 }
 
 void KtGame::onResize() {
@@ -142,6 +147,8 @@ void KtGame::onEnterFrame() {
     ticks = getTimer() - _startTime;
     _elapsedMS = static_cast<double>(ticks - _total);
     _total = ticks;
+    // Real frame time, also while the game is paused below.
+    if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
 
     if (_lostFocus && KtG::autoPause) return;
     if (KtG::vcr && KtG::vcr->paused) {

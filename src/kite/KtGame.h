@@ -8,6 +8,7 @@
 
 namespace kite {
 
+class KtSoundTray;
 class KtState;
 
 // The engine's root display object and its frame loop. Every "enterFrame" of
@@ -45,6 +46,10 @@ public:
     std::function<std::shared_ptr<KtState>()> _initialState;
     std::shared_ptr<KtState> _state;
     std::shared_ptr<KtState> _requestedState;
+    // The volume overlay, made from _customSoundTray when the game reaches
+    // the stage; null when the factory gives none.
+    std::shared_ptr<KtSoundTray> soundTray;
+    std::function<std::shared_ptr<KtSoundTray>()> _customSoundTray;
 
     // The loop's clock in milliseconds; replaceable (tests script it).
     std::function<int64_t()> getTimer;

@@ -1,6 +1,7 @@
 // Synthesises the engine's built-in sounds and writes them as Ogg Vorbis
 // under the folder given as the first argument (assets/kite/sounds by
-// default): kite.ogg, the splash screen's chime.
+// default): kite.ogg, the splash screen's chime, and beep.ogg, the sound
+// tray's beep.
 //
 // The output is the same on every run: the samples are pure functions of
 // time and the stream serial number is fixed.
@@ -50,7 +51,22 @@ std::vector<float> splashChime() {
     return out;
 }
 
-bool writeOgg(const std::filesystem::path& file, const std::vector<float>& mono) {
+// A short, soft blip: a sine at 1046.5 Hz (C6) with a quick attack and an
+// exponential fall, gone after a tenth of a second.
+std::vector<float> trayBeep() {
+    const double length = 0.1;
+    std::vector<float> out(static_cast<size_t>(length * kRate), 0.0f);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double attack = std::min(1.0, t / 0.002);
+        double release = std::min(1.0, (length - t) / 0.01);
+        double v = std::sin(2 * kPi * 1046.5 * t) + 0.2 * std::sin(2 * kPi * 2093.0 * t);
+        out[i] = static_cast<float>(0.3 * attack * release * std::exp(-t * 25) * v);
+    }
+    return out;
+}
+
+bool writeOgg(const std::filesystem::path& file, const std::vector<float>& mono, const char* title, long serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.5f) != 0) {
@@ -59,13 +75,13 @@ bool writeOgg(const std::filesystem::path& file, const std::vector<float>& mono)
     }
     vorbis_comment vc;
     vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "TITLE", "kite");
+    vorbis_comment_add_tag(&vc, "TITLE", title);
     vorbis_dsp_state vd;
     vorbis_block vb;
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 0x6b697465);
+    ogg_stream_init(&os, static_cast<int>(serial));
 
     std::vector<unsigned char> bytes;
     auto put = [&bytes](const ogg_page& page) {
@@ -125,5 +141,7 @@ bool writeOgg(const std::filesystem::path& file, const std::vector<float>& mono)
 
 int main(int argc, char** argv) {
     std::filesystem::path dir = argc > 1 ? argv[1] : "assets/kite/sounds";
-    return writeOgg(dir / "kite.ogg", splashChime()) ? 0 : 1;
+    bool ok = writeOgg(dir / "kite.ogg", splashChime(), "kite", 0x6b697465);
+    ok = writeOgg(dir / "beep.ogg", trayBeep(), "beep", 0x62656570) && ok;
+    return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "kite/util/KtTimer.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
+#include "kite/sound/KtSound.h"
 #include "platform/media/Sound.h"
 #include "platform/text/TextFormat.h"
 #include "platform/text/TextFormatAlign.h"
@@ -128,12 +129,11 @@ void KtSplash::addDisplayObjects() {
 }
 
 void KtSplash::playSound() {
-    platform::SoundPtr sound = KtAssets::getSound(SOUND_ID);
-    if (!sound) return; // the asset library has already said what is missing
-    // Played as a plain sound would be: at the game's volume, silent when muted.
-    double volume = 1.0;
-    if (KtG::sound) volume = KtG::sound->muted ? 0 : KtG::sound->volume;
-    channel_ = sound->play(0, 0, platform::SoundTransform(volume));
+    if (!KtG::sound) return;
+    // A missing asset gives a null sound, which load turns down with a warning.
+    sound_ = KtG::sound->load(KtAssets::getSound(SOUND_ID));
+    if (sound_) sound_->play();
+    chime_ = sound_ ? sound_->_sound : nullptr;
 }
 
 void KtSplash::onResize(int32_t width, int32_t height) {
@@ -207,8 +207,11 @@ void KtSplash::destroy() {
     // Left before the fade ended (a game reset): the logo must not stay on
     // the stage over the next state.
     removeDisplayObjects();
-    if (channel_) channel_->stop();
-    channel_ = nullptr;
+    // Stopped only while it still plays the chime: the front end may have
+    // handed the sound out for something else since.
+    if (sound_ && chime_ && sound_->_sound == chime_) sound_->stop();
+    sound_ = nullptr;
+    chime_ = nullptr;
     _sprite = nullptr;
     _gfx = nullptr;
     _text = nullptr;

@@ -2,7 +2,6 @@
 
 #include "kite/KtState.h"
 #include "platform/display/Sprite.h"
-#include "platform/media/SoundChannel.h"
 #include "platform/text/TextField.h"
 
 #include <cstdint>
@@ -11,8 +10,13 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class Sound;
+}
+
 namespace kite {
 
+class KtSound;
 class KtTimer;
 class KtTween;
 
@@ -71,7 +75,8 @@ public:
     const char* className() const override { return "kite.system.KtSplash"; }
 
 private:
-    platform::SoundChannelPtr channel_;
+    std::shared_ptr<KtSound> sound_;
+    std::shared_ptr<platform::Sound> chime_;
 
     void drawPiece(int32_t index);
     void startTimers();

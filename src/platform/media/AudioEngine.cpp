@@ -1,5 +1,6 @@
 #include "platform/media/AudioEngine.h"
 
+#include "platform/app/MainThread.h"
 #include "platform/media/ClockedAudioDevice.h"
 #include "platform/media/SdlAudioDevice.h"
 
@@ -34,6 +35,9 @@ std::unique_ptr<IAudioDevice> openDefault() {
 }
 
 void install(std::unique_ptr<IAudioDevice> device) {
+    // The first thread to touch the platform is taken as the main one; it
+    // must be this one, not the mixing thread that posts the first completion.
+    MainThread::isMainThread();
     State& s = state();
     if (s.device) s.device->attach(nullptr);
     if (s.mixer) s.mixer->removeAll();

@@ -12,7 +12,6 @@ struct OggStream::Impl {
     std::size_t pos = 0;
     OggVorbis_File vf{};
     bool opened = false;
-    int channels = 2;
     bool ended = false;
 
     ~Impl() {
@@ -67,10 +66,20 @@ std::unique_ptr<OggStream> OggStream::open(std::shared_ptr<const std::vector<std
     ov_callbacks cb{readCb, seekCb, nullptr, tellCb};
     if (ov_open_callbacks(s->impl_.get(), &s->impl_->vf, nullptr, 0, cb) != 0) return fail("not an Ogg Vorbis stream");
     s->impl_->opened = true;
-    vorbis_info* info = ov_info(&s->impl_->vf, -1);
+    vorbis_info* info = ov_info(&s->impl_->vf, 0);
     if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000) return fail("unsupported Vorbis format");
-    s->impl_->channels = info->channels;
     s->rate_ = static_cast<int>(info->rate);
+    // A chained stream may change its layout from one link to the next. Each
+    // link's channels are read as it plays; a link at another rate would play
+    // at the wrong speed, so such a stream is refused.
+    for (long link = 1; link < ov_streams(&s->impl_->vf); ++link) {
+        vorbis_info* other = ov_info(&s->impl_->vf, static_cast<int>(link));
+        if (!other || other->channels < 1) return fail("unsupported Vorbis format in a chained link");
+        if (other->rate != info->rate) return fail("the links of the chained stream have different sample rates");
+    }
+    // Opened, a chained stream may be positioned past its first link.
+    if (ov_streams(&s->impl_->vf) > 1 && ov_pcm_seek(&s->impl_->vf, 0) != 0)
+        return fail("cannot go to the start of the chained stream");
     ogg_int64_t total = ov_pcm_total(&s->impl_->vf, -1);
     s->total_ = total > 0 ? total : 0;
     return s;
@@ -89,7 +98,9 @@ int OggStream::read(float* out, int frames) {
             impl_->ended = true;
             break;
         }
-        int ch = impl_->channels;
+        // The layout of the link that gave these samples, not of the first link.
+        vorbis_info* info = ov_info(&impl_->vf, section);
+        int ch = info ? info->channels : 1;
         for (long i = 0; i < n; ++i) {
             float l = pcm[0][i];
             float r = ch > 1 ? pcm[1][i] : l;

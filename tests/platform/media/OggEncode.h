@@ -11,9 +11,11 @@
 namespace media_test {
 
 // Encodes a sine tone as Ogg Vorbis in memory (frames per channel at rate).
+// Streams of distinct serial numbers appended one after another make a
+// chained stream.
 inline std::vector<std::uint8_t> encodeOgg(int rate, int channels, long frames, double freq = 440.0,
                                            double amplitude = 0.5, const std::string& title = "",
-                                           const std::string& artist = "") {
+                                           const std::string& artist = "", int serial = 1234) {
     std::vector<std::uint8_t> out;
     vorbis_info vi;
     vorbis_info_init(&vi);
@@ -27,7 +29,7 @@ inline std::vector<std::uint8_t> encodeOgg(int rate, int channels, long frames, 
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
+    ogg_stream_init(&os, serial);
     ogg_packet h, hc, hcode;
     vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
     ogg_stream_packetin(&os, &h);

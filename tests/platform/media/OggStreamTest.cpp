@@ -87,6 +87,61 @@ TEST(OggStreamTest, BrokenDataIsRefusedWithoutCrashing) {
     }
 }
 
+namespace {
+
+std::vector<std::uint8_t> chain(std::initializer_list<std::vector<std::uint8_t>> links) {
+    std::vector<std::uint8_t> out;
+    for (const auto& link : links) out.insert(out.end(), link.begin(), link.end());
+    return out;
+}
+
+} // namespace
+
+// Each link of a chained stream is read with its own channel count: a mono
+// link after a stereo one gives two equal channels (it used to read a second
+// channel that the decoder never gave).
+TEST(OggStreamTest, ChainedLinksOfOtherChannelCountsDecodeInTurn) {
+    auto bytes = share(chain({media_test::encodeOgg(44100, 2, 4410, 440, 0.5, "", "", 1),
+                              media_test::encodeOgg(44100, 1, 8820, 330, 0.5, "", "", 2),
+                              media_test::encodeOgg(44100, 2, 2205, 440, 0.5, "", "", 3)}));
+    auto pcm = OggStream::decodeAll(bytes);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->sampleRate, 44100);
+    ASSERT_EQ(pcm->frames(), 4410 + 8820 + 2205);
+    // The stereo links carry a second channel at twice the first's pitch;
+    // the mono link's two channels are one.
+    int differing = 0;
+    for (std::int64_t i = 0; i < 4410; ++i) differing += pcm->samples[i * 2] != pcm->samples[i * 2 + 1];
+    EXPECT_GT(differing, 4000);
+    for (std::int64_t i = 4410; i < 4410 + 8820; ++i) ASSERT_EQ(pcm->samples[i * 2], pcm->samples[i * 2 + 1]) << i;
+
+    // Streamed, through seeks into the later links, the same.
+    auto stream = OggStream::open(bytes);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->totalFrames(), 4410 + 8820 + 2205);
+    ASSERT_TRUE(stream->seek(6000));
+    std::vector<float> buf(2 * 512);
+    std::int64_t total = 0;
+    while (int n = stream->read(buf.data(), 512)) total += n;
+    EXPECT_EQ(total, 4410 + 8820 + 2205 - 6000);
+    auto sound = Sound::fromBytes(*bytes, true, "chained");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->length(), (4410 + 8820 + 2205) * 1000 / 44100);
+}
+
+// A link at another sample rate would play at the wrong speed: refused.
+TEST(OggStreamTest, ChainedLinksOfAnotherRateAreRefused) {
+    auto bytes = share(chain({media_test::encodeOgg(44100, 2, 4410, 440, 0.5, "", "", 1),
+                              media_test::encodeOgg(22050, 1, 4410, 440, 0.5, "", "", 2)}));
+    std::string error;
+    EXPECT_EQ(OggStream::open(bytes, &error), nullptr);
+    EXPECT_EQ(error, "the links of the chained stream have different sample rates");
+    EXPECT_EQ(OggStream::decodeAll(bytes), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Sound::fromBytes(*bytes, false, "mixed-rates"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("different sample rates"), std::string::npos);
+}
+
 TEST(OggStreamTest, MissingFileGivesNull) {
     EXPECT_EQ(Sound::loadFromFile("/nonexistent/sound.ogg"), nullptr);
 }

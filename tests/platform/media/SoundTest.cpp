@@ -236,6 +236,28 @@ TEST_F(SoundTest, StreamedOggPlaysFromItsStartPositionToTheEnd) {
     EXPECT_GT(again->leftPeak(), 0.2);
 }
 
+// Streamed on the mixing thread, a chained stream whose later link is mono
+// plays to its end (the reader used to take the first link's two channels).
+TEST_F(SoundTest, ChainedStreamOfStereoThenMonoStreamsToItsEnd) {
+    std::vector<std::uint8_t> bytes = media_test::encodeOgg(kRate, 2, kRate / 4, 440, 0.5, "", "", 1);
+    auto mono = media_test::encodeOgg(kRate, 1, kRate / 4, 440, 0.5, "", "", 2);
+    bytes.insert(bytes.end(), mono.begin(), mono.end());
+    auto sound = Sound::fromBytes(bytes, true, "chained");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->length(), 500);
+    auto ch = sound->play(100);
+    int done = 0;
+    countCompletions(ch, done);
+    advance(300);
+    EXPECT_NEAR(ch->position(), 400, 1);
+    EXPECT_GT(ch->leftPeak(), 0.2);
+    EXPECT_NEAR(ch->leftPeak(), ch->rightPeak(), 1e-6);  // the mono link: both sides alike
+    advance(98);
+    EXPECT_EQ(done, 0);
+    advance(4);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(SoundTest, LoadSendsId3AndCompleteOnTheMainThread) {
     testing_support::TempDir dir;
     auto path = dir / "song.ogg";
@@ -280,12 +302,17 @@ TEST(NullAudioDeviceTest, ClockRunsWithoutHardware) {
     auto ch = Sound::fromSamples(44100, 2, s)->play();
     ASSERT_NE(ch, nullptr);
     int done = 0;
-    ch->addEventListener(Event::SOUND_COMPLETE, [&](Event&) { ++done; });
+    bool onMainThread = false;
+    ch->addEventListener(Event::SOUND_COMPLETE, [&](Event&) {
+        ++done;
+        onMainThread = MainThread::isMainThread();
+    });
     // Real time drives this device: wait (generously) for 10 ms of audio.
     for (int i = 0; i < 1000 && done == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         MainThread::runPending();
     }
     EXPECT_EQ(done, 1);
+    EXPECT_TRUE(onMainThread);  // seen on the device's thread, delivered on this one
     AudioEngine::shutdown();
 }

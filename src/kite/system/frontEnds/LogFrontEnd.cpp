@@ -20,4 +20,10 @@ void LogFrontEnd::advanced(const KtDynamic& data, const std::shared_ptr<LogStyle
     if (used.throwException) throw KtError(message);
 }
 
+void LogFrontEnd::error(const KtDynamic& data) { advanced(data, LogStyle::ERROR, true); }
+
+void LogFrontEnd::warn(const KtDynamic& data) { advanced(data, LogStyle::WARNING, true); }
+
+void LogFrontEnd::notice(const KtDynamic& data) { advanced(data, LogStyle::NORMAL, true); }
+
 } // namespace kite

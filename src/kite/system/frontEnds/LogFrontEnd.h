@@ -22,6 +22,11 @@ public:
     // LogStyle::NORMAL. onceOnly is accepted for callers' intent and not used.
     void advanced(const KtDynamic& data, const std::shared_ptr<LogStyle>& style = nullptr, bool onceOnly = false);
 
+    // advanced() in LogStyle::ERROR, WARNING or NORMAL, fired once.
+    void error(const KtDynamic& data);
+    void warn(const KtDynamic& data);
+    void notice(const KtDynamic& data);
+
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
 private:

@@ -147,11 +147,11 @@ TEST_F(KtMouseWindowTest, VolumeKeysFromTheWindow) {
     app->step();
     pushKey(false, SDLK_EQUALS);
     app->step();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.6);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.6);
     pushKey(true, SDLK_KP_MINUS);
     pushKey(false, SDLK_KP_MINUS);
     app->step();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.5);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.5);
     pushKey(true, SDLK_0, KMOD_LCTRL);
     pushKey(false, SDLK_0, KMOD_LCTRL);
     app->step();

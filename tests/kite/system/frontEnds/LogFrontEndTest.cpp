@@ -55,6 +55,18 @@ TEST_F(LogFrontEndTest, SinkSeesEveryReport) {
     EXPECT_EQ(seen, (std::vector<std::string>{"plain", "[WARNING] two words"}));
 }
 
+TEST_F(LogFrontEndTest, ErrorWarnAndNoticeUseTheirStyles) {
+    std::vector<std::pair<std::string, const LogStyle*>> seen;
+    log.setSink([&](const std::string& message, const LogStyle& style) { seen.push_back({message, &style}); });
+    log.error("broken");
+    log.warn("careful");
+    log.notice("fyi");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(std::string("[ERROR] broken"), static_cast<const LogStyle*>(LogStyle::ERROR.get())));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("[WARNING] careful"), static_cast<const LogStyle*>(LogStyle::WARNING.get())));
+    EXPECT_EQ(seen[2], std::make_pair(std::string("fyi"), static_cast<const LogStyle*>(LogStyle::NORMAL.get())));
+}
+
 TEST(LogStyle, StylesAndComposition) {
     initStatics();
     EXPECT_EQ(LogStyle::WARNING->toLogString({"a", "b"}), "[WARNING] a b");

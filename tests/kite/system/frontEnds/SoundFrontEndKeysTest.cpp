@@ -47,17 +47,17 @@ TEST_F(SoundFrontEndKeysTest, TheDefaultKeyArrays) {
 
 TEST_F(SoundFrontEndKeysTest, EachKeyActsOnceInTheStepAfterItsRelease) {
     tap({KtKey::MINUS});
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 1.0); // not yet: the release is seen next step
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 1.0); // not yet: the release is seen next step
     frame();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.9);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.9);
     frame();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.9);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.9);
     tap({KtKey::NUMPADMINUS});
     frame();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.8);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.8);
     tap({KtKey::NUMPADPLUS});
     frame();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.9);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.9);
     tap({KtKey::ZERO});
     frame();
     EXPECT_TRUE(KtG::sound->muted);
@@ -69,7 +69,7 @@ TEST_F(SoundFrontEndKeysTest, EachKeyActsOnceInTheStepAfterItsRelease) {
     tap({KtKey::PLUS}); // a volume key unmutes
     frame();
     EXPECT_FALSE(KtG::sound->muted);
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 1.0);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 1.0);
     EXPECT_EQ(told, (std::vector<double>{0.9, 0.8, 0.9, 0, 0.9, 0, 1.0}));
 }
 
@@ -77,11 +77,11 @@ TEST_F(SoundFrontEndKeysTest, OneActionPerStepMuteFirstThenUp) {
     KtG::sound->set_volume(0.5);
     tap({KtKey::PLUS, KtKey::MINUS});
     frame();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.6);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.6);
     tap({KtKey::PLUS, KtKey::MINUS, KtKey::ZERO});
     frame();
     EXPECT_TRUE(KtG::sound->muted);
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.6);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.6);
 }
 
 TEST_F(SoundFrontEndKeysTest, TheVolumeStaysWithinZeroAndOne) {
@@ -89,8 +89,8 @@ TEST_F(SoundFrontEndKeysTest, TheVolumeStaysWithinZeroAndOne) {
         tap({KtKey::MINUS});
         frame();
     }
-    EXPECT_GE(KtG::sound->volume, 0.0);
-    EXPECT_LT(KtG::sound->volume, 1e-9);
+    EXPECT_GE(KtG::sound->get_volume(), 0.0);
+    EXPECT_LT(KtG::sound->get_volume(), 1e-9);
     EXPECT_EQ(KtG::sound->set_volume(3), 1.0);
     EXPECT_EQ(KtG::sound->set_volume(-1), 0.0);
 }
@@ -99,11 +99,11 @@ TEST_F(SoundFrontEndKeysTest, ReplacedKeyArraysAreTheOnesRead) {
     KtG::sound->volumeUpKeys = {KtKey::U};
     tap({KtKey::PLUS});
     frame();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 1.0);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 1.0);
     KtG::sound->set_volume(0.5);
     keyEvent(false, KtKey::U, 'u');
     keyEvent(true, KtKey::U, 'u');
     keyEvent(false, KtKey::U, 'u');
     frame();
-    EXPECT_DOUBLE_EQ(KtG::sound->volume, 0.6);
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.6);
 }
