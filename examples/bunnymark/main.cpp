@@ -4,7 +4,11 @@
 // frame pacing, vsync off.
 //
 //   bunnymark [--count N] [--frames F] [--width W] [--height H]
-//             [--click X,Y@FRAME]... [--key P@FRAME]...
+//             [--click X,Y@FRAME]... [--key P@FRAME]... [--screenshot FILE]
+//
+// The assets come from manifest/default.json beside the program, loaded by
+// the application's preloader before the game starts, as the game does it.
+// --screenshot writes the last frame as a PNG.
 //
 // A left click adds 100 bunnies at the pointer; P pauses and resumes them.
 // --click and --key push real SDL events before the given frame; with
@@ -12,6 +16,7 @@
 // they are paused.
 
 #include "../../bench/peers/bunnies.h"
+#include "../support/Screenshot.h"
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
@@ -24,8 +29,10 @@
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "platform/app/Application.h"
+#include "platform/app/Assets.h"
 #include "platform/app/FatalError.h"
 #include "platform/app/Lib.h"
+#include "platform/app/System.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 
@@ -49,6 +56,7 @@ struct Options {
     // Frame -> events to push before it.
     std::multimap<int, SDL_Event> events;
     bool scripted = false;
+    std::string screenshot;
 };
 
 bool parseAt(const char* text, std::string& what, int& frame) {
@@ -125,6 +133,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (a == "--height") ok = positive(v, o.height) && o.height > 0;
         else if (a == "--click") ok = o.scripted = addClick(o, v);
         else if (a == "--key") ok = o.scripted = addKey(o, v);
+        else if (a == "--screenshot") o.screenshot = v;
         else ok = false;
         if (!ok) return false;
     }
@@ -194,6 +203,19 @@ private:
     }
 };
 
+// The default library from the manifest beside the program, through the
+// application's preloader; the loop turns until it is done. False when the
+// loop ended first (a library that fails to load throws its error).
+bool preloadAssets(platform::Application& app) {
+    platform::Assets::libraryPaths()["default"] = platform::System::applicationDirectory() + "manifest/default.json";
+    if (auto library = platform::Assets::getLibrary("default")) app.preloader().addLibrary(library);
+    else app.preloader().addLibraryName("default");
+    app.preloader().load();
+    while (!app.preloader().complete())
+        if (!app.step()) return false;
+    return true;
+}
+
 int run(const Options& o) {
     platform::Application app;
     app.meta()["company"] = "Velmora";
@@ -206,6 +228,11 @@ int run(const Options& o) {
     attrs.frameRate = 1000;
     attrs.context.vsync = false;
     platform::Window& window = app.createWindow(attrs);
+    window.setKeepFrames(!o.screenshot.empty());
+    if (!preloadAssets(app)) {
+        std::fprintf(stderr, "bunnymark: the assets did not load\n");
+        return 1;
+    }
 
     kite::initStatics();
     std::shared_ptr<BunnyState> state;
@@ -250,9 +277,10 @@ int run(const Options& o) {
     shown.frames = ran > 0 ? ran : 1;
     bunnies::report("kite-bunnymark", shown, totalMs, state->updateMs, totalMs - state->updateMs);
     if (o.scripted) std::printf("bunnies=%zu paused=%d\n", state->world.bunnies.size(), state->paused ? 1 : 0);
+    const int saved = o.screenshot.empty() ? 0 : examples::saveScreenshot(window, o.screenshot, "bunnymark");
     platform::Lib::current()->removeChild(game);
     kite::KtG::game = nullptr;
-    return 0;
+    return saved;
 }
 
 } // namespace
@@ -261,7 +289,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o)) {
         std::fprintf(stderr, "usage: bunnymark [--count N] [--frames F] [--width W] [--height H]"
-                             " [--click X,Y@FRAME] [--key P@FRAME]\n");
+                             " [--click X,Y@FRAME] [--key P@FRAME] [--screenshot FILE]\n");
         return 64;
     }
     return platform::runGuarded([&] { return run(o); });

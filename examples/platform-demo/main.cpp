@@ -8,6 +8,8 @@
 // writes the last frame as a PNG; --mouse moves the pointer there first.
 // QUORLET_RENDERER=software draws with the CPU renderer.
 
+#include "../support/Screenshot.h"
+
 #include "platform/app/Application.h"
 #include "platform/app/FatalError.h"
 #include "platform/app/Lib.h"
@@ -22,7 +24,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -225,12 +226,6 @@ private:
     }
 };
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 int run(const Options& o) {
     Application app;
     app.meta()["company"] = "Velmora";
@@ -257,16 +252,7 @@ int run(const Options& o) {
     window.setKeepFrames(!o.screenshot.empty());
     app.runFrames(o.frames);
     if (o.screenshot.empty()) return 0;
-    BitmapDataPtr frame = window.lastFrame();
-    if (!frame) {
-        std::fprintf(stderr, "platform-demo: the renderer gave no frame to save\n");
-        return 2;
-    }
-    if (!writeFile(o.screenshot, frame->encode(frame->rect()))) {
-        std::fprintf(stderr, "platform-demo: could not write %s\n", o.screenshot.c_str());
-        return 1;
-    }
-    return 0;
+    return examples::saveScreenshot(window, o.screenshot, "platform-demo");
 }
 
 } // namespace

@@ -357,12 +357,22 @@ void KtCamera::update(double elapsed) {
 
 void KtCamera::updateFlash(double elapsed) {
     if (_fxFlashAlpha <= 0) return;
-    _fxFlashAlpha -= elapsed / _fxFlashDuration;
+    // A duration written directly may be 0 or less: the flash ends at once
+    // instead of dividing by it.
+    if (_fxFlashDuration > 0) _fxFlashAlpha -= elapsed / _fxFlashDuration;
+    else _fxFlashAlpha = 0;
     if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete();
 }
 
 void KtCamera::updateFade(double elapsed) {
     if (_fxFadeDuration == 0) return;
+    // 0 means no fade runs; a negative duration written directly ends the
+    // fade at once, as the shortest one would.
+    if (_fxFadeDuration < 0) {
+        _fxFadeAlpha = _fxFadeIn ? 0 : 1;
+        completeFade();
+        return;
+    }
     if (_fxFadeIn) {
         _fxFadeAlpha -= elapsed / _fxFadeDuration;
         if (_fxFadeAlpha <= 0) {

@@ -175,6 +175,7 @@ int32_t KtG::set_updateFramerate(int32_t value) {
         warn("KtG.framerate: the game's framerate shouldn't be smaller than the flash framerate,"
              " since it can stop your game from updating.");
     updateFramerate_ = value;
+    if (!game) return value;
     game->_stepMS = std::abs(1000.0 / value);
     game->_stepSeconds = game->_stepMS / 1000;
     if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
@@ -190,6 +191,7 @@ int32_t KtG::set_drawFramerate(int32_t value) {
         warn("KtG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,"
              " since it can stop your game from updating.");
     drawFramerate_ = value;
+    if (!game) return value;
     if (platform::Stage* stage = game->stage()) stage->setFrameRate(drawFramerate_);
     game->_maxAccumulation = 2000.0 / drawFramerate_ - 1;
     if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
@@ -197,6 +199,11 @@ int32_t KtG::set_drawFramerate(int32_t value) {
 }
 
 void KtG::switchState(const std::shared_ptr<KtState>& nextState) {
+    // Refused before the outro, so the screen is not hidden for a switch to nothing.
+    if (!nextState) {
+        log->advanced("KtG.switchState: no next state was given, so the current state stays.", LogStyle::ERROR, true);
+        return;
+    }
     std::shared_ptr<KtState> stateOnCall = game ? game->_state : nullptr;
     if (!stateOnCall || !stateOnCall->switchTo(nextState)) return;
     std::weak_ptr<KtState> onCall = stateOnCall;

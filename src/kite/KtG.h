@@ -99,13 +99,15 @@ public:
 
     static int32_t get_updateFramerate() { return updateFramerate_; }
     static int32_t get_drawFramerate() { return drawFramerate_; }
-    // Both need KtG::game. A value of 0 or less is refused with a warning and
-    // the old rate stays (a step of 1000/0 ms would stop the loop).
+    // A value of 0 or less is refused with a warning and the old rate stays
+    // (a step of 1000/0 ms would stop the loop). Before a game exists only
+    // the value is kept; KtGame::create sets the rates it is given.
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
 
     // Asks the current state to leave for nextState; after its outro the
     // switch happens at the start of the next step. Only the last request counts.
+    // A null state is refused with an error log; the current state stays.
     static void switchState(const std::shared_ptr<KtState>& nextState);
 
     static bool get_fullscreen();

@@ -1,5 +1,6 @@
 #include "kite/KtGame.h"
 
+#include "kite/KtError.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtState.h"
@@ -67,8 +68,9 @@ void KtGame::onAddedToStage() {
     addChild(_inputContainer);
     soundTray = _customSoundTray ? _customSoundTray() : nullptr;
     if (soundTray) addChild(soundTray);
-    s->addEventListener(platform::Event::DEACTIVATE, [this](platform::Event&) { onFocusLost(); });
-    s->addEventListener(platform::Event::ACTIVATE, [this](platform::Event&) { onFocus(); });
+    stage_ = std::static_pointer_cast<platform::Stage>(s->weak_from_this().lock());
+    listenToStage(platform::Event::DEACTIVATE, &KtGame::onFocusLost);
+    listenToStage(platform::Event::ACTIVATE, &KtGame::onFocus);
     KtG::signals->preGameReset->dispatch();
     chooseFirstState();
     KtG::reset();
@@ -78,23 +80,50 @@ void KtGame::onAddedToStage() {
         KtG::log->advanced("KtG.updateFramerate: The update framerate shouldn't be smaller"
                            " than the draw framerate, since it can slow down your game.",
                            LogStyle::WARNING, true);
-    s->addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event&) { onEnterFrame(); });
-    s->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
+    listenToStage(platform::Event::ENTER_FRAME, &KtGame::onEnterFrame);
+    listenToStage(platform::Event::RESIZE, &KtGame::onResize);
     resizeGame(s->stageWidth(), s->stageHeight());
     assetsListener_ = platform::Assets::addEventListener(platform::Event::CHANGE, [](platform::Event&) {
         if (KtG::bitmap) KtG::bitmap->onAssetsReload();
     });
 }
 
+// The stage and the asset registry may outlive the game; neither may call it
+// once it is gone.
 KtGame::~KtGame() {
     if (assetsListener_ != 0) platform::Assets::removeEventListener(platform::Event::CHANGE, assetsListener_);
+    if (auto s = stage_.lock())
+        for (const auto& [type, id] : stageListeners_) s->removeEventListener(type, id);
 }
+
+void KtGame::listenToStage(const char* type, void (KtGame::*handler)()) {
+    if (auto s = stage_.lock())
+        stageListeners_.emplace_back(type, s->addEventListener(type, [this, handler](platform::Event&) { (this->*handler)(); }));
+}
+
+namespace {
+
+void logError(const std::string& text) { KtG::log->advanced(text, LogStyle::ERROR, true); }
+
+} // namespace
 
 // The splash runs once, before the initial state, unless the game skips it;
 // it sets _gameJustStarted itself when it hands over.
 void KtGame::chooseFirstState() {
     if (_skipSplash || KtSplash::nextState) {
-        _requestedState = _initialState();
+        std::shared_ptr<KtState> first = _initialState();
+        if (!first) {
+            const std::string text = "KtGame: the initial state's factory gave no state";
+            // A game reset keeps the state it has; a game without one cannot start.
+            if (_state) {
+                logError(text + ", so the current state stays.");
+                _requestedState = _state;
+                return;
+            }
+            logError(text + ", so the game cannot start.");
+            throw KtError(text + ", so the game cannot start.");
+        }
+        _requestedState = std::move(first);
         if (!KtSplash::nextState) _gameJustStarted = true;
     } else {
         KtSplash::nextState = _initialState;
@@ -104,6 +133,12 @@ void KtGame::chooseFirstState() {
 }
 
 void KtGame::switchState() {
+    // A null request (written directly) would crash in create: keep the state.
+    if (!_requestedState) {
+        logError("KtGame.switchState: no state was requested, so the current state stays.");
+        _requestedState = _state;
+        return;
+    }
     KtG::cameras->reset();
     KtG::inputs->onStateSwitch();
     KtG::sound->destroy();
@@ -145,7 +180,9 @@ void KtGame::startClock() {
 
 void KtGame::onEnterFrame() {
     ticks = getTimer() - _startTime;
-    _elapsedMS = static_cast<double>(ticks - _total);
+    // A clock that goes backwards (a replaced getTimer) gives no time, never
+    // negative time.
+    _elapsedMS = static_cast<double>(std::max<int64_t>(0, ticks - _total));
     _total = ticks;
     // Real frame time, also while the game is paused below.
     if (soundTray && soundTray->active) soundTray->update(_elapsedMS);

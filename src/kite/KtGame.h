@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kite {
 
@@ -42,7 +44,8 @@ public:
     bool _skipSplash = false;
     bool _startFullscreen = false;
     bool _resetGame = false;
-    // Makes the first state; a plain KtState when none is given.
+    // Makes the first state; a plain KtState when none is given. A factory
+    // that gives null stops the start with a KtError.
     std::function<std::shared_ptr<KtState>()> _initialState;
     std::shared_ptr<KtState> _state;
     std::shared_ptr<KtState> _requestedState;
@@ -96,6 +99,10 @@ private:
     bool created_ = false;
     // The asset registry outlives every game; the listener must not.
     platform::ListenerId assetsListener_ = 0;
+    // The stage may outlive the game too: its listeners go with the game.
+    std::weak_ptr<platform::Stage> stage_;
+    std::vector<std::pair<const char*, platform::ListenerId>> stageListeners_;
+    void listenToStage(const char* type, void (KtGame::*handler)());
 };
 
 } // namespace kite

@@ -200,6 +200,37 @@ TEST_F(CameraTest, FlashRunsItsCallbackOnceAndFadeStaysAtOne) {
     EXPECT_EQ(camera->_fxFadeAlpha, 0);
 }
 
+// A duration written directly never divides by zero: a flash of 0 or less,
+// or a fade of less than 0, ends at the next update and calls back once.
+TEST_F(CameraTest, EffectsWithNoDurationLeftEndAtOnce) {
+    auto camera = make<KtCamera>(0, 0, 200, 100);
+    for (double duration : {0.0, -1.0}) {
+        for (double elapsed : {0.0, 1 / 60.0}) {
+            SCOPED_TRACE("duration " + std::to_string(duration) + ", elapsed " + std::to_string(elapsed));
+            int flashes = 0;
+            camera->flash(0xFFFFFFFF, 0.5, [&] { ++flashes; }, true);
+            camera->_fxFlashDuration = duration;
+            camera->update(elapsed);
+            EXPECT_EQ(camera->_fxFlashAlpha, 0);
+            EXPECT_EQ(flashes, 1);
+            camera->update(elapsed);
+            EXPECT_EQ(flashes, 1);
+        }
+    }
+    for (bool fadeIn : {false, true}) {
+        SCOPED_TRACE(fadeIn ? "fade in" : "fade out");
+        int fades = 0;
+        camera->fade(0xFF000000, 0.5, fadeIn, [&] { ++fades; }, true);
+        camera->_fxFadeDuration = -0.5;
+        camera->update(1 / 60.0);
+        EXPECT_EQ(camera->_fxFadeAlpha, fadeIn ? 0 : 1);
+        EXPECT_EQ(camera->_fxFadeDuration, 0);
+        EXPECT_EQ(fades, 1);
+        camera->update(1 / 60.0);
+        EXPECT_EQ(fades, 1);
+    }
+}
+
 TEST_F(CameraTest, ShakeMovesOnlyTheAskedAxesForOneStep) {
     auto camera = make<KtCamera>(0, 0, 200, 100);
     const double restX = camera->flashSprite->x(), restY = camera->flashSprite->y();

@@ -1,6 +1,7 @@
 #include "kite/KtGame.h"
 
 #include "kite/KtCamera.h"
+#include "kite/KtError.h"
 #include "kite/KtG.h"
 #include "kite/input/IKtInputManager.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
@@ -14,6 +15,7 @@
 #include "kite/KtState.h"
 #include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
@@ -375,4 +377,100 @@ TEST_F(KtGameLoopTest, TheGameHearsAssetChangesUntilItGoes) {
         KtG::game = nullptr;
     }
     EXPECT_EQ(assets.hasEventListener(platform::Event::CHANGE), before);
+}
+
+namespace {
+
+// The error lines about states that KtG::log receives while it lives (the
+// test's game also reports its missing save name and cursor image).
+struct ErrorLog {
+    std::vector<std::string> lines;
+    ErrorLog() {
+        KtG::log->setSink([this](const std::string& text, const kite::LogStyle& style) {
+            if (&style == kite::LogStyle::ERROR.get() && text.find(" state") != std::string::npos)
+                lines.push_back(text);
+        });
+    }
+    ~ErrorLog() { KtG::log->setSink(nullptr); }
+};
+
+} // namespace
+
+TEST_F(KtGameLoopTest, ASwitchToNoStateIsRefusedAndTheCurrentStateStays) {
+    ErrorLog errors;
+    std::shared_ptr<BoxesState> first;
+    auto game = makeGame([&] { return first = kite::make<BoxesState>(); });
+    frame(17);
+    KtG::switchState(nullptr);
+    frame(17);
+    EXPECT_EQ(game->_state, first);
+    EXPECT_EQ(game->_requestedState, first);
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{
+                                "[ERROR] KtG.switchState: no next state was given, so the current state stays."}));
+
+    // Written past KtG::switchState, the request is refused at the switch.
+    errors.lines.clear();
+    game->_requestedState = nullptr;
+    frame(17);
+    EXPECT_EQ(game->_state, first);
+    EXPECT_EQ(game->_requestedState, first);
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{
+                                "[ERROR] KtGame.switchState: no state was requested, so the current state stays."}));
+    const int updates = first->updates;
+    frame(17);
+    EXPECT_EQ(first->updates, updates + 1);
+}
+
+TEST_F(KtGameLoopTest, AFirstStateFactoryThatGivesNothing) {
+    ErrorLog errors;
+    bool giveNothing = true;
+    std::shared_ptr<BoxesState> first;
+    auto factory = [&]() -> std::shared_ptr<KtState> {
+        if (giveNothing) return nullptr;
+        return first = kite::make<BoxesState>();
+    };
+    const std::string refused = "KtGame: the initial state's factory gave no state, so the game cannot start.";
+    try {
+        makeGame(factory);
+        ADD_FAILURE() << "the game started without a state";
+    } catch (const kite::KtError& e) {
+        EXPECT_EQ(std::string(e.what()), refused);
+    }
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{"[ERROR] " + refused}));
+    stage->removeChildren();
+    KtG::game = nullptr;
+
+    // A game reset whose factory gives nothing keeps the state it has.
+    giveNothing = false;
+    auto game = makeGame(factory);
+    ASSERT_TRUE(first);
+    auto kept = first;
+    errors.lines.clear();
+    giveNothing = true;
+    game->_resetGame = true;
+    frame(17);
+    frame(17);
+    EXPECT_EQ(game->_state, kept);
+    EXPECT_GT(kept->updates, 0);
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{
+                                "[ERROR] KtGame: the initial state's factory gave no state, so the current state stays."}));
+}
+
+TEST_F(KtGameLoopTest, AGameFreedWhileItsStageLivesLeavesNoListenerOnTheStage) {
+    const char* types[] = {platform::Event::ENTER_FRAME, platform::Event::RESIZE, platform::Event::ACTIVATE,
+                           platform::Event::DEACTIVATE};
+    std::weak_ptr<KtGame> freed;
+    {
+        auto game = makeGame([] { return kite::make<BoxesState>(); });
+        freed = game;
+        for (const char* type : types) EXPECT_TRUE(stage->hasEventListener(type)) << type;
+        stage->removeChild(game);
+        KtG::game = nullptr;
+    }
+    ASSERT_TRUE(freed.expired());
+    for (const char* type : types) {
+        EXPECT_FALSE(stage->hasEventListener(type)) << type;
+        platform::Event e(type);
+        stage->dispatchEvent(e); // calls nothing of the freed game
+    }
 }

@@ -124,6 +124,43 @@ TEST_F(KtGameTest, FramerateOfZeroOrLessIsRefused) {
     }
 }
 
+TEST_F(KtGameTest, FrameratesSetBeforeAnyGameAreKeptUntilTheGameSetsItsOwn) {
+    ASSERT_FALSE(KtG::game);
+    EXPECT_EQ(KtG::set_updateFramerate(30), 30);
+    EXPECT_EQ(KtG::set_drawFramerate(20), 20);
+    EXPECT_EQ(KtG::get_updateFramerate(), 30);
+    EXPECT_EQ(KtG::get_drawFramerate(), 20);
+    KtG::set_updateFramerate(0); // still refused, with its warning
+    EXPECT_EQ(KtG::get_updateFramerate(), 30);
+    auto game = CountingGame::make(50, 25);
+    EXPECT_EQ(KtG::get_updateFramerate(), 50);
+    EXPECT_EQ(KtG::get_drawFramerate(), 25);
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 50);
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 25 - 1);
+}
+
+// A replaced getTimer may jump back; the loop sees no time pass, then goes on
+// from the new reading.
+TEST_F(KtGameTest, AClockGoingBackwardsGivesNoTimeNotNegativeTime) {
+    auto game = startedGame();
+    tick(*game, 0);
+    ASSERT_EQ(game->steps, 1);
+    const double accumulator = game->_accumulator;
+    tick(*game, -1000);
+    EXPECT_EQ(game->_elapsedMS, 0);
+    EXPECT_DOUBLE_EQ(game->_accumulator, accumulator);
+    tick(*game, 17);
+    EXPECT_EQ(game->_elapsedMS, 17);
+    EXPECT_EQ(game->steps, 2);
+
+    KtG::fixedTimestep = false;
+    tick(*game, -5000);
+    tick(*game, 20);
+    ASSERT_EQ(game->elapsedPerStep.size(), 4u);
+    EXPECT_EQ(game->elapsedPerStep[2], 0);
+    EXPECT_DOUBLE_EQ(game->elapsedPerStep[3], 0.02);
+}
+
 TEST_F(KtGameTest, AccumulatorRunsOneStepPerStepLengthUpToTheCap) {
     auto game = startedGame();
     tick(*game, 0); // the accumulator starts at one step

@@ -80,8 +80,17 @@ std::vector<PngChunk> PngChunks::read(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> PngChunks::write(const std::vector<PngChunk>& chunks) {
     std::vector<std::uint8_t> out = signature();
-    for (const PngChunk& chunk : chunks) {
-        if (chunk.type.size() != 4) throw Error("PNG chunk type must have 4 letters: \"" + chunk.type + "\"");
+    bool ended = false;
+    for (std::size_t index = 0; index < chunks.size(); ++index) {
+        const PngChunk& chunk = chunks[index];
+        // What read would refuse or drop is refused here, so a written file
+        // always reads back as the chunks it was made from.
+        if (chunk.type.size() != 4 || !std::all_of(chunk.type.begin(), chunk.type.end(), [](char c) {
+                return isLetter(static_cast<std::uint8_t>(c));
+            }))
+            throw Error("PNG chunk type must have 4 letters: \"" + chunk.type + "\"");
+        if (ended) throw Error(chunkName(index, chunk.type) + " comes after IEND");
+        ended = chunk.type == "IEND";
         if (chunk.data.size() > kMaxChunkLength) throw Error("PNG chunk \"" + chunk.type + "\" is too large");
         appendBE32(out, static_cast<std::uint32_t>(chunk.data.size()));
         std::size_t typeStart = out.size();

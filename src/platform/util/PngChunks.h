@@ -19,6 +19,8 @@ public:
     // Raises platform::Error naming what is wrong: the signature, a chunk that
     // runs past the end, a bad type or a CRC mismatch. Reading stops after IEND.
     static std::vector<PngChunk> read(const std::vector<std::uint8_t>& bytes);
+    // Raises platform::Error for a type that is not four ASCII letters and for
+    // a chunk after IEND: read would refuse the one and drop the other.
     static std::vector<std::uint8_t> write(const std::vector<PngChunk>& chunks);
     static const std::vector<std::uint8_t>& signature();
 };

@@ -1,5 +1,5 @@
 #include "platform/display/BitmapData.h"
-#include "support/TempDir.h"
+#include "support/Artefacts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,12 +36,6 @@ int runDemo(const std::string& renderer, const std::string& screenshot) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
-}
-
-BitmapDataPtr readPng(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return BitmapData::decodePng(bytes);
 }
 
 int channelDistance(std::uint32_t a, std::uint32_t b) {
@@ -92,15 +84,17 @@ void expectPicture(const BitmapData& frame, const char* renderer) {
 
 TEST(PlatformDemoTest, BothRenderersDrawTheSamePicture) {
     if (!std::filesystem::exists(kDemo)) GTEST_SKIP() << "examples are not built";
-    testing_support::TempDir dir;
-    const auto gl = dir / "gl.png";
-    const auto sw = dir / "sw.png";
+    // Kept for a look after the run.
+    const auto gl = testing_support::artefactPath("platform-demo-opengl.png");
+    const auto sw = testing_support::artefactPath("platform-demo-software.png");
+    std::filesystem::remove(gl);
+    std::filesystem::remove(sw);
     const int glCode = runDemo("", gl.string());
     const int swCode = runDemo("software", sw.string());
     ASSERT_EQ(glCode, 0);
     ASSERT_EQ(swCode, 0);
-    BitmapDataPtr a = readPng(gl);
-    BitmapDataPtr b = readPng(sw);
+    BitmapDataPtr a = testing_support::readPngFile(gl);
+    BitmapDataPtr b = testing_support::readPngFile(sw);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     expectPicture(*a, "opengl");

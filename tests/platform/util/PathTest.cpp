@@ -9,6 +9,7 @@ using platform::Path;
 namespace {
 
 struct Case {
+    const char* name;
     const char* input;
     const char* expected;
 };
@@ -23,34 +24,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NormalizeTest,
     ::testing::Values(
         // The engine save's folder: storage dir + "/../../../" + company.
-        Case{"D/Velmora/QuorletBrindory/" "/../../../" "Velmora", "D/Velmora"},
-        Case{"/home/u/.local/share/Velmora/QuorletBrindory//../../../Velmora", "/home/u/.local/share/Velmora"},
-        Case{"D\\Velmora\\QuorletBrindory\\/../../../Velmora", "D/Velmora"},
-        Case{"a/b/c", "a/b/c"},
-        Case{"a\\b\\c", "a/b/c"},
-        Case{"a/./b/.", "a/b"},
-        Case{"a/b/../c", "a/c"},
-        Case{"../a", "../a"},
-        Case{"../../a", "../../a"},
-        Case{"a/../../b", "../b"},
-        Case{"..", ".."},
-        Case{".", ""},
-        Case{"", ""},
-        Case{"/", "/"},
-        Case{"/a/b", "/a/b"},
-        Case{"/a/../b", "/b"},
+        Case{"EngineSaveFolder", "D/Velmora/QuorletBrindory/" "/../../../" "Velmora", "D/Velmora"},
+        Case{"EngineSaveFolderAtHome", "/home/u/.local/share/Velmora/QuorletBrindory//../../../Velmora",
+             "/home/u/.local/share/Velmora"},
+        Case{"EngineSaveFolderWithBackslashes", "D\\Velmora\\QuorletBrindory\\/../../../Velmora", "D/Velmora"},
+        Case{"Plain", "a/b/c", "a/b/c"},
+        Case{"Backslashes", "a\\b\\c", "a/b/c"},
+        Case{"DotSegments", "a/./b/.", "a/b"},
+        Case{"DotDotInside", "a/b/../c", "a/c"},
+        Case{"LeadingDotDot", "../a", "../a"},
+        Case{"TwoLeadingDotDots", "../../a", "../../a"},
+        Case{"DotDotPastTheStart", "a/../../b", "../b"},
+        Case{"DotDotAlone", "..", ".."},
+        Case{"DotAlone", ".", ""},
+        Case{"Empty", "", ""},
+        Case{"Root", "/", "/"},
+        Case{"Absolute", "/a/b", "/a/b"},
+        Case{"AbsoluteDotDot", "/a/../b", "/b"},
         // The leading empty segment is listed, so ".." can remove it.
-        Case{"/..", ""},
-        Case{"a//b", "a/b"},
-        Case{"a///b/", "a/b/"},
-        Case{"//a", "/a"},
-        Case{"a/b/", "a/b/"},
+        Case{"DotDotAtTheRoot", "/..", ""},
+        Case{"DoubleSlash", "a//b", "a/b"},
+        Case{"TripleSlashAndTrailingSlash", "a///b/", "a/b/"},
+        Case{"LeadingDoubleSlash", "//a", "/a"},
+        Case{"TrailingSlash", "a/b/", "a/b/"},
         // An empty segment counts as a segment for "..".
-        Case{"a/b//..", "a/b"},
-        Case{"http://host/x", "http://host/x"},
-        Case{"c:\\dir\\\\file", "c:/dir/file"},
-        Case{"a:///b//c", "a:///b/c"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+        Case{"DotDotAfterAnEmptySegment", "a/b//..", "a/b"},
+        Case{"Url", "http://host/x", "http://host/x"},
+        Case{"DriveLetter", "c:\\dir\\\\file", "c:/dir/file"},
+        Case{"SchemeWithTripleSlash", "a:///b//c", "a:///b/c"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(PathTest, JoinDropsEmptyPartsAndNormalises) {
     EXPECT_EQ(Path::join({"/data/Velmora/QuorletBrindory/", "quorlets"}), "/data/Velmora/QuorletBrindory/quorlets");

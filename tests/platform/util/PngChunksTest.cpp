@@ -157,4 +157,27 @@ TEST(PngChunksTest, WriterRefusesABadType) {
     EXPECT_THROW(PngChunks::write({PngChunk{"abc", {}}}), platform::Error);
 }
 
+std::string writeErrorOf(const std::vector<PngChunk>& chunks) {
+    try {
+        PngChunks::write(chunks);
+    } catch (const platform::Error& e) {
+        return e.message();
+    }
+    return "(no error)";
+}
+
+// What the writer accepts, the reader gives back unchanged.
+TEST(PngChunksTest, WriterRefusesWhatTheReaderWouldRefuseOrDrop) {
+    const PngChunk end{"IEND", {}};
+    for (const char* type : {"ab1d", "IHD ", "IH\xC3\x84", "----", "IHDRX"})
+        EXPECT_EQ(writeErrorOf({PngChunk{type, {1}}, end}), "PNG chunk type must have 4 letters: \"" + std::string(type) + "\"")
+            << type;
+    EXPECT_EQ(writeErrorOf({PngChunk{"IHDR", {1}}, end, PngChunk{"quOr", {2}}}),
+              "PNG chunk 2 (\"quOr\") comes after IEND");
+    EXPECT_EQ(writeErrorOf({end, end}), "PNG chunk 1 (\"IEND\") comes after IEND");
+
+    const std::vector<PngChunk> fine = {PngChunk{"IHDR", {1, 2}}, PngChunk{"quOr", {3}}, end};
+    EXPECT_EQ(PngChunks::read(PngChunks::write(fine)), fine);
+}
+
 } // namespace

@@ -1,0 +1,22 @@
+#include "support/Artefacts.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace testing_support {
+
+std::filesystem::path artefactPath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(QB_BINARY_DIR) / "bin" / "artefacts";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+platform::BitmapDataPtr readPngFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::BitmapData::decodePng(bytes);
+}
+
+} // namespace testing_support
