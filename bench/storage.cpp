@@ -5,7 +5,11 @@
 //
 // BM_Load200 drives the main thread as fast as completions arrive;
 // BM_Load200AtFrames runs the main-thread queue once per 60 Hz frame, as
-// the game's event loop does. Each prints milliseconds per run and the goal.
+// the game's event loop does. Each prints milliseconds per run and the goal,
+// beside a reference measured in the same process: the 200 files read and
+// decoded one after another (serial_decode_ms), and for the save the encoding
+// of the new picture alone (encode_ms), with the ratios. On a busy machine,
+// compare the ratios; the pictures' fresh memory (128 MB) is part of the load.
 
 #include "game/QuorletGame.h"
 #include "game/QuorletRecord.h"
@@ -14,11 +18,13 @@
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
 #include "kite/KtStatics.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/app/GUID.h"
 #include "platform/app/MainThread.h"
 #include "platform/app/System.h"
 #include "platform/display/BitmapData.h"
+#include "platform/util/FileSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +118,26 @@ double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The reference on this machine at this moment: every stored file read and
+// decoded one after another on one thread, nothing else.
+double serialDecodeMs(double* kbPerFile) {
+    std::vector<std::string> paths;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(store().dir + "quorlets"))
+        if (e.is_regular_file()) paths.push_back(e.path().string());
+    std::size_t bytes = 0;
+    // Kept, as the load keeps them: fresh memory for every picture.
+    std::vector<platform::BitmapDataPtr> kept;
+    auto start = std::chrono::steady_clock::now();
+    for (const auto& path : paths) {
+        auto data = platform::FileSystem::readBytes(path);
+        bytes += data.size();
+        kept.push_back(platform::BitmapData::decodePng(data));
+    }
+    double ms = msSince(start);
+    *kbPerFile = paths.empty() ? 0 : static_cast<double>(bytes) / 1024.0 / static_cast<double>(paths.size());
+    return ms;
+}
+
 void load(benchmark::State& state, bool atFrames) {
     store();
     double totalMs = 0, worstMs = 0;
@@ -139,8 +165,14 @@ void load(benchmark::State& state, bool atFrames) {
         kite::KtG::bitmap->reset();
         state.ResumeTiming();
     }
+    double kb = 0;
+    double reference = serialDecodeMs(&kb);
+    double mean = totalMs / static_cast<double>(state.iterations());
     state.counters["quorlets"] = static_cast<double>(loaded);
-    state.counters["ms/load"] = totalMs / static_cast<double>(state.iterations());
+    state.counters["kB/file"] = kb;
+    state.counters["ms/load"] = mean;
+    state.counters["serial_decode_ms"] = reference;
+    state.counters["load/serial"] = mean / reference;
     state.counters["worst_ms"] = worstMs;
     state.counters["goal_ms"] = 1000;
 }
@@ -153,7 +185,7 @@ void BM_SaveWithOneNew(benchmark::State& state) {
     save::FileSystemSave save;
     game::SavedGame game{{3, 4, 5}, s.saved};
     save.saveGame(game); // every stored file is known to this save
-    double totalMs = 0, worstMs = 0;
+    double totalMs = 0, worstMs = 0, encodeMs = 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -167,11 +199,19 @@ void BM_SaveWithOneNew(benchmark::State& state) {
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
         state.PauseTiming();
+        // The reference: encoding that picture alone, which the save must do.
+        auto encodeStart = std::chrono::steady_clock::now();
+        auto bitmap = fresh->sprite->get_graphic()->get_bitmap();
+        benchmark::DoNotOptimize(bitmap->encode(bitmap->rect()));
+        encodeMs += msSince(encodeStart);
         game.quorlets.pop_back();
         std::filesystem::remove(s.dir + "quorlets/" + fresh->id + ".png");
         state.ResumeTiming();
     }
-    state.counters["ms/save"] = totalMs / static_cast<double>(state.iterations());
+    double runs = static_cast<double>(state.iterations());
+    state.counters["ms/save"] = totalMs / runs;
+    state.counters["encode_ms"] = encodeMs / runs;
+    state.counters["save/encode"] = totalMs / encodeMs;
     state.counters["worst_ms"] = worstMs;
     state.counters["goal_ms"] = 50;
 }

@@ -68,7 +68,7 @@ public:
     virtual std::string describe(const FileReference& ref) const;
 
     // How many quorlet files are read and decoding at once during a load.
-    static constexpr int kLoadAhead = 4;
+    static constexpr int kLoadAhead = 16;
     // The points of a file without usable ones in its "quOr" chunk.
     static constexpr game::QuorletStats kDefaultStats{1, 1, 1};
 

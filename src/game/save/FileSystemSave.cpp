@@ -190,8 +190,16 @@ std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
 }
 
 void FileSystemSave::saveGameData(const GameData& data) {
+    std::string path = gameDataPath();
+    std::string text = platform::Json::stringify(data.toJson());
+    // Most saves leave the best totals as they were: a file that already
+    // holds exactly this text is not written again.
+    try {
+        if (FileSystem::exists(path) && !FileSystem::isDirectory(path) && FileSystem::readText(path) == text) return;
+    } catch (const platform::Error&) {
+    }
     FileSystem::createDirectory(baseDirectory());
-    FileSystem::writeTextAtomic(gameDataPath(), platform::Json::stringify(data.toJson()));
+    FileSystem::writeTextAtomic(path, text);
 }
 
 } // namespace save

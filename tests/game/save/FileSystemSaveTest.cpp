@@ -112,6 +112,16 @@ TEST_F(FileSystemSaveTest, SavingAgainChangesOnlyGameJson) {
     EXPECT_EQ(inodeOf("quorlets/{A}.png"), inode);
 }
 
+TEST_F(FileSystemSaveTest, GameJsonIsWrittenOnlyWhenItsTextWouldChange) {
+    save.saveGame(game({}, {1, 2, 3}));
+    ino_t inode = inodeOf("game.json");
+    save.saveGame(game({}, {1, 2, 3}));
+    EXPECT_EQ(inodeOf("game.json"), inode) << "the same text is not written again";
+    writeText("game.json", R"({"maxStats":{"working":1,"cooking":2,"mining":3}})");
+    save.saveGame(game({}, {1, 2, 3}));
+    EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":1,"cooking":2,"mining":3},"version":1})");
+}
+
 TEST_F(FileSystemSaveTest, ALocationChangeIsAMove) {
     auto q = makeQuorlet("{A}", QuorletLocation::NONE, {1, 2, 3});
     save.saveGame(game({q}));
