@@ -78,12 +78,18 @@ std::string FileSystemSave::describe(const FileReference& ref) const {
 
 bool FileSystemSave::hasStoredId(const std::string& id) const {
     if (AbstractSave::hasStoredId(id)) return true;
-    if (!Path::isSafeFileName(FileReference::fileNameFor(id))) return false;
-    for (QuorletLocation location :
-         {QuorletLocation::NONE, QuorletLocation::MINE, QuorletLocation::KITCHEN, QuorletLocation::OFFICE}) {
-        if (FileSystem::exists(storedPath(location, FileReference::fileNameFor(id)))) return true;
+    std::string name = FileReference::fileNameFor(id);
+    if (!Path::isSafeFileName(name)) return false;
+    try {
+        for (QuorletLocation location :
+             {QuorletLocation::NONE, QuorletLocation::MINE, QuorletLocation::KITCHEN, QuorletLocation::OFFICE}) {
+            if (FileSystem::exists(storedPath(location, name))) return true;
+        }
+        return FileSystem::exists(Path::childPath(releasedDirectory(), name));
+    } catch (const platform::Error&) {
+        // No storage folder to be had: nothing is stored there either.
+        return false;
     }
-    return FileSystem::exists(Path::childPath(releasedDirectory(), FileReference::fileNameFor(id)));
 }
 
 std::vector<FileReference> FileSystemSave::loadQuorletReferences() {
