@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 using cdb::ColumnType;
@@ -32,6 +33,8 @@ struct TypeCase {
     const char* typeStr;
     ColumnType expected;
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
 class GetTypeTest : public ::testing::TestWithParam<TypeCase> {};
 

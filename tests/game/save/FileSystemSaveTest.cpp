@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <unistd.h>
 
 using game::QuorletLocation;
@@ -274,6 +275,8 @@ struct BadFile {
     std::function<std::vector<uint8_t>(std::vector<uint8_t>)> spoil;
     const char* why;
 };
+
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
 
 std::vector<uint8_t> setBE32(std::vector<uint8_t> bytes, std::size_t at, uint32_t v) {
     bytes[at] = uint8_t(v >> 24);
