@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -17,6 +18,9 @@ std::string withSlash(std::string s) {
     if (s.empty() || s.back() != '/') s += '/';
     return s;
 }
+
+std::mutex overrideMutex;
+std::optional<std::string> storageOverride;
 
 std::string takeSdlString(char* s) {
     if (!s) return {};
@@ -42,7 +46,16 @@ std::string System::storageDirectoryFor(const std::string& company, const std::s
     return withSlash(path);
 }
 
+void System::setStorageDirectoryOverride(std::optional<std::string> dir) {
+    std::lock_guard<std::mutex> lock(overrideMutex);
+    storageOverride = dir ? std::optional<std::string>(withSlash(*dir)) : std::nullopt;
+}
+
 std::string System::applicationStorageDirectory() {
+    {
+        std::lock_guard<std::mutex> lock(overrideMutex);
+        if (storageOverride) return *storageOverride;
+    }
     static std::once_flag once;
     static std::string dir;
     std::call_once(once, [] {

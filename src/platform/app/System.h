@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -13,6 +14,10 @@ public:
     // "MyCompany" / "MyApplication"), ending with "/", and kept for the run.
     // It lies under $XDG_DATA_HOME (default ~/.local/share).
     static std::string applicationStorageDirectory();
+    // While set, applicationStorageDirectory returns this folder instead (with
+    // a "/" added when missing), so tests can give each case its own saves.
+    // Clearing it brings back the application's folder.
+    static void setStorageDirectoryOverride(std::optional<std::string> dir);
     // The folder for a company and file name, made when missing; throws
     // platform::Error when it cannot be had.
     static std::string storageDirectoryFor(const std::string& company, const std::string& file);

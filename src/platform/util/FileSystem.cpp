@@ -27,10 +27,42 @@ void syncFolder(const std::string& dir) {
     ::close(fd);
 }
 
+constexpr const char* kTempMarker = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;
+
+std::string folderPrefix(const std::string& dir) {
+    return dir.empty() ? std::string() : (dir == "/" ? dir : dir + "/");
+}
+
 std::string uniqueTempPattern(const std::string& path) {
-    std::string dir = Path::directory(path);
-    std::string prefix = dir.empty() ? std::string() : (dir == "/" ? dir : dir + "/");
-    return prefix + "." + Path::fileName(path) + ".tmp-XXXXXX";
+    return folderPrefix(Path::directory(path)) + "." + Path::fileName(path) + kTempMarker + "XXXXXX";
+}
+
+bool isTempSuffix(std::string_view s) {
+    if (s.size() != kTempSuffixLength) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the listed names of dir that are temporary files of target (of any
+// target when it is empty). Only regular files go; a folder of that name stays.
+int removeTemporaries(const std::string& dir, const std::string& target) {
+    std::vector<std::string> names;
+    try {
+        names = FileSystem::readDirectory(dir.empty() ? "." : dir);
+    } catch (const Error&) {
+        return 0;
+    }
+    int removed = 0;
+    for (const std::string& name : names) {
+        if (!FileSystem::isTemporaryName(name, target)) continue;
+        std::string full = folderPrefix(dir) + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 // The temporary file starts private; give it the target's mode, or the usual
@@ -123,7 +155,12 @@ void FileSystem::writeText(const std::string& path, const std::string& text) {
     writeBytes(path, Bytes(text.begin(), text.end()));
 }
 
-void FileSystem::writeBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook) {
+namespace {
+
+enum class Target { Replace, MustBeNew };
+
+void writeAtomic(const std::string& path, const FileSystem::Bytes& bytes, const FileSystem::FailurePoint& hook,
+                 Target target) {
     FileOutput temp = FileOutput::createUnique(uniqueTempPattern(path));
     try {
         temp.setMode(modeFor(path));
@@ -133,7 +170,9 @@ void FileSystem::writeBytesAtomic(const std::string& path, const Bytes& bytes, c
         if (hook) hook("synced");
         temp.close();
         if (hook) hook("before-rename");
-        if (std::rename(temp.path().c_str(), path.c_str()) != 0) {
+        if (target == Target::MustBeNew) {
+            FileSystem::rename(temp.path(), path);
+        } else if (std::rename(temp.path().c_str(), path.c_str()) != 0) {
             throw Error("Could not replace " + path + " (" + std::strerror(errno) + ")");
         }
     } catch (...) {
@@ -141,7 +180,36 @@ void FileSystem::writeBytesAtomic(const std::string& path, const Bytes& bytes, c
         throw;
     }
     syncFolder(Path::directory(path));
+    // Writes killed before their rename left their temporary files; this one
+    // has landed, so theirs are of no use any more.
+    FileSystem::removeStaleTemporaries(path);
 }
+
+} // namespace
+
+void FileSystem::writeBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook) {
+    writeAtomic(path, bytes, hook, Target::Replace);
+}
+
+void FileSystem::writeNewBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook) {
+    writeAtomic(path, bytes, hook, Target::MustBeNew);
+}
+
+bool FileSystem::isTemporaryName(const std::string& name, const std::string& target) {
+    std::size_t marker = name.rfind(kTempMarker);
+    if (name.size() < 2 || name[0] != '.' || marker == std::string::npos || marker < 2) return false;
+    if (!isTempSuffix(std::string_view(name).substr(marker + std::strlen(kTempMarker)))) return false;
+    if (target.empty()) return true;
+    return marker - 1 == target.size() && name.compare(1, marker - 1, target) == 0;
+}
+
+int FileSystem::removeStaleTemporaries(const std::string& path) {
+    std::string name = Path::fileName(path);
+    if (name.empty()) return 0;
+    return removeTemporaries(Path::directory(path), name);
+}
+
+int FileSystem::removeStaleTemporariesIn(const std::string& dir) { return removeTemporaries(dir, {}); }
 
 void FileSystem::writeTextAtomic(const std::string& path, const std::string& text, const FailurePoint& hook) {
     writeBytesAtomic(path, Bytes(text.begin(), text.end()), hook);

@@ -38,8 +38,23 @@ public:
     // The hook, when given, is called at the named steps "written", "synced" and
     // "before-rename"; throwing from it stands for a failure at that step.
     using FailurePoint = std::function<void(const std::string& step)>;
+    // After a write succeeds, the temporary files that earlier interrupted
+    // writes of the same target left beside it are removed.
     static void writeBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook = {});
     static void writeTextAtomic(const std::string& path, const std::string& text, const FailurePoint& hook = {});
+    // The same for a file that must not exist yet: the final rename refuses an
+    // existing target ("Could not rename") and the target is left as it was.
+    static void writeNewBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook = {});
+
+    // Temporary files of atomic writes are named "." + target name + ".tmp-"
+    // + six letters or digits. True for such a name, of any target when
+    // target is empty.
+    static bool isTemporaryName(const std::string& name, const std::string& target = {});
+    // Removes the temporary files that writes of path left beside it; other
+    // files stay. Returns how many were removed; failures are ignored.
+    static int removeStaleTemporaries(const std::string& path);
+    // The same for the temporary files of every target in a folder.
+    static int removeStaleTemporariesIn(const std::string& dir);
 };
 
 } // namespace platform

@@ -71,6 +71,16 @@ TEST(SystemTest, StorageDirectoryComesFromTheMetadataUnderXdgDataHomeAndStaysFix
     EXPECT_EQ(System::applicationStorageDirectory(), dir);
 }
 
+TEST(SystemTest, StorageDirectoryOverrideMovesTheFolderUntilCleared) {
+    std::string normal = System::applicationStorageDirectory();
+    System::setStorageDirectoryOverride("/tmp/somewhere");
+    EXPECT_EQ(System::applicationStorageDirectory(), "/tmp/somewhere/");
+    System::setStorageDirectoryOverride("/tmp/else/");
+    EXPECT_EQ(System::applicationStorageDirectory(), "/tmp/else/");
+    System::setStorageDirectoryOverride(std::nullopt);
+    EXPECT_EQ(System::applicationStorageDirectory(), normal);
+}
+
 TEST(SystemTest, StorageDirectoryForAnyNamesEndsWithASlash) {
     std::string dir = System::storageDirectoryFor("MyCompany", "MyApplication");
     EXPECT_EQ(dir.substr(dir.size() - std::string("MyCompany/MyApplication/").size()), "MyCompany/MyApplication/");

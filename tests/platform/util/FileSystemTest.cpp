@@ -160,6 +160,63 @@ TEST(FileSystemTest, AtomicWriteIntoAMissingFolderFailsCleanly) {
     EXPECT_EQ(errorOf([&] { FileSystem::writeTextAtomic(path, "x"); }).rfind("file_open: ", 0), 0u);
 }
 
+// What killed writes leave behind: temporary files of the target and of
+// another file, beside look-alikes that are no temporary files.
+void writeStaleFixture(const TempDir& dir) {
+    for (const char* name : {".game.json.tmp-Ab12Cd", ".game.json.tmp-000000", ".other.sol.tmp-XyZ789", "other.sol",
+                             ".game.json.tmp-short", "game.json.tmp-ABCDEF", ".game.json.tmp-ABCDEF.bak",
+                             ".game.json.tmp-AB_DEF", ".xgame.json.tmp-ABCDEF"}) {
+        FileSystem::writeText((dir / name).string(), "stale");
+    }
+    FileSystem::createDirectory((dir / ".game.json.tmp-Folder").string());
+}
+
+TEST(FileSystemTest, AFinishedAtomicWriteRemovesTheStaleTemporaryFilesOfItsTargetOnly) {
+    TempDir dir;
+    writeStaleFixture(dir);
+    std::string path = (dir / "game.json").string();
+    // A failed write cleans nothing up.
+    auto fail = [](const std::string& at) {
+        if (at == "synced") throw platform::Error("killed");
+    };
+    EXPECT_EQ(errorOf([&] { FileSystem::writeTextAtomic(path, "x", fail); }), "killed");
+    EXPECT_TRUE(FileSystem::exists((dir / ".game.json.tmp-Ab12Cd").string()));
+
+    FileSystem::writeTextAtomic(path, "{}");
+    EXPECT_EQ(FileSystem::readText(path), "{}");
+    EXPECT_EQ(FileSystem::readDirectory(dir.str()),
+              (std::vector<std::string>{".game.json.tmp-ABCDEF.bak", ".game.json.tmp-AB_DEF", ".game.json.tmp-Folder",
+                                        ".game.json.tmp-short", ".other.sol.tmp-XyZ789", ".xgame.json.tmp-ABCDEF",
+                                        "game.json", "game.json.tmp-ABCDEF", "other.sol"}));
+}
+
+TEST(FileSystemTest, TemporaryNamesAndTheFolderSweep) {
+    EXPECT_TRUE(FileSystem::isTemporaryName(".a.png.tmp-Ab12Cd"));
+    EXPECT_TRUE(FileSystem::isTemporaryName(".a.png.tmp-Ab12Cd", "a.png"));
+    EXPECT_FALSE(FileSystem::isTemporaryName(".a.png.tmp-Ab12Cd", "b.png"));
+    EXPECT_FALSE(FileSystem::isTemporaryName(".a.png.tmp-Ab12Cd", "a"));
+    for (const char* name : {"..tmp-ABCDEF", ".tmp-ABCDEF", "a.png.tmp-ABCDEF", ".a.tmp-ABCDE", ".a.tmp-ABCDEFG", ".a.tmp-AB/DEF"})
+        EXPECT_FALSE(FileSystem::isTemporaryName(name)) << name;
+
+    TempDir dir;
+    writeStaleFixture(dir);
+    EXPECT_EQ(FileSystem::removeStaleTemporariesIn(dir.str()), 4);
+    EXPECT_FALSE(FileSystem::exists((dir / ".other.sol.tmp-XyZ789").string()));
+    EXPECT_TRUE(FileSystem::exists((dir / "other.sol").string()));
+    EXPECT_TRUE(FileSystem::isDirectory((dir / ".game.json.tmp-Folder").string()));
+    EXPECT_EQ(FileSystem::removeStaleTemporariesIn((dir / "missing").string()), 0);
+}
+
+TEST(FileSystemTest, AtomicWriteOfANewFileRefusesAnExistingOne) {
+    TempDir dir;
+    std::string path = (dir / "q.png").string();
+    FileSystem::writeNewBytesAtomic(path, {1, 2, 3});
+    EXPECT_EQ(FileSystem::readBytes(path), (FileSystem::Bytes{1, 2, 3}));
+    EXPECT_EQ(errorOf([&] { FileSystem::writeNewBytesAtomic(path, {9}); }), "Could not rename");
+    EXPECT_EQ(FileSystem::readBytes(path), (FileSystem::Bytes{1, 2, 3}));
+    EXPECT_EQ(FileSystem::readDirectory(dir.str()), std::vector<std::string>{"q.png"});
+}
+
 } // namespace
 
 namespace {

@@ -79,6 +79,11 @@ std::shared_ptr<KtSharedObject> KtSharedObject::getLocal(const std::optional<std
         // An unreadable file is no failure: the save starts empty.
     }
     if (path.empty()) path = getDefaultLocalPath();
+    // Flushes killed before their rename left temporary files beside the save.
+    try {
+        platform::FileSystem::removeStaleTemporaries(getPath(path, *name));
+    } catch (...) {
+    }
 
     auto object = std::make_shared<KtSharedObject>();
     object->data = KtRecord::make();

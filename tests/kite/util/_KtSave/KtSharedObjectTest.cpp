@@ -115,6 +115,21 @@ TEST_F(KtSharedObjectTest, FailedWriteReportsOneAndKeepsTheOldFile) {
     EXPECT_EQ(FileSystem::readDirectory(folder()), std::vector<std::string>{"keep.sol"});
 }
 
+TEST_F(KtSharedObjectTest, StaleTemporaryFilesOfTheSaveGoAtStartAndAfterAFlushOthersStay) {
+    // What flushes killed before their rename leave, beside another save's.
+    FileSystem::createDirectory(folder());
+    for (const char* name : {".keep.sol.tmp-Ab12Cd", ".keep.sol.tmp-777777", ".other.sol.tmp-Ab12Cd", "other.sol"})
+        FileSystem::writeText(folder() + name, "stale");
+    auto so = KtSharedObject::getLocal(std::string("keep"));
+    EXPECT_EQ(FileSystem::readDirectory(folder()), (std::vector<std::string>{".other.sol.tmp-Ab12Cd", "other.sol"}));
+
+    FileSystem::writeText(folder() + ".keep.sol.tmp-Later1", "stale");
+    so->data.asRecord()->set("mute", true);
+    ASSERT_EQ(so->flush(), 0);
+    EXPECT_EQ(FileSystem::readDirectory(folder()),
+              (std::vector<std::string>{".other.sol.tmp-Ab12Cd", "keep.sol", "other.sol"}));
+}
+
 TEST_F(KtSharedObjectTest, ClearThatCannotDeleteReportsFalse) {
     // A non-empty folder in the file's place can not be deleted as a file.
     FileSystem::createDirectory(folder() + "stuck.sol/inside");

@@ -1,0 +1,294 @@
+#include "game/save/AbstractSave.h"
+
+#include "kite/KtError.h"
+#include "kite/KtG.h"
+#include "kite/KtMake.h"
+#include "kite/KtSprite.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/util/PngChunks.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <utility>
+
+namespace save {
+
+namespace {
+
+using game::QuorletPtr;
+using game::SavedGame;
+using SpritePtr = std::shared_ptr<kite::KtSprite>;
+
+constexpr const char* kChunkType = "quOr";
+
+std::uint32_t readBE32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// The size a file's header names, when it is a reasonable one for a
+// placeholder picture.
+std::pair<int, int> placeholderSize(const std::vector<platform::PngChunk>& chunks) {
+    if (!chunks.empty() && chunks[0].type == "IHDR" && chunks[0].data.size() >= 8) {
+        std::uint32_t w = readBE32(chunks[0].data.data()), h = readBE32(chunks[0].data.data() + 4);
+        if (w >= 1 && h >= 1 && w <= 1024 && h <= 1024) return {static_cast<int>(w), static_cast<int>(h)};
+    }
+    return {400, 400};
+}
+
+// The picture shown for a file whose image does not decode: grey with a
+// darker frame.
+platform::BitmapDataPtr placeholderBitmap(int width, int height) {
+    auto bitmap = platform::BitmapData::create(width, height, true, 0xFF9E9E9E);
+    int border = std::max(1, std::min(width, height) / 16);
+    if (width > 2 * border && height > 2 * border)
+        bitmap->fillRect(platform::Rectangle(border, border, width - 2 * border, height - 2 * border), 0xFFD6D6D6);
+    return bitmap;
+}
+
+// The "stats" record of a chunk's JSON, when there is one.
+const platform::Json::Value* statsOf(const std::optional<platform::Json::Value>& data) {
+    if (!data || !data->is_object()) return nullptr;
+    auto it = data->find("stats");
+    return it != data->end() && it->is_object() ? &*it : nullptr;
+}
+
+} // namespace
+
+// Reads and decodes up to kLoadAhead files ahead of the one whose record is
+// taken next, and takes the records in listing order.
+class AbstractSave::Loader : public std::enable_shared_from_this<Loader> {
+public:
+    Loader(AbstractSave& save, std::vector<FileReference> refs, game::QuorletStats maxStats)
+        : save_(save), refs_(std::move(refs)), loads_(refs_.size()), started_(refs_.size(), false) {
+        result_.maxStats = maxStats;
+    }
+
+    platform::Future<SavedGame> run() {
+        advance();
+        return promise_.future();
+    }
+
+private:
+    void startUpTo(std::size_t end) {
+        for (std::size_t i = next_; i < std::min(end, refs_.size()); ++i) {
+            if (started_[i]) continue;
+            started_[i] = true;
+            try {
+                loads_[i] = save_.loadQuorlet(refs_[i]);
+            } catch (const std::exception& e) {
+                loads_[i] = platform::Future<QuorletPtr>::withError(e.what());
+            }
+        }
+    }
+
+    void advance() {
+        while (next_ < refs_.size()) {
+            startUpTo(next_ + kLoadAhead);
+            const auto& load = loads_[next_];
+            if (!load.isDone()) {
+                auto self = shared_from_this();
+                load.onComplete([self](const QuorletPtr&) { self->advance(); });
+                load.onError([self](const std::string&) { self->advance(); });
+                return;
+            }
+            take(refs_[next_], load);
+            loads_[next_] = {};
+            ++next_;
+        }
+        promise_.complete(std::move(result_));
+    }
+
+    void take(const FileReference& ref, const platform::Future<QuorletPtr>& load) {
+        if (load.isComplete() && load.value()) {
+            result_.quorlets.push_back(load.value());
+            save_.known_.insert(keyOf(ref));
+            return;
+        }
+        std::string why = load.isError() ? load.error() : "no quorlet";
+        report("Could not load the quorlet file " + save_.describe(ref) + ": " + why +
+               ". It is skipped and left in place.");
+    }
+
+    AbstractSave& save_;
+    std::vector<FileReference> refs_;
+    std::vector<platform::Future<QuorletPtr>> loads_;
+    std::vector<bool> started_;
+    std::size_t next_ = 0;
+    SavedGame result_;
+    platform::Promise<SavedGame> promise_;
+};
+
+void AbstractSave::report(const std::string& message) {
+    if (kite::KtG::log) kite::KtG::log->advanced(message, kite::LogStyle::ERROR, true);
+}
+
+std::string AbstractSave::keyOf(const FileReference& ref) {
+    return std::to_string(game::locationIndex(ref.location)) + "/" + ref.fileName;
+}
+
+std::string AbstractSave::describe(const FileReference& ref) const {
+    return toString(ref.location) + " " + ref.fileName;
+}
+
+bool AbstractSave::hasStoredId(const std::string& id) const { return storedIds_.count(id) > 0; }
+
+void AbstractSave::saveQuorlet(const QuorletPtr&) {}
+void AbstractSave::moveQuorlet(const QuorletPtr&, const FileReference&) {}
+void AbstractSave::deleteQuorlet(const FileReference&) {}
+void AbstractSave::saveGameData(const GameData&) {}
+
+platform::Future<QuorletPtr> AbstractSave::loadQuorlet(const FileReference&) {
+    return platform::Future<QuorletPtr>::withError("This save stores no quorlets");
+}
+
+std::vector<FileReference> AbstractSave::firstOfEachId(std::vector<FileReference> refs, bool reportSkipped) {
+    std::vector<FileReference> kept;
+    std::map<std::string, std::size_t> first;
+    for (FileReference& ref : refs) {
+        storedIds_.insert(ref.id);
+        auto [at, isNew] = first.emplace(ref.id, kept.size());
+        if (isNew) {
+            kept.push_back(std::move(ref));
+        } else if (reportSkipped) {
+            report("Quorlet file " + describe(ref) + " has the id of " + describe(kept[at->second]) +
+                   ", which is loaded instead. It is left alone.");
+        }
+    }
+    return kept;
+}
+
+void AbstractSave::saveGame(const SavedGame& data) {
+    std::optional<std::vector<FileReference>> refs;
+    try {
+        refs = firstOfEachId(loadQuorletReferences(), false);
+    } catch (const std::exception& e) {
+        report(std::string("Could not list the stored quorlets: ") + e.what() +
+               ". No quorlet file is written, moved or released this time.");
+    }
+    if (refs) {
+        std::set<std::string> ids;
+        for (const QuorletPtr& q : data.quorlets) {
+            if (!q) continue;
+            if (!ids.insert(q->id).second) {
+                report("Quorlet " + q->id + " is in the list twice; it is saved once.");
+                continue;
+            }
+            auto ref = std::find_if(refs->begin(), refs->end(), [&q](const FileReference& r) { return r.id == q->id; });
+            try {
+                if (ref == refs->end()) {
+                    saveQuorlet(q);
+                    storedIds_.insert(q->id);
+                    known_.insert(keyOf(FileReference::of(q->id, q->location)));
+                } else if (ref->location != q->location) {
+                    moveQuorlet(q, *ref);
+                    known_.erase(keyOf(*ref));
+                    known_.insert(keyOf(FileReference{ref->id, q->location, ref->fileName}));
+                } else {
+                    // Already in place; an existing file is never rewritten.
+                    known_.insert(keyOf(*ref));
+                }
+            } catch (const std::exception& e) {
+                report("Could not save quorlet " + q->id + ": " + e.what() + ". The next save tries again.");
+            }
+        }
+        for (const FileReference& ref : *refs) {
+            if (ids.count(ref.id) || !known_.count(keyOf(ref))) continue;
+            try {
+                deleteQuorlet(ref);
+                known_.erase(keyOf(ref));
+            } catch (const std::exception& e) {
+                report("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
+                       ". The next save tries again.");
+            }
+        }
+    }
+    try {
+        saveGameData(GameData{data.maxStats, 1});
+    } catch (const std::exception& e) {
+        report(std::string("Could not save the game data: ") + e.what() + ". The next save tries again.");
+    }
+}
+
+GameData AbstractSave::readGameData() {
+    std::optional<platform::Json::Value> raw;
+    try {
+        raw = loadGameData();
+    } catch (const std::exception& e) {
+        report(std::string("Could not read the game data: ") + e.what() + ". The best totals start at 0.");
+        return {};
+    }
+    if (!raw) return {};
+    auto maxStats = raw->is_object() ? raw->find("maxStats") : raw->end();
+    if (!raw->is_object() || maxStats == raw->end() || !maxStats->is_object()) {
+        report("The game data holds no best totals (\"maxStats\"); they start at 0.");
+        return {};
+    }
+    return GameData{game::QuorletStats::fromJson(*maxStats), 1};
+}
+
+platform::Future<SavedGame> AbstractSave::loadGame() {
+    std::vector<FileReference> refs;
+    try {
+        refs = firstOfEachId(loadQuorletReferences(), true);
+    } catch (const std::exception& e) {
+        report(std::string("Could not list the stored quorlets: ") + e.what());
+        return platform::Future<SavedGame>::withError(e.what());
+    }
+    GameData gameData = readGameData();
+    return std::make_shared<Loader>(*this, std::move(refs), gameData.maxStats)->run();
+}
+
+void AbstractSave::writePngData(const game::QuorletRecord& quorlet, std::vector<std::uint8_t>& output) {
+    const auto& graphic = quorlet.sprite ? quorlet.sprite->get_graphic() : nullptr;
+    platform::BitmapDataPtr bitmap = graphic ? graphic->get_bitmap() : nullptr;
+    if (!bitmap || bitmap->disposed() || bitmap->width() <= 0 || bitmap->height() <= 0)
+        throw kite::KtError("Quorlet " + quorlet.id + " has no picture to save");
+    std::vector<std::uint8_t> png = bitmap->encode(bitmap->rect(), platform::PNGEncoderOptions{false});
+    if (png.empty()) throw kite::KtError("The picture of quorlet " + quorlet.id + " could not be encoded");
+
+    std::vector<platform::PngChunk> chunks = platform::PngChunks::read(png);
+    std::erase_if(chunks, [](const platform::PngChunk& c) { return c.type == "IEND"; });
+    std::string json = platform::Json::stringify(ChunkRecord{quorlet.stats, 1}.toJson());
+    chunks.push_back({kChunkType, std::vector<std::uint8_t>(json.begin(), json.end())});
+    chunks.push_back({"IEND", {}});
+    std::vector<std::uint8_t> bytes = platform::PngChunks::write(chunks);
+    output.insert(output.end(), bytes.begin(), bytes.end());
+}
+
+PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::string& source) {
+    std::vector<platform::PngChunk> chunks = platform::PngChunks::read(input);
+
+    const platform::PngChunk* last = nullptr;
+    for (const auto& chunk : chunks)
+        if (chunk.type == kChunkType) last = &chunk;
+    std::optional<platform::Json::Value> data;
+    if (last) data = platform::Json::parse(std::string(last->data.begin(), last->data.end()));
+
+    PngData png;
+    if (const platform::Json::Value* stats = statsOf(data)) {
+        png.stats = game::QuorletStats::fromJson(*stats);
+    } else {
+        report(std::string("Quorlet PNG is missing \"") + kChunkType + "\" chunk. Will use default data instead.");
+        png.stats = kDefaultStats;
+    }
+
+    auto [width, height] = placeholderSize(chunks);
+    png.sprite = platform::BitmapData::loadFromBytes(std::move(input))
+                     .then([width, height, source](const platform::BitmapDataPtr& bitmap) {
+                         platform::BitmapDataPtr shown = bitmap;
+                         if (!shown) {
+                             report("The picture of quorlet file " + source +
+                                    " could not be decoded; a placeholder is shown. The file is kept as it is.");
+                             shown = placeholderBitmap(width, height);
+                         }
+                         return platform::Future<SpritePtr>::withValue(kite::make<kite::KtSprite>(0.0, 0.0, shown));
+                     });
+    return png;
+}
+
+} // namespace save

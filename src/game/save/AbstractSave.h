@@ -1,0 +1,95 @@
+#pragma once
+
+#include "game/QuorletRecord.h"
+#include "game/save/SaveRecords.h"
+#include "platform/app/Future.h"
+#include "platform/util/Json.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace save {
+
+// The base of a save backend: keeps the stored quorlet files in line with the
+// model's list (saveGame), reads them back (loadGame), and is the codec of the
+// quorlet file (a PNG whose "quOr" chunk, just before IEND, holds the points).
+// Where files are and how they are listed, written, moved and read is left to
+// the storage operations below, which a backend overrides.
+//
+// Nothing here ever costs the player a stored quorlet:
+// - every storage failure is logged and the rest of the save goes on; the next
+//   save tries again, since each save starts from what the storage holds;
+// - only a file that this save loaded or wrote is ever released; a file that
+//   failed to load, a second file with an id already seen and anything else
+//   it never knew are left where they are.
+class AbstractSave {
+public:
+    virtual ~AbstractSave() = default;
+
+    // Writes new quorlets, moves those whose location changed, releases those
+    // no longer in the list and writes the game data. Never throws.
+    void saveGame(const game::SavedGame& data);
+    // Every stored quorlet in the order of the listing, and the best totals.
+    // A file that fails to load is logged and skipped; a picture that fails to
+    // decode gets a placeholder. Fails only when the stored set can not be
+    // listed. Pictures are decoded a few files ahead on worker threads; the
+    // records are made on the main thread, one after another.
+    platform::Future<game::SavedGame> loadGame();
+
+    // Appends the quorlet file: the encoder's chunks without IEND, "quOr"
+    // with the compact JSON of the points, then IEND. Raises when the quorlet
+    // has no picture.
+    void writePngData(const game::QuorletRecord& quorlet, std::vector<std::uint8_t>& output);
+    // Reads a quorlet file. Raises platform::Error for a broken file (the
+    // signature, a chunk's length or CRC, a "quOr" that is not JSON). A file
+    // without usable points in "quOr" gets 1, 1, 1 and a log line. The
+    // picture's future gives a placeholder when it does not decode; source
+    // names the file in that log line.
+    PngData readPngData(std::vector<std::uint8_t> input, const std::string& source = "");
+
+    // True when a stored file, loaded or not, has the id: new ids avoid it.
+    virtual bool hasStoredId(const std::string& id) const;
+
+    // The storage operations. The bodies here store nothing.
+    virtual std::vector<FileReference> loadQuorletReferences() { return {}; }
+    virtual void saveQuorlet(const game::QuorletPtr& quorlet);
+    virtual platform::Future<game::QuorletPtr> loadQuorlet(const FileReference& ref);
+    // Moves the file of from (keeping its name) to the quorlet's location.
+    virtual void moveQuorlet(const game::QuorletPtr& quorlet, const FileReference& from);
+    // Takes the file out of the stored set for good.
+    virtual void deleteQuorlet(const FileReference& ref);
+    // The stored game data as read, or none when nothing is stored.
+    virtual std::optional<platform::Json::Value> loadGameData() { return std::nullopt; }
+    virtual void saveGameData(const GameData& data);
+    // Where a file is, for log lines.
+    virtual std::string describe(const FileReference& ref) const;
+
+    // How many quorlet files are read and decoding at once during a load.
+    static constexpr int kLoadAhead = 16;
+    // The points of a file without usable ones in its "quOr" chunk.
+    static constexpr game::QuorletStats kDefaultStats{1, 1, 1};
+
+protected:
+    // Through KtG.log in the error style.
+    static void report(const std::string& message);
+    // The references with the first file of each id; later ones are reported
+    // when report is set and left out.
+    std::vector<FileReference> firstOfEachId(std::vector<FileReference> refs, bool reportSkipped);
+
+    // Files this save has loaded or written, by location and name: the only
+    // ones it may release.
+    std::set<std::string> known_;
+    // Every id seen in a listing, loaded or not.
+    std::set<std::string> storedIds_;
+
+    static std::string keyOf(const FileReference& ref);
+
+private:
+    class Loader;
+    GameData readGameData();
+};
+
+} // namespace save

@@ -1,0 +1,211 @@
+#include "game/save/FileSystemSave.h"
+
+#include "platform/app/System.h"
+#include "platform/errors/Error.h"
+#include "platform/util/FileSystem.h"
+#include "platform/util/Path.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace save {
+
+namespace {
+
+using game::QuorletLocation;
+using platform::FileSystem;
+using platform::Path;
+
+constexpr int kMaxReleasedNumber = 100000;
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::optional<QuorletLocation> locationFolder(const std::string& name) {
+    if (name == "mine") return QuorletLocation::MINE;
+    if (name == "kitchen") return QuorletLocation::KITCHEN;
+    if (name == "office") return QuorletLocation::OFFICE;
+    return std::nullopt;
+}
+
+// "{id}.png" for the first release of an id, then "{id}-1.png" and so on.
+std::string numberedName(const std::string& fileName, int n) {
+    if (n == 0) return fileName;
+    std::string ext = Path::extension(fileName);
+    std::string stem = Path::withoutExtension(fileName);
+    return stem + "-" + std::to_string(n) + (ext.empty() ? "" : "." + ext);
+}
+
+} // namespace
+
+std::string FileSystemSave::baseDirectory() {
+    std::string base = platform::System::applicationStorageDirectory();
+    if (base.empty() || base.back() != '/') base += '/';
+    return base;
+}
+
+std::string FileSystemSave::quorletDirectory() { return baseDirectory() + "quorlets"; }
+
+std::string FileSystemSave::getPathForLocation(QuorletLocation location) {
+    switch (location) {
+    case QuorletLocation::NONE: return "";
+    case QuorletLocation::MINE: return "mine";
+    case QuorletLocation::KITCHEN: return "kitchen";
+    case QuorletLocation::OFFICE: return "office";
+    }
+    return "";
+}
+
+std::string FileSystemSave::folderOf(QuorletLocation location) {
+    std::string folder = getPathForLocation(location);
+    return folder.empty() ? quorletDirectory() : quorletDirectory() + "/" + folder;
+}
+
+std::string FileSystemSave::releasedDirectory() { return quorletDirectory() + "/released"; }
+
+std::string FileSystemSave::gameDataPath() { return baseDirectory() + "game.json"; }
+
+std::string FileSystemSave::storedPath(QuorletLocation location, const std::string& fileName) {
+    return Path::childPath(folderOf(location), fileName);
+}
+
+std::string FileSystemSave::describe(const FileReference& ref) const {
+    std::string folder = folderOf(ref.location);
+    return Path::isSafeFileName(ref.fileName) ? folder + "/" + ref.fileName : folder + " (unsafe name)";
+}
+
+bool FileSystemSave::hasStoredId(const std::string& id) const {
+    if (AbstractSave::hasStoredId(id)) return true;
+    std::string name = FileReference::fileNameFor(id);
+    if (!Path::isSafeFileName(name)) return false;
+    try {
+        for (QuorletLocation location :
+             {QuorletLocation::NONE, QuorletLocation::MINE, QuorletLocation::KITCHEN, QuorletLocation::OFFICE}) {
+            if (FileSystem::exists(storedPath(location, name))) return true;
+        }
+        return FileSystem::exists(Path::childPath(releasedDirectory(), name));
+    } catch (const platform::Error&) {
+        // No storage folder to be had: nothing is stored there either.
+        return false;
+    }
+}
+
+std::vector<FileReference> FileSystemSave::loadQuorletReferences() {
+    std::string root = quorletDirectory();
+    FileSystem::createDirectory(root);
+    std::vector<FileReference> refs;
+    loadReferencesFromDir(root, QuorletLocation::NONE, refs);
+    return refs;
+}
+
+void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocation location,
+                                           std::vector<FileReference>& out) {
+    std::vector<std::string> names;
+    if (location == QuorletLocation::NONE) {
+        names = FileSystem::readDirectory(dir);
+    } else {
+        try {
+            names = FileSystem::readDirectory(dir);
+        } catch (const std::exception& e) {
+            // Its quorlets stay unknown this time, so nothing is done to them.
+            report(std::string("Could not list ") + dir + ": " + e.what() + ". Its quorlets are skipped.");
+            return;
+        }
+    }
+    for (const std::string& name : names) {
+        std::string full = dir + "/" + name;
+        if (FileSystem::isDirectory(full)) {
+            auto inner = locationFolder(name);
+            if (location == QuorletLocation::NONE && inner) loadReferencesFromDir(full, *inner, out);
+            continue;
+        }
+        if (FileSystem::isTemporaryName(name)) {
+            // Left by a write that was cut short; never part of the stored set.
+            try {
+                FileSystem::deleteFile(full);
+            } catch (const platform::Error&) {
+            }
+            continue;
+        }
+        if (lowerCase(Path::extension(name)) != "png") continue;
+        std::string id = Path::withoutExtension(name);
+        if (!Path::isSafeFileName(id)) {
+            report("Quorlet file " + full + " has no usable id in its name; it is skipped and left in place.");
+            continue;
+        }
+        out.push_back(FileReference{id, location, name});
+    }
+}
+
+void FileSystemSave::saveQuorlet(const game::QuorletPtr& quorlet) {
+    std::string path = storedPath(quorlet->location, FileReference::fileNameFor(quorlet->id));
+    std::vector<std::uint8_t> bytes;
+    writePngData(*quorlet, bytes);
+    FileSystem::createDirectory(Path::directory(path));
+    FileSystem::writeNewBytesAtomic(path, bytes);
+}
+
+platform::Future<game::QuorletPtr> FileSystemSave::loadQuorlet(const FileReference& ref) {
+    std::string path = storedPath(ref.location, ref.fileName);
+    PngData png = readPngData(FileSystem::readBytes(path), path);
+    FileReference where = ref;
+    game::QuorletStats stats = png.stats;
+    return png.sprite.then([where, stats](const std::shared_ptr<kite::KtSprite>& sprite) {
+        auto record = std::make_shared<game::QuorletRecord>();
+        record->id = where.id;
+        record->location = where.location;
+        record->sprite = sprite;
+        record->stats = stats;
+        return platform::Future<game::QuorletPtr>::withValue(record);
+    });
+}
+
+void FileSystemSave::moveQuorlet(const game::QuorletPtr& quorlet, const FileReference& from) {
+    std::string source = storedPath(from.location, from.fileName);
+    std::string target = storedPath(quorlet->location, from.fileName);
+    FileSystem::createDirectory(Path::directory(target));
+    FileSystem::rename(source, target);
+}
+
+void FileSystemSave::deleteQuorlet(const FileReference& ref) {
+    std::string source = storedPath(ref.location, ref.fileName);
+    std::string released = releasedDirectory();
+    FileSystem::createDirectory(released);
+    // A file of that name released before stays; this one takes a number.
+    for (int n = 0; n <= kMaxReleasedNumber; ++n) {
+        std::string target = Path::childPath(released, numberedName(ref.fileName, n));
+        if (FileSystem::exists(target)) continue;
+        try {
+            FileSystem::rename(source, target);
+            return;
+        } catch (const platform::Error&) {
+            // Taken between the check and the rename: try the next number.
+            if (!FileSystem::exists(target) || !FileSystem::exists(source)) throw;
+        }
+    }
+    throw platform::Error("Could not rename");
+}
+
+std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
+    std::string path = gameDataPath();
+    FileSystem::removeStaleTemporaries(path);
+    if (!FileSystem::exists(path)) return std::nullopt;
+    return platform::Json::parse(FileSystem::readText(path));
+}
+
+void FileSystemSave::saveGameData(const GameData& data) {
+    std::string path = gameDataPath();
+    std::string text = platform::Json::stringify(data.toJson());
+    // Most saves leave the best totals as they were: a file that already
+    // holds exactly this text is not written again.
+    try {
+        if (FileSystem::exists(path) && !FileSystem::isDirectory(path) && FileSystem::readText(path) == text) return;
+    } catch (const platform::Error&) {
+    }
+    FileSystem::createDirectory(baseDirectory());
+    FileSystem::writeTextAtomic(path, text);
+}
+
+} // namespace save

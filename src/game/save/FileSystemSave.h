@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/save/AbstractSave.h"
+
+#include <string>
+#include <vector>
+
+namespace save {
+
+// The game's save backend: under the per-user storage folder B lie
+// "game.json" and "quorlets", which holds the files of quorlets that work
+// nowhere, the folders "mine", "kitchen" and "office" with those working
+// there, and "released" with released ones, which are never read again.
+//
+// Paths are B + "quorlets" + "/" + folder + "/" + file name, put together by
+// concatenation and never normalised; a name that could leave its folder is
+// refused. Every file is written through a temporary file that is renamed
+// into place, and a rename never replaces a quorlet file.
+class FileSystemSave : public AbstractSave {
+public:
+    // The folder name of a location: "" for NONE, "mine", "kitchen", "office".
+    static std::string getPathForLocation(game::QuorletLocation location);
+    // Appends a reference for each quorlet file of dir; from the root (NONE)
+    // it walks the three location folders, and goes no deeper.
+    void loadReferencesFromDir(const std::string& dir, game::QuorletLocation location,
+                               std::vector<FileReference>& out);
+
+    std::vector<FileReference> loadQuorletReferences() override;
+    void saveQuorlet(const game::QuorletPtr& quorlet) override;
+    platform::Future<game::QuorletPtr> loadQuorlet(const FileReference& ref) override;
+    void moveQuorlet(const game::QuorletPtr& quorlet, const FileReference& from) override;
+    void deleteQuorlet(const FileReference& ref) override;
+    std::optional<platform::Json::Value> loadGameData() override;
+    void saveGameData(const GameData& data) override;
+    std::string describe(const FileReference& ref) const override;
+    bool hasStoredId(const std::string& id) const override;
+
+    // B, ending with "/": asked of the platform by every operation.
+    static std::string baseDirectory();
+    static std::string quorletDirectory();
+    static std::string folderOf(game::QuorletLocation location);
+    static std::string releasedDirectory();
+    static std::string gameDataPath();
+    // The file of that name in the location's folder.
+    static std::string storedPath(game::QuorletLocation location, const std::string& fileName);
+};
+
+} // namespace save

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/QuorletLocation.h"
+#include "game/QuorletStats.h"
+#include "platform/app/Future.h"
+#include "platform/util/Json.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kite {
+class KtSprite;
+}
+
+namespace save {
+
+// One stored quorlet file: the id its name gives, the location its folder
+// gives, and the name itself ("{id}.png", or "{id}.PNG" as found), which
+// moves and releases keep.
+struct FileReference {
+    std::string id;
+    game::QuorletLocation location = game::QuorletLocation::NONE;
+    std::string fileName;
+
+    // The name the game gives a new quorlet's file.
+    static std::string fileNameFor(const std::string& id) { return id + ".png"; }
+    static FileReference of(const std::string& id, game::QuorletLocation location) {
+        return FileReference{id, location, fileNameFor(id)};
+    }
+    bool operator==(const FileReference&) const = default;
+};
+
+// The content of "game.json".
+struct GameData {
+    game::QuorletStats maxStats;
+    int32_t version = 1;
+
+    // {"maxStats":{…},"version":1}
+    platform::Json::Value toJson() const;
+};
+
+// The content of a quorlet file's "quOr" chunk.
+struct ChunkRecord {
+    game::QuorletStats stats;
+    int32_t saveVersion = 1;
+
+    // {"stats":{…},"saveVersion":1}
+    platform::Json::Value toJson() const;
+};
+
+// What reading a quorlet file gives: its points at once, its picture when
+// decoded.
+struct PngData {
+    game::QuorletStats stats;
+    platform::Future<std::shared_ptr<kite::KtSprite>> sprite;
+};
+
+} // namespace save

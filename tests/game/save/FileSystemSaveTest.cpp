@@ -1,0 +1,488 @@
+#include "game/GameTestSupport.h"
+
+#include "game/save/FileSystemSave.h"
+#include "platform/errors/Error.h"
+
+#include <gmock/gmock.h>
+
+#include <ostream>
+#include <unistd.h>
+
+using game::QuorletLocation;
+using game::QuorletStats;
+using game::SavedGame;
+using game_test::chunkText;
+using game_test::chunkTypes;
+using game_test::GameTest;
+using save::FileReference;
+using save::FileSystemSave;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string kId = "{0A1B2C3D-4E5F-4A6B-8C7D-0123456789AB}";
+
+class FileSystemSaveTest : public GameTest {
+protected:
+    FileSystemSave save;
+
+    SavedGame game(std::vector<game::QuorletPtr> quorlets, QuorletStats maxStats = {}) {
+        return SavedGame{maxStats, std::move(quorlets)};
+    }
+    std::vector<std::string> refNames(const std::vector<FileReference>& refs) {
+        std::vector<std::string> out;
+        for (const auto& r : refs) out.push_back(FileSystemSave::getPathForLocation(r.location) + ":" + r.id + ":" + r.fileName);
+        return out;
+    }
+};
+
+TEST_F(FileSystemSaveTest, FirstRunMakesTheQuorletFolderAndFindsNothing) {
+    EXPECT_TRUE(save.loadQuorletReferences().empty());
+    EXPECT_TRUE(platform::FileSystem::isDirectory(at("quorlets")));
+    EXPECT_EQ(save.loadGameData(), std::nullopt);
+    SavedGame loaded = loadAll(save);
+    EXPECT_TRUE(loaded.quorlets.empty());
+    EXPECT_EQ(loaded.maxStats, QuorletStats{});
+}
+
+TEST_F(FileSystemSaveTest, LocationFolders) {
+    EXPECT_EQ(FileSystemSave::getPathForLocation(QuorletLocation::NONE), "");
+    EXPECT_EQ(FileSystemSave::getPathForLocation(QuorletLocation::MINE), "mine");
+    EXPECT_EQ(FileSystemSave::getPathForLocation(QuorletLocation::KITCHEN), "kitchen");
+    EXPECT_EQ(FileSystemSave::getPathForLocation(QuorletLocation::OFFICE), "office");
+    EXPECT_EQ(FileSystemSave::storedPath(QuorletLocation::NONE, "a.png"), storage / "quorlets/a.png");
+    EXPECT_EQ(FileSystemSave::storedPath(QuorletLocation::KITCHEN, "a.png"), storage / "quorlets/kitchen/a.png");
+    EXPECT_EQ(FileSystemSave::gameDataPath(), storage / "game.json");
+}
+
+TEST_F(FileSystemSaveTest, TheWalkFindsPngsInTheRootAndTheThreeLocationFoldersOnly) {
+    for (const char* f : {"quorlets/A.PNG", "quorlets/notes.txt", "quorlets/png", "quorlets/released/R.png",
+                          "quorlets/kitchen/K.png", "quorlets/kitchen/deep/D.png", "quorlets/Kitchen/C.png",
+                          "quorlets/mine/M.png", "quorlets/mine/x.jpg", "quorlets/office/O.Png",
+                          "quorlets/other/X.png", "quorlets/a.b.png"}) {
+        writeText(f, "");
+    }
+    EXPECT_THAT(refNames(save.loadQuorletReferences()),
+                ElementsAre(":A:A.PNG", ":a.b:a.b.png", "kitchen:K:K.png", "mine:M:M.png", "office:O:O.Png"));
+}
+
+TEST_F(FileSystemSaveTest, UnsafeIdsAreLoggedAndSkipped) {
+    for (const char* f : {"quorlets/.png", "quorlets/..png", "quorlets/...png", "quorlets/a\\b.png", "quorlets/ok.png"})
+        writeText(f, "");
+    EXPECT_THAT(refNames(save.loadQuorletReferences()), ElementsAre(":ok:ok.png"));
+    for (const char* name : {"/.png ", "/..png ", "/...png ", "/a\\b.png "})
+        EXPECT_TRUE(logHas(std::string("Quorlet file ") + at("quorlets") + name + "has no usable id")) << name;
+    EXPECT_TRUE(exists("quorlets/a\\b.png"));
+}
+
+TEST_F(FileSystemSaveTest, SavingANewQuorletWritesItsPngAndGameJson) {
+    auto q = makeQuorlet(kId, QuorletLocation::NONE, {3, 0, 2}, 5, 30, 20);
+    save.saveGame(game({q}, {0, 5, 1}));
+
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/" + kId + ".png"));
+    EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":0,"cooking":5,"mining":1},"version":1})");
+    auto png = bytesOf("quorlets/" + kId + ".png");
+    auto types = chunkTypes(png); // every chunk's CRC checked
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(types.front(), "IHDR");
+    EXPECT_THAT(std::vector<std::string>(types.end() - 2, types.end()), ElementsAre("quOr", "IEND"));
+    EXPECT_EQ(std::count(types.begin(), types.end(), "quOr"), 1);
+    EXPECT_EQ(chunkText(png, "quOr"), R"({"stats":{"working":3,"cooking":0,"mining":2},"saveVersion":1})");
+    // Still an ordinary picture of the quorlet.
+    auto decoded = platform::BitmapData::decodePng(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 30);
+    EXPECT_EQ(decoded->getPixel32(7, 3), patternPixel(7, 3, 5));
+}
+
+TEST_F(FileSystemSaveTest, SavingAgainChangesOnlyGameJson) {
+    auto a = makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1});
+    auto b = makeQuorlet("{B}", QuorletLocation::OFFICE, {2, 2, 2});
+    save.saveGame(game({a, b}, {1, 1, 1}));
+    auto before = snapshot();
+    ino_t inode = inodeOf("quorlets/{A}.png");
+    a->stats = {9, 9, 9}; // points never change in play; if they did, the file is not rewritten
+    save.saveGame(game({a, b}, {4, 4, 4}));
+    auto after = snapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        if (name == "game.json") EXPECT_NE(after[name], bytes);
+        else EXPECT_EQ(after[name], bytes) << name;
+    }
+    EXPECT_EQ(inodeOf("quorlets/{A}.png"), inode);
+}
+
+TEST_F(FileSystemSaveTest, GameJsonIsWrittenOnlyWhenItsTextWouldChange) {
+    save.saveGame(game({}, {1, 2, 3}));
+    ino_t inode = inodeOf("game.json");
+    save.saveGame(game({}, {1, 2, 3}));
+    EXPECT_EQ(inodeOf("game.json"), inode) << "the same text is not written again";
+    writeText("game.json", R"({"maxStats":{"working":1,"cooking":2,"mining":3}})");
+    save.saveGame(game({}, {1, 2, 3}));
+    EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":1,"cooking":2,"mining":3},"version":1})");
+}
+
+TEST_F(FileSystemSaveTest, ALocationChangeIsAMove) {
+    auto q = makeQuorlet("{A}", QuorletLocation::NONE, {1, 2, 3});
+    save.saveGame(game({q}));
+    auto bytes = bytesOf("quorlets/{A}.png");
+    ino_t inode = inodeOf("quorlets/{A}.png");
+    q->location = QuorletLocation::OFFICE;
+    save.saveGame(game({q}));
+    EXPECT_FALSE(exists("quorlets/{A}.png"));
+    EXPECT_EQ(bytesOf("quorlets/office/{A}.png"), bytes);
+    EXPECT_EQ(inodeOf("quorlets/office/{A}.png"), inode);
+    q->location = QuorletLocation::KITCHEN;
+    save.saveGame(game({q}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/kitchen/{A}.png"));
+}
+
+TEST_F(FileSystemSaveTest, ARemovedRecordGoesToReleased) {
+    auto a = makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1});
+    auto b = makeQuorlet("{B}", QuorletLocation::KITCHEN, {2, 2, 2});
+    save.saveGame(game({a, b}));
+    auto bytes = bytesOf("quorlets/kitchen/{B}.png");
+    save.saveGame(game({a}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{B}.png", "quorlets/{A}.png"));
+    EXPECT_EQ(bytesOf("quorlets/released/{B}.png"), bytes);
+    // Released files are never read again.
+    FileSystemSave fresh;
+    SavedGame loaded = loadAll(fresh);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{A}");
+}
+
+TEST_F(FileSystemSaveTest, AReleaseOntoAnEarlierReleasedFileTakesANumberedName) {
+    writeText("quorlets/released/{B}.png", "older");
+    writeText("quorlets/released/{B}-1.png", "older too");
+    auto b = makeQuorlet("{B}", QuorletLocation::NONE, {2, 2, 2});
+    save.saveGame(game({b}));
+    save.saveGame(game({}));
+    EXPECT_EQ(textOf("quorlets/released/{B}.png"), "older");
+    EXPECT_EQ(textOf("quorlets/released/{B}-1.png"), "older too");
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{B}-2.png"), "quOr"),
+              R"({"stats":{"working":2,"cooking":2,"mining":2},"saveVersion":1})");
+}
+
+TEST_F(FileSystemSaveTest, AReloadRoundTripsIdLocationStatsAndPixels) {
+    save.saveGame(game({makeQuorlet("{N}", QuorletLocation::NONE, {1, 2, 3}, 11, 40, 30),
+                        makeQuorlet("{M}", QuorletLocation::MINE, {4, 5, 6}, 22, 12, 50),
+                        makeQuorlet("{O}", QuorletLocation::OFFICE, {7, 8, 9}, 33, 64, 8)},
+                       {3, 6, 9}));
+    FileSystemSave fresh;
+    SavedGame loaded = loadAll(fresh);
+    EXPECT_EQ(loaded.maxStats, (QuorletStats{3, 6, 9}));
+    ASSERT_EQ(loaded.quorlets.size(), 3u);
+    // Listing order: the location folders sort before "{".
+    const struct {
+        const char* id;
+        QuorletLocation location;
+        QuorletStats stats;
+        int seed, w, h;
+    } expected[] = {{"{M}", QuorletLocation::MINE, {4, 5, 6}, 22, 12, 50},
+                    {"{O}", QuorletLocation::OFFICE, {7, 8, 9}, 33, 64, 8},
+                    {"{N}", QuorletLocation::NONE, {1, 2, 3}, 11, 40, 30}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& q = loaded.quorlets[i];
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(q->id, expected[i].id);
+        EXPECT_EQ(q->location, expected[i].location);
+        EXPECT_EQ(q->stats, expected[i].stats);
+        EXPECT_TRUE(hasPattern(q, expected[i].w, expected[i].h, expected[i].seed));
+        EXPECT_EQ(q->sprite->get_x(), 0);
+    }
+}
+
+TEST_F(FileSystemSaveTest, RecordsAreMadeOnTheMainThreadInListingOrder) {
+    for (int i = 0; i < 12; ++i) writeFile("quorlets/{" + std::string(1, char('a' + i)) + "}.png", quorletFile({i, 0, 0}, i, 200, 200));
+    auto future = save.loadGame();
+    EXPECT_FALSE(future.isDone());
+    // Workers decode; nothing completes until the main thread runs its tasks.
+    usleep(20000);
+    EXPECT_FALSE(future.isDone());
+    platform::MainThread::runUntilIdle();
+    ASSERT_TRUE(future.isComplete());
+    const auto& quorlets = future.value().quorlets;
+    ASSERT_EQ(quorlets.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(quorlets[i]->stats.working, i);
+}
+
+TEST_F(FileSystemSaveTest, GameJsonIsReadWhenNoQuorletIsStored) {
+    writeText("game.json", R"({"version":1,"maxStats":{"mining":6,"cooking":5,"working":4,"other":1}})");
+    SavedGame loaded = loadAll(save);
+    EXPECT_TRUE(loaded.quorlets.empty());
+    EXPECT_EQ(loaded.maxStats, (QuorletStats{4, 5, 6}));
+}
+
+TEST_F(FileSystemSaveTest, GameJsonWithoutUsableBestTotalsGivesZeros) {
+    for (const char* text : {"{}", R"({"maxStats":5})", "[1,2]", "not json", "", R"({"maxStats":null})"}) {
+        logged.clear();
+        writeText("game.json", text);
+        SavedGame loaded = loadAll(save);
+        EXPECT_EQ(loaded.maxStats, QuorletStats{}) << text;
+        EXPECT_FALSE(logged.empty()) << text;
+    }
+    writeText("game.json", R"({"maxStats":{"working":"7","cooking":1e30,"mining":-3.5}})");
+    EXPECT_EQ(loadAll(save).maxStats, (QuorletStats{0, std::numeric_limits<int32_t>::max(), -3}));
+}
+
+TEST_F(FileSystemSaveTest, AFileWithoutQuorChunkLoadsWithDefaultPointsAndIsNotRewritten) {
+    auto plain = patternBitmap(10, 10, 3)->encode(platform::Rectangle(0, 0, 10, 10));
+    writeFile("quorlets/mine/{P}.png", plain);
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 1, 1}));
+    EXPECT_TRUE(hasPattern(loaded.quorlets[0], 10, 10, 3));
+    EXPECT_THAT(logged, ::testing::Contains(HasSubstr(
+                            "Quorlet PNG is missing \"quOr\" chunk. Will use default data instead.")));
+    save.saveGame(loaded);
+    EXPECT_EQ(bytesOf("quorlets/mine/{P}.png"), plain);
+}
+
+// A quorlet file whose "quOr" chunk holds the given text.
+std::vector<uint8_t> withQuorText(const std::vector<uint8_t>& file, const std::vector<std::string>& texts) {
+    auto chunks = platform::PngChunks::read(file);
+    std::erase_if(chunks, [](const platform::PngChunk& c) { return c.type == "quOr" || c.type == "IEND"; });
+    for (const auto& text : texts) chunks.push_back({"quOr", std::vector<uint8_t>(text.begin(), text.end())});
+    chunks.push_back({"IEND", {}});
+    return platform::PngChunks::write(chunks);
+}
+
+TEST_F(FileSystemSaveTest, AQuorChunkWithoutUsableStatsCountsAsMissing) {
+    auto file = quorletFile({5, 5, 5});
+    for (const char* text : {R"({"saveVersion":1})", "[]", R"({"stats":3})", "7", R"({"stats":null})"}) {
+        logged.clear();
+        writeFile("quorlets/{Q}.png", withQuorText(file, {text}));
+        FileSystemSave fresh;
+        SavedGame loaded = loadAll(fresh);
+        ASSERT_EQ(loaded.quorlets.size(), 1u) << text;
+        EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 1, 1})) << text;
+        EXPECT_TRUE(logHas("Quorlet PNG is missing \"quOr\" chunk.")) << text;
+    }
+}
+
+TEST_F(FileSystemSaveTest, TheLastQuorChunkWinsAndKeysAreFoundByName) {
+    writeFile("quorlets/{Q}.png", withQuorText(quorletFile({5, 5, 5}),
+                                               {"not json either", R"({"saveVersion":9,"stats":{"mining":3,"working":1}})"}));
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 0, 3}));
+}
+
+struct BadFile {
+    const char* name;
+    std::function<std::vector<uint8_t>(std::vector<uint8_t>)> spoil;
+    const char* why;
+};
+
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+
+std::vector<uint8_t> setBE32(std::vector<uint8_t> bytes, std::size_t at, uint32_t v) {
+    bytes[at] = uint8_t(v >> 24);
+    bytes[at + 1] = uint8_t(v >> 16);
+    bytes[at + 2] = uint8_t(v >> 8);
+    bytes[at + 3] = uint8_t(v);
+    return bytes;
+}
+
+class BadQuorletFileTest : public FileSystemSaveTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadQuorletFileTest, IsLoggedSkippedLeftInPlaceAndNeverReleased) {
+    auto good = makeQuorlet("{GOOD}", QuorletLocation::KITCHEN, {1, 2, 3});
+    save.saveGame(game({good}));
+    auto bad = GetParam().spoil(quorletFile({4, 4, 4}));
+    writeFile("quorlets/{BAD}.png", bad);
+
+    FileSystemSave fresh;
+    SavedGame loaded = loadAll(fresh);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{GOOD}");
+    EXPECT_TRUE(logHas("Could not load the quorlet file " + at("quorlets/{BAD}.png") + ": ")) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(logHas(GetParam().why)) << ::testing::PrintToString(logged);
+
+    // Saved as loaded, then with every quorlet released: the bad file stays.
+    fresh.saveGame(loaded);
+    fresh.saveGame(game({}));
+    EXPECT_EQ(bytesOf("quorlets/{BAD}.png"), bad);
+    EXPECT_TRUE(exists("quorlets/released/{GOOD}.png"));
+    EXPECT_FALSE(exists("quorlets/released/{BAD}.png"));
+    EXPECT_TRUE(fresh.hasStoredId("{BAD}"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadQuorletFileTest,
+    ::testing::Values(
+        BadFile{"Signature", [](std::vector<uint8_t> b) { b[1] = 'Q'; return b; }, "bad signature"},
+        BadFile{"Crc", [](std::vector<uint8_t> b) { b[b.size() - 20] ^= 0x40; return b; }, "bad CRC"},
+        BadFile{"Truncated", [](std::vector<uint8_t> b) { b.resize(b.size() / 2); return b; }, "runs past the end"},
+        BadFile{"ChunkLengthBeyondTheFile", [](std::vector<uint8_t> b) { return setBE32(b, 33, 0x7FFFFF00u); },
+                "runs past the end"},
+        BadFile{"QuorNotJson", [](std::vector<uint8_t> b) { return withQuorText(b, {"{\"stats\":"}); },
+                "Invalid JSON"},
+        BadFile{"Empty", [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }, "bad signature"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(FileSystemSaveTest, AnUnreadableFileIsSkippedAndLeftAlone) {
+    writeFile("quorlets/{GOOD}.png", quorletFile({1, 1, 1}));
+    // A link to nowhere lists as a file but can not be opened.
+    ASSERT_EQ(::symlink((storage / "nowhere.png").c_str(), at("quorlets/{GONE}.png").c_str()), 0);
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_TRUE(logHas("file_open: " + at("quorlets/{GONE}.png")));
+    save.saveGame(game({}));
+    EXPECT_TRUE(std::filesystem::is_symlink(at("quorlets/{GONE}.png")));
+}
+
+TEST_F(FileSystemSaveTest, APictureThatDoesNotDecodeGetsAPlaceholderAndKeepsItsRecordAndFile) {
+    // Framing and CRCs are sound, the image data is not.
+    auto chunks = platform::PngChunks::read(quorletFile({2, 3, 4}, 1, 60, 50));
+    for (auto& chunk : chunks)
+        if (chunk.type == "IDAT") std::fill(chunk.data.begin(), chunk.data.end(), uint8_t(0x5A));
+    auto broken = platform::PngChunks::write(chunks);
+    writeFile("quorlets/{X}.png", broken);
+    // A header asking for more pixels than the platform allows is refused
+    // before anything is allocated for them.
+    auto hugeChunks = platform::PngChunks::read(quorletFile({5, 5, 5}));
+    ASSERT_EQ(hugeChunks[0].type, "IHDR");
+    hugeChunks[0].data = setBE32(setBE32(hugeChunks[0].data, 0, 100000), 4, 100000);
+    auto huge = platform::PngChunks::write(hugeChunks);
+    writeFile("quorlets/{Y}.png", huge);
+
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    auto x = loaded.quorlets[0];
+    EXPECT_EQ(x->stats, (QuorletStats{2, 3, 4}));
+    auto shown = bitmapOf(x);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), 60);
+    EXPECT_EQ(shown->height(), 50);
+    EXPECT_TRUE(logHas("The picture of quorlet file " + at("quorlets/{X}.png") + " could not be decoded"));
+    auto y = loaded.quorlets[1];
+    EXPECT_EQ(y->stats, (QuorletStats{5, 5, 5}));
+    ASSERT_TRUE(bitmapOf(y));
+    EXPECT_EQ(bitmapOf(y)->width(), 400);
+
+    // Moved and released as they are: the placeholder is never written.
+    x->location = QuorletLocation::MINE;
+    save.saveGame(game({x}));
+    EXPECT_EQ(bytesOf("quorlets/mine/{X}.png"), broken);
+    EXPECT_EQ(bytesOf("quorlets/released/{Y}.png"), huge);
+}
+
+TEST_F(FileSystemSaveTest, IoErrorsAreLoggedTheSaveGoesOnAndTheNextSaveRetries) {
+    auto moved = makeQuorlet("{MOVED}", QuorletLocation::NONE, {1, 1, 1});
+    auto released = makeQuorlet("{GONE}", QuorletLocation::NONE, {2, 2, 2});
+    save.saveGame(game({moved, released}));
+    // Things in the way: files where folders belong, a folder where game.json belongs.
+    writeText("quorlets/office", "blocks the office folder");
+    writeText("quorlets/released", "blocks the released folder");
+    std::filesystem::remove(at("game.json"));
+    writeText("game.json/inside", "blocks game.json");
+
+    auto newInOffice = makeQuorlet("{NEW-OFFICE}", QuorletLocation::OFFICE, {3, 3, 3});
+    auto newHere = makeQuorlet("{NEW}", QuorletLocation::NONE, {4, 4, 4});
+    moved->location = QuorletLocation::KITCHEN;
+    EXPECT_NO_THROW(save.saveGame(game({newInOffice, moved, newHere}, {7, 7, 7})));
+    EXPECT_TRUE(logHas("Could not save quorlet {NEW-OFFICE}: Could not create directory:"));
+    EXPECT_TRUE(logHas("Could not release the quorlet file " + at("quorlets/{GONE}.png")));
+    EXPECT_TRUE(logHas("Could not save the game data: "));
+    // What could be done was done.
+    EXPECT_TRUE(exists("quorlets/kitchen/{MOVED}.png"));
+    EXPECT_TRUE(exists("quorlets/{NEW}.png"));
+    EXPECT_TRUE(exists("quorlets/{GONE}.png"));
+
+    std::filesystem::remove(at("quorlets/office"));
+    std::filesystem::remove(at("quorlets/released"));
+    std::filesystem::remove_all(at("game.json"));
+    save.saveGame(game({newInOffice, moved, newHere}, {7, 7, 7}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/kitchen/{MOVED}.png", "quorlets/office/{NEW-OFFICE}.png",
+                                     "quorlets/released/{GONE}.png", "quorlets/{NEW}.png"));
+    EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":7,"cooking":7,"mining":7},"version":1})");
+}
+
+TEST_F(FileSystemSaveTest, WritesAndMovesNeverReplaceAnExistingQuorletFile) {
+    auto q = makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1});
+    writeText("quorlets/{A}.png", "someone else's");
+    try {
+        save.saveQuorlet(q);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.message(), "Could not rename");
+    }
+    EXPECT_EQ(textOf("quorlets/{A}.png"), "someone else's");
+
+    writeText("quorlets/kitchen/{A}.png", "in the kitchen");
+    q->location = QuorletLocation::KITCHEN;
+    EXPECT_THROW(save.moveQuorlet(q, FileReference::of("{A}", QuorletLocation::NONE)), platform::Error);
+    EXPECT_EQ(textOf("quorlets/{A}.png"), "someone else's");
+    EXPECT_EQ(textOf("quorlets/kitchen/{A}.png"), "in the kitchen");
+    EXPECT_THAT(files(), ElementsAre("quorlets/kitchen/{A}.png", "quorlets/{A}.png")) << "no temporary file is left";
+}
+
+TEST_F(FileSystemSaveTest, StaleTemporaryFilesAreIgnoredAndRemovedOtherFilesStay) {
+    writeFile("quorlets/{A}.png", quorletFile({1, 1, 1}));
+    for (const char* f : {"quorlets/.{A}.png.tmp-Ab12Cd", "quorlets/kitchen/.{K}.png.tmp-999999", ".game.json.tmp-QwErTy"})
+        writeText(f, "cut short");
+    for (const char* f : {"quorlets/.hidden", "quorlets/notes.tmp-ABCDEF", "quorlets/.x.tmp-TOOLONG", ".other.tmp-"})
+        writeText(f, "not ours");
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_THAT(files(), ElementsAre(".other.tmp-", "quorlets/.hidden", "quorlets/.x.tmp-TOOLONG", "quorlets/notes.tmp-ABCDEF",
+                                     "quorlets/{A}.png"));
+}
+
+TEST_F(FileSystemSaveTest, OfTwoFilesWithOneIdTheFirstWinsAndTheOtherIsLeftAlone) {
+    writeFile("quorlets/kitchen/{X}.png", quorletFile({0, 1, 0}, 1));
+    writeFile("quorlets/{X}.png", quorletFile({0, 2, 0}, 2));
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->location, QuorletLocation::KITCHEN);
+    EXPECT_EQ(loaded.quorlets[0]->stats.cooking, 1);
+    EXPECT_TRUE(logHas("has the id of " + at("quorlets/kitchen/{X}.png")));
+    auto other = bytesOf("quorlets/{X}.png");
+
+    save.saveGame(game({}));
+    save.saveGame(game({}));
+    EXPECT_TRUE(exists("quorlets/released/{X}.png"));
+    EXPECT_EQ(bytesOf("quorlets/{X}.png"), other);
+}
+
+TEST_F(FileSystemSaveTest, TheRealFileNameIsKeptForMovesAndReleases) {
+    writeFile("quorlets/{A}.PNG", quorletFile({1, 1, 1}));
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    loaded.quorlets[0]->location = QuorletLocation::MINE;
+    save.saveGame(loaded);
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/mine/{A}.PNG"));
+    save.saveGame(game({}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{A}.PNG"));
+}
+
+TEST_F(FileSystemSaveTest, FilesThisSaveNeverKnewAreNotReleased) {
+    auto a = makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1});
+    save.saveGame(game({a}));
+    // Appears while the game runs (copied in by hand, say).
+    writeFile("quorlets/{LATE}.png", quorletFile({2, 2, 2}));
+    save.saveGame(game({}));
+    EXPECT_TRUE(exists("quorlets/released/{A}.png"));
+    EXPECT_TRUE(exists("quorlets/{LATE}.png"));
+}
+
+TEST_F(FileSystemSaveTest, UnsafeIdsOfTheModelAreRefusedAndLogged) {
+    auto q = makeQuorlet("../../escape", QuorletLocation::NONE, {1, 1, 1});
+    save.saveGame(game({q}));
+    EXPECT_TRUE(logHas("Could not save quorlet ../../escape: "));
+    EXPECT_THAT(files(), ElementsAre("game.json"));
+}
+
+TEST_F(FileSystemSaveTest, AQuorletWithoutAPictureIsLoggedAndTheRestIsSaved) {
+    auto empty = std::make_shared<game::QuorletRecord>();
+    empty->id = "{EMPTY}";
+    auto q = makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1});
+    save.saveGame(game({empty, q}));
+    EXPECT_TRUE(logHas("Could not save quorlet {EMPTY}: Quorlet {EMPTY} has no picture to save"));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/{A}.png"));
+}
+
+} // namespace
