@@ -173,6 +173,7 @@ public:
             cameras.push_back(kite::KtG::cameras->add(extra, false));
         }
         for (const SceneSprite& s : scene->sprites) addSprite(s);
+        if (scene->addMembers) scene->addMembers(*this);
         if (scene->setUp) scene->setUp(camera);
     }
 

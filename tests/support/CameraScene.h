@@ -14,6 +14,7 @@
 namespace kite {
 class KtCamera;
 class KtFrame;
+class KtState;
 } // namespace kite
 
 namespace testing_support {
@@ -123,6 +124,8 @@ struct CameraScene {
     std::function<void(kite::KtCamera&)> setUp;
     // Runs in the state's draw after the draws (more drawing, e.g. sprites).
     std::function<void(kite::KtCamera&)> drawMore;
+    // Runs in the state's create after the sprites: adds members of other kinds.
+    std::function<void(kite::KtState&)> addMembers;
 };
 
 // How a sprite hands one draw to the camera: with quads the frame from its

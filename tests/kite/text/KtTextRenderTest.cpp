@@ -1,0 +1,178 @@
+#include "TextTestSupport.h"
+
+#include "kite/KtState.h"
+#include "kite/math/KtPoint.h"
+#include "support/CameraScene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using kite::KtText;
+using kite::KtTextBorderStyle;
+using testing_support::CameraScene;
+
+// Names a scene in messages (defined with the camera agreement tests).
+namespace testing_support {
+void PrintTo(const CameraScene& scene, std::ostream* os);
+} // namespace testing_support
+
+namespace {
+
+// One text of a scene: made at (x, y) with the field width, then styled.
+struct SceneText {
+    double x = 0;
+    double y = 0;
+    double fieldWidth = 0;
+    std::string text;
+    std::function<void(KtText&)> style;
+};
+
+// Counts its updates into its text, so the scene's later frames show a
+// changed text.
+class CountingText : public KtText {
+public:
+    int updates = 0;
+    void update(double elapsed) override {
+        KtText::update(elapsed);
+        set_text("Step " + std::to_string(++updates));
+    }
+};
+
+CameraScene textScene(const std::string& name, std::vector<SceneText> texts, int steps = 1) {
+    CameraScene scene;
+    scene.name = name;
+    scene.width = 320;
+    scene.height = 180;
+    scene.bgColor = 0xFF30405A;
+    scene.steps = steps;
+    scene.addMembers = [texts](kite::KtState& state) {
+        for (const SceneText& t : texts) {
+            auto text = kite::make<KtText>(t.x, t.y, t.fieldWidth, t.text);
+            if (t.style) t.style(*text);
+            state.add(text);
+        }
+    };
+    return scene;
+}
+
+std::function<void(KtText&)> format(int size, std::uint32_t color, const std::string& align = "left",
+                                    KtTextBorderStyle border = KtTextBorderStyle::NONE,
+                                    std::uint32_t borderColor = 0, double borderSize = 1) {
+    return [=](KtText& t) {
+        t.setFormat(text_test::kGameFont, size, color, align, border, borderColor);
+        t.set_borderSize(borderSize);
+    };
+}
+
+std::vector<CameraScene> scenes() {
+    std::vector<CameraScene> all;
+    all.push_back(textScene("textPlain", {
+        {8, 6, 0, "Default font, size 8", nullptr},
+        {8, 24, 0, "Quorlet Brindory", format(24, 0xFFFFFFFF)},
+        {8, 60, 0, "Mine 12  Kitchen 3", format(20, 0xFFE0C040)},
+        {8, 92, 0, "Office", format(40, 0xFF60D0FF)},
+    }));
+    all.push_back(textScene("textBorders", {
+        {6, 4, 0, "Outline 3", format(36, 0xFFFFFFFF, "left", KtTextBorderStyle::OUTLINE, 0xFF000000, 3)},
+        {170, 4, 0, "Shadow", format(30, 0xFFFFE080, "left", KtTextBorderStyle::SHADOW, 0xFF202020, 2)},
+        {6, 70, 0, "Fast outline", format(28, 0xFF80FF80, "left", KtTextBorderStyle::OUTLINE_FAST, 0xFF004000, 2)},
+        {6, 120, 0, "Half-clear border", format(30, 0xFFFFFFFF, "left", KtTextBorderStyle::OUTLINE, 0x80FF0000, 2)},
+    }));
+    all.push_back(textScene("textWrapped", {
+        {10, 10, 300, "Centred text in a fixed field wraps at its width, line after line.",
+         format(22, 0xFFFFFFFF, "center")},
+        {10, 110, 140, "Right aligned, also wrapped", format(18, 0xFFFFC0C0, "right")},
+        {170, 110, 140, "Justified text fills every line but the last", format(16, 0xFFC0FFC0, "justify")},
+    }));
+    // Scaled and turned about whole-pixel origins: no edge falls on half a
+    // pixel, which the two renderers would settle differently.
+    all.push_back(textScene("textTransformed", {
+        {20, 20, 0, "Half clear",
+         [](KtText& t) {
+             format(28, 0xFFFFFFFF, "left", KtTextBorderStyle::OUTLINE, 0xFF000000, 2)(t);
+             t.set_alpha(0.5);
+         }},
+        {20, 80, 0, "Twice",
+         [](KtText& t) {
+             format(20, 0xFFFFD040)(t);
+             t.get_width();  // the first rebuild centres the origin
+             t.origin->set(0, 0);
+             t.scale->set(2, 2);
+         }},
+        {250, 40, 0, "Turned",
+         [](KtText& t) {
+             format(24, 0xFF80C0FF, "left", KtTextBorderStyle::SHADOW, 0xFF000000, 2)(t);
+             t.get_width();  // the first rebuild centres the origin
+             t.origin->set(0, 0);
+             t.set_angle(90);
+         }},
+    }));
+    all.push_back(textScene("textSlanted", {
+        {60, 60, 0, "Slanted by 30 degrees",
+         [](KtText& t) {
+             format(24, 0xFFFFFFFF, "left", KtTextBorderStyle::OUTLINE, 0xFF000000, 2)(t);
+             t.get_width();  // the first rebuild centres the origin
+             t.origin->set(0, 0);
+             t.set_angle(30);
+         }},
+    }));
+    CameraScene counter = textScene("textChangedEachStep", {}, 3);
+    counter.addMembers = [](kite::KtState& state) {
+        auto text = kite::make<CountingText>(30, 60, 0, std::string("Step 0"));
+        format(40, 0xFFFFFFFF, "left", KtTextBorderStyle::OUTLINE, 0xFF000000, 3)(*text);
+        state.add(text);
+    };
+    all.push_back(counter);
+    return all;
+}
+
+// White where two frames differ by more than the tolerance, else black.
+platform::BitmapDataPtr differenceImage(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance) {
+    auto out = platform::BitmapData::create(a.width(), a.height(), false, 0xFF000000);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            auto one = platform::BitmapData::create(1, 1, true, a.getPixel32(x, y));
+            auto two = platform::BitmapData::create(1, 1, true, b.getPixel32(x, y));
+            if (testing_support::countDifferingPixels(*one, *two, tolerance) > 0) out->setPixel32(x, y, 0xFFFFFFFF);
+        }
+    return out;
+}
+
+class TextRenderAgreementTest : public ::testing::TestWithParam<CameraScene> {};
+
+} // namespace
+
+// Texts look the same drawn with quads (read back from OpenGL) and by
+// blitting (read back from the CPU renderer), within the tolerance of the
+// camera agreement tests. The frames are kept beside the test binary.
+TEST_P(TextRenderAgreementTest, QuadsAndBlittingGiveTheSameFrame) {
+    const CameraScene& scene = GetParam();
+    std::string why;
+    testing_support::SceneStats quadStats, blitStats;
+    auto quads = testing_support::renderCameraScene(scene, "opengl", &why, &quadStats);
+    if (!quads) GTEST_SKIP() << "no OpenGL: " << why;
+    auto blitted = testing_support::renderCameraScene(scene, "software", nullptr, &blitStats);
+    ASSERT_TRUE(blitted);
+    EXPECT_TRUE(quadStats.drewWithQuads);
+    EXPECT_FALSE(blitStats.drewWithQuads);
+    EXPECT_GT(quadStats.drawCalls, 0);
+    text_test::savePng(*quads, scene.name + "-quads.png");
+    text_test::savePng(*blitted, scene.name + "-blit.png");
+
+    const int total = scene.width * scene.height;
+    const int differing = testing_support::countDifferingPixels(*quads, *blitted, 3);
+    EXPECT_LE(differing, total / 200) << differing << " pixels differ";
+    if (differing > total / 200) text_test::savePng(*differenceImage(*quads, *blitted, 3), scene.name + "-diff.png");
+
+    // The texts really reached the frame.
+    CameraScene empty = scene;
+    empty.addMembers = nullptr;
+    auto background = testing_support::renderCameraScene(empty, "software");
+    EXPECT_GT(testing_support::countDifferingPixels(*blitted, *background, 8), total / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextRenderAgreementTest, ::testing::ValuesIn(scenes()),
+                         [](const ::testing::TestParamInfo<CameraScene>& info) { return info.param.name; });
