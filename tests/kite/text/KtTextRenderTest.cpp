@@ -111,7 +111,7 @@ std::vector<CameraScene> scenes() {
          }},
     }));
     all.push_back(textScene("textSlanted", {
-        {60, 60, 0, "Slanted by 30 degrees",
+        {40, 20, 0, "Slanted by 30 degrees",
          [](KtText& t) {
              format(24, 0xFFFFFFFF, "left", KtTextBorderStyle::OUTLINE, 0xFF000000, 2)(t);
              t.get_width();  // the first rebuild centres the origin
