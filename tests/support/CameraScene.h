@@ -149,5 +149,18 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
 
 // Pixels whose channels differ from the other frame's by more than tolerance.
 int countDifferingPixels(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance);
+// White where two frames differ by more than tolerance, black elsewhere.
+platform::BitmapDataPtr differenceImage(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance);
+
+// The scene drawn with quads and by blitting; both frames null (and why
+// set) when OpenGL is missing.
+struct SceneFrames {
+    platform::BitmapDataPtr quads;
+    platform::BitmapDataPtr blitted;
+    SceneStats quadStats;
+    SceneStats blitStats;
+    std::string why;
+};
+SceneFrames renderBothWays(const CameraScene& scene);
 
 } // namespace testing_support

@@ -129,18 +129,6 @@ std::vector<CameraScene> scenes() {
     return all;
 }
 
-// White where two frames differ by more than the tolerance, else black.
-platform::BitmapDataPtr differenceImage(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance) {
-    auto out = platform::BitmapData::create(a.width(), a.height(), false, 0xFF000000);
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            auto one = platform::BitmapData::create(1, 1, true, a.getPixel32(x, y));
-            auto two = platform::BitmapData::create(1, 1, true, b.getPixel32(x, y));
-            if (testing_support::countDifferingPixels(*one, *two, tolerance) > 0) out->setPixel32(x, y, 0xFFFFFFFF);
-        }
-    return out;
-}
-
 class TextRenderAgreementTest : public ::testing::TestWithParam<CameraScene> {};
 
 } // namespace
@@ -150,22 +138,21 @@ class TextRenderAgreementTest : public ::testing::TestWithParam<CameraScene> {};
 // camera agreement tests. The frames are kept beside the test binary.
 TEST_P(TextRenderAgreementTest, QuadsAndBlittingGiveTheSameFrame) {
     const CameraScene& scene = GetParam();
-    std::string why;
-    testing_support::SceneStats quadStats, blitStats;
-    auto quads = testing_support::renderCameraScene(scene, "opengl", &why, &quadStats);
-    if (!quads) GTEST_SKIP() << "no OpenGL: " << why;
-    auto blitted = testing_support::renderCameraScene(scene, "software", nullptr, &blitStats);
+    testing_support::SceneFrames frames = testing_support::renderBothWays(scene);
+    if (!frames.quads) GTEST_SKIP() << "no OpenGL: " << frames.why;
+    const platform::BitmapDataPtr& quads = frames.quads;
+    const platform::BitmapDataPtr& blitted = frames.blitted;
     ASSERT_TRUE(blitted);
-    EXPECT_TRUE(quadStats.drewWithQuads);
-    EXPECT_FALSE(blitStats.drewWithQuads);
-    EXPECT_GT(quadStats.drawCalls, 0);
+    EXPECT_TRUE(frames.quadStats.drewWithQuads);
+    EXPECT_FALSE(frames.blitStats.drewWithQuads);
+    EXPECT_GT(frames.quadStats.drawCalls, 0);
     text_test::savePng(*quads, scene.name + "-quads.png");
     text_test::savePng(*blitted, scene.name + "-blit.png");
 
     const int total = scene.width * scene.height;
     const int differing = testing_support::countDifferingPixels(*quads, *blitted, 3);
     EXPECT_LE(differing, total / 200) << differing << " pixels differ";
-    if (differing > total / 200) text_test::savePng(*differenceImage(*quads, *blitted, 3), scene.name + "-diff.png");
+    if (differing > total / 200) text_test::savePng(*testing_support::differenceImage(*quads, *blitted, 3), scene.name + "-diff.png");
 
     // The texts really reached the frame.
     CameraScene empty = scene;
