@@ -274,6 +274,11 @@ platform::BitmapDataPtr KtText::get_pixels() const {
     return KtSprite::get_pixels();
 }
 
+bool KtText::pixelsOverlapPoint(KtPoint* point, int32_t mask, KtCamera* camera) {
+    regenGraphic();
+    return KtSprite::pixelsOverlapPoint(point, mask, camera);
+}
+
 void KtText::updateColorTransform() {
     if (!origin) return;  // destroyed
     if (!colorTransform) colorTransform = std::make_shared<platform::ColorTransform>();

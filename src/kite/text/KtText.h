@@ -96,6 +96,7 @@ public:
     void updateHitbox() override;
     KtRect* getScreenBounds(KtRect* rect = nullptr, KtCamera* camera = nullptr) override;
     platform::BitmapDataPtr get_pixels() const override;
+    bool pixelsOverlapPoint(KtPoint* point, int32_t mask = 0xFF, KtCamera* camera = nullptr) override;
 
     void updateColorTransform() override;
     KtGraphicPtr set_graphic(const KtGraphicPtr& value) override;

@@ -41,6 +41,16 @@ public:
     }
 };
 
+// Records each bitmap it draws from, by bitmap and change count.
+class WatchedText : public KtText {
+public:
+    std::vector<std::pair<const void*, std::uint64_t>>* seen = nullptr;
+    void draw() override {
+        KtText::draw();
+        if (seen) seen->push_back(text_test::bitmapStamp(*this));
+    }
+};
+
 CameraScene textScene(const std::string& name, std::vector<SceneText> texts, int steps = 1) {
     CameraScene scene;
     scene.name = name;
@@ -163,3 +173,27 @@ TEST_P(TextRenderAgreementTest, QuadsAndBlittingGiveTheSameFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextRenderAgreementTest, ::testing::ValuesIn(scenes()),
                          [](const ::testing::TestParamInfo<CameraScene>& info) { return info.param.name; });
+
+// In a running game an unchanged text is rendered once: every later frame
+// draws the same, unchanged bitmap.
+TEST(TextFrameLoopTest, AnUnchangedTextIsNotRebuiltFrameAfterFrame) {
+    for (const char* context : {"software", "opengl"}) {
+        SCOPED_TRACE(context);
+        std::vector<std::pair<const void*, std::uint64_t>> seen;
+        CameraScene scene = textScene("textWatched", {}, 12);
+        scene.addMembers = [&seen](kite::KtState& state) {
+            auto text = kite::make<WatchedText>(10, 10, 0, std::string("Unchanged"));
+            text->seen = &seen;
+            format(30, 0xFFFFFFFF, "left", KtTextBorderStyle::OUTLINE, 0xFF000000, 3)(*text);
+            state.add(text);
+        };
+        std::string why;
+        auto frame = testing_support::renderCameraScene(scene, context, &why);
+        if (!frame) {
+            EXPECT_STREQ(context, "opengl") << why;
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 12u);
+        for (const auto& stamp : seen) EXPECT_EQ(stamp, seen.front());
+    }
+}

@@ -247,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UseCase{"updateHitbox", [](KtText& t) { t.updateHitbox(); }},
                       UseCase{"screenBounds", [](KtText& t) { t.getScreenBounds()->put(); }},
                       UseCase{"pixels", [](KtText& t) { t.get_pixels(); }},
+                      UseCase{"pixelsOverlapPoint", [](KtText& t) { t.pixelsOverlapPoint(kite::KtPoint::weak(3, 3)); }},
                       UseCase{"drawFrame", [](KtText& t) { t.drawFrame(); }}),
     [](const ::testing::TestParamInfo<UseCase>& info) { return info.param.name; });
 
