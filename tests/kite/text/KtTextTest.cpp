@@ -306,6 +306,18 @@ TEST_F(TextTest, BorderQualityIsClampedAndBorderSizeStoredAsGiven) {
     EXPECT_TRUE(text->_hasBorderAlpha);
     text->set_borderColor(0xFF000000);
     EXPECT_FALSE(text->_hasBorderAlpha);
+    // Sizes that make no ring of their own still draw the text; not a
+    // number draws nothing, safely.
+    text->set_text("abc");
+    text->set_borderStyle(KtTextBorderStyle::OUTLINE);
+    for (double size : {-2.5, 0.0, std::nan("")}) {
+        text->set_borderSize(size);
+        text->draw();
+        EXPECT_FALSE(text->_regen);
+        if (!std::isnan(size)) {
+            EXPECT_GT(text_test::inkBox(*currentBitmap(*text), 0).right, 0) << size;
+        }
+    }
 }
 
 // ---- the cache ----
