@@ -5,6 +5,7 @@
 #include "platform/text/TextFormat.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ struct BorderCase {
     double quality;
     std::uint32_t color;
     Offset shadowOffset{1, 1};
+
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.name; }
     // Expected: the passes in order and where the text lands.
     std::vector<Offset> passes;
     Offset textAt{0, 0};

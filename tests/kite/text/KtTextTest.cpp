@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 using kite::KtText;
 using kite::KtTextBorderStyle;
@@ -104,6 +105,8 @@ struct SizeCase {
     double fieldWidth;
     std::string text;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class TextSizeTest : public TextTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -225,6 +228,8 @@ struct UseCase {
     std::string name;
     std::function<void(KtText&)> use;
 };
+
+void PrintTo(const UseCase& c, std::ostream* os) { *os << c.name; }
 
 class TextUseTest : public TextTest, public ::testing::WithParamInterface<UseCase> {};
 
@@ -553,6 +558,8 @@ struct AlignCase {
     std::optional<std::string> value;
     int code;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class TextAlignTest : public ::testing::TestWithParam<AlignCase> {};
 
