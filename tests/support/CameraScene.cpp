@@ -29,6 +29,7 @@
 #include "support/GLTestContext.h"
 #include "support/EngineSaveSandbox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -173,6 +174,7 @@ public:
             cameras.push_back(kite::KtG::cameras->add(extra, false));
         }
         for (const SceneSprite& s : scene->sprites) addSprite(s);
+        if (scene->addMembers) scene->addMembers(*this);
         if (scene->setUp) scene->setUp(camera);
     }
 
@@ -257,21 +259,41 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
     return frame;
 }
 
+namespace {
+
+bool pixelsDiffer(std::uint32_t p, std::uint32_t q, int tolerance) {
+    for (int shift : {24, 16, 8, 0}) {
+        int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+        if (std::abs(d) > tolerance) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int countDifferingPixels(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance) {
     if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height() + b.width() * b.height();
     int differing = 0;
     const int n = a.width() * a.height();
-    for (int i = 0; i < n; ++i) {
-        std::uint32_t p = a.pixels()[i], q = b.pixels()[i];
-        for (int shift : {24, 16, 8, 0}) {
-            int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
-            if (std::abs(d) > tolerance) {
-                ++differing;
-                break;
-            }
-        }
-    }
+    for (int i = 0; i < n; ++i) differing += pixelsDiffer(a.pixels()[i], b.pixels()[i], tolerance);
     return differing;
+}
+
+platform::BitmapDataPtr differenceImage(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance) {
+    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    auto out = platform::BitmapData::create(std::max(w, 1), std::max(h, 1), false, 0xFF000000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixelsDiffer(a.pixels()[y * a.width() + x], b.pixels()[y * b.width() + x], tolerance))
+                out->setPixel32(x, y, 0xFFFFFFFF);
+    return out;
+}
+
+SceneFrames renderBothWays(const CameraScene& scene) {
+    SceneFrames frames;
+    frames.quads = renderCameraScene(scene, "opengl", &frames.why, &frames.quadStats);
+    if (frames.quads) frames.blitted = renderCameraScene(scene, "software", nullptr, &frames.blitStats);
+    return frames;
 }
 
 } // namespace testing_support

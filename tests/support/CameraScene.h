@@ -14,6 +14,7 @@
 namespace kite {
 class KtCamera;
 class KtFrame;
+class KtState;
 } // namespace kite
 
 namespace testing_support {
@@ -123,6 +124,8 @@ struct CameraScene {
     std::function<void(kite::KtCamera&)> setUp;
     // Runs in the state's draw after the draws (more drawing, e.g. sprites).
     std::function<void(kite::KtCamera&)> drawMore;
+    // Runs in the state's create after the sprites: adds members of other kinds.
+    std::function<void(kite::KtState&)> addMembers;
 };
 
 // How a sprite hands one draw to the camera: with quads the frame from its
@@ -146,5 +149,18 @@ platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::s
 
 // Pixels whose channels differ from the other frame's by more than tolerance.
 int countDifferingPixels(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance);
+// White where two frames differ by more than tolerance, black elsewhere.
+platform::BitmapDataPtr differenceImage(const platform::BitmapData& a, const platform::BitmapData& b, int tolerance);
+
+// The scene drawn with quads and by blitting; both frames null (and why
+// set) when OpenGL is missing.
+struct SceneFrames {
+    platform::BitmapDataPtr quads;
+    platform::BitmapDataPtr blitted;
+    SceneStats quadStats;
+    SceneStats blitStats;
+    std::string why;
+};
+SceneFrames renderBothWays(const CameraScene& scene);
 
 } // namespace testing_support

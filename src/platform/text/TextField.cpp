@@ -39,8 +39,27 @@ std::pair<int, int> TextField::range(int begin, int end) const {
 
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     auto [b, e] = range(begin, end);
-    for (int i = b; i < e; ++i) formats_[static_cast<std::size_t>(i)].apply(format);
-    if (b < e) changed();
+    bool any = false, reshape = false;
+    for (int i = b; i < e; ++i) {
+        ResolvedTextFormat& current = formats_[static_cast<std::size_t>(i)];
+        ResolvedTextFormat next = current;
+        next.apply(format);
+        if (next == current) continue;
+        any = true;
+        ResolvedTextFormat recoloured = current;
+        recoloured.color = next.color;
+        reshape = reshape || next != recoloured;
+        current = next;
+    }
+    if (!any) return;
+    // A change of colour alone keeps the lines and glyph places: only the
+    // glyphs are recoloured (underlines are split by colour, so they lay out again).
+    if (reshape || dirty_ || !layout_.underlines.empty()) {
+        changed();
+        return;
+    }
+    for (LayoutGlyph& g : layout_.glyphs) g.color = formats_[static_cast<std::size_t>(g.charIndex)].color;
+    ++version_;
 }
 
 TextFormat TextField::getTextFormat(int begin, int end) const {

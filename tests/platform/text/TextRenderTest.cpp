@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace platform;
 
@@ -204,4 +205,113 @@ TEST_F(TextRenderTest, UnderlineDrawsALineUnderTheText) {
     int covered = 0;
     for (int x = static_cast<int>(ul.x0) + 1; x < static_cast<int>(ul.x1) - 1; ++x) covered += (bmp->getPixel32(x, y) >> 24) > 200;
     EXPECT_GE(covered, static_cast<int>(ul.x1 - ul.x0) - 3);
+}
+
+// A colour change keeps lines and glyph places (no new layout) and shows at
+// once; a format that changes nothing is no change at all.
+TEST_F(TextRenderTest, ColourOnlyFormatsRecolourWithoutMovingGlyphs) {
+    auto tf = field("Hello wide world", 0xFFFFFF);
+    tf->setWidth(90);
+    tf->setAutoSize(TextFieldAutoSize::NONE);
+    tf->setWordWrap(true);
+    std::vector<LayoutGlyph> before = tf->layout().glyphs;
+    int lines = tf->numLines();
+    ASSERT_GT(lines, 1);
+    std::uint64_t version = tf->contentVersion();
+
+    TextFormat same;
+    same.color = 0xFFFFFF;
+    same.size = 20;
+    tf->setTextFormat(same);
+    EXPECT_EQ(tf->contentVersion(), version);
+
+    TextFormat blue;
+    blue.color = 0x0000FF;
+    tf->setTextFormat(blue, 6, 10);
+    EXPECT_NE(tf->contentVersion(), version);
+    const std::vector<LayoutGlyph>& after = tf->layout().glyphs;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].x, before[i].x);
+        EXPECT_EQ(after[i].baseline, before[i].baseline);
+        EXPECT_EQ(after[i].color, after[i].charIndex >= 6 && after[i].charIndex < 10 ? 0x0000FFu : 0xFFFFFFu);
+    }
+    EXPECT_EQ(tf->numLines(), lines);
+    // What is drawn follows: blue ink, and the cached bitmap is redrawn.
+    auto bmp = tf->rasterized();
+    int blueInk = 0;
+    for (int y = 0; y < bmp->height(); ++y)
+        for (int x = 0; x < bmp->width(); ++x) blueInk += bmp->getPixel32(x, y) == 0xFF0000FFu;
+    EXPECT_GT(blueInk, 5);
+
+    // A size change still lays the text out again.
+    TextFormat bigger;
+    bigger.size = 30;
+    tf->setTextFormat(bigger);
+    EXPECT_GT(tf->textHeight(), 30);
+}
+
+// Translations with quarter-pixel fractions draw in place; the field clips
+// to its own box at the translated place.
+TEST_F(TextRenderTest, FractionalTranslationsKeepTheFieldsClip) {
+    auto tf = field("HHHHHH");
+    tf->setAutoSize(TextFieldAutoSize::NONE);
+    tf->setWidth(30);
+    tf->setHeight(40);
+    for (double dx : {0.25, 1.5, 2.75}) {
+        SCOPED_TRACE(dx);
+        auto bmp = BitmapData::create(120, 60, true, 0);
+        Matrix m(1, 0, 0, 1, dx, 0);
+        bmp->draw(*tf, &m);
+        Coverage c = coverage(*bmp);
+        EXPECT_GT(c.count, 0);
+        EXPECT_LE(c.maxX, static_cast<int>(std::lround(dx + 30)) - 1);
+    }
+}
+
+// Every glyph pixel is exactly coverage-weighted source-over on the
+// premultiplied target, per channel
+//   round(src * sa / 255) + round(dst * (255 - sa) / 255),  sa = round(alpha * coverage / 255),
+// whatever the pixel's place in the row (four at a time or one by one).
+TEST_F(TextRenderTest, GlyphPixelsAreExactSourceOverOfTheCoverage) {
+    auto tf = field("W", 0xFFFFFF);
+    // The coverage: white at full alpha onto clear pixels leaves alpha = coverage.
+    auto mask = BitmapData::create(40, 40, true, 0);
+    Matrix at(1, 0, 0, 1, 3.25, 1);
+    mask->draw(*tf, &at);
+    auto div255 = [](unsigned x) { return (x + 127) / 255; };
+    for (bool transparent : {true, false}) {
+        for (double alpha : {1.0, 0.6}) {
+            SCOPED_TRACE(testing::Message() << "transparent " << transparent << " alpha " << alpha);
+            auto under = BitmapData::create(40, 40, transparent, 0);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    std::uint32_t a = transparent ? (x * 37 + y * 11) % 256 : 255;
+                    under->setPixel32(x, y, (a << 24) | ((x * 53 % 256) << 16) | ((y * 29 % 256) << 8) | (x ^ y));
+                }
+            auto drawn = under->clone();
+            tf->setTextColor(0x3080F0);
+            ColorTransform fade(1, 1, 1, alpha);
+            drawn->draw(*tf, &at, &fade);
+            tf->setTextColor(0xFFFFFF);
+            const unsigned a8 = static_cast<unsigned>(std::lround(255 * alpha));
+            const unsigned src[4] = {0xF0, 0x80, 0x30, 255};  // blue, green, red, alpha
+            int mismatches = 0, inked = 0;
+            for (int i = 0; i < 40 * 40; ++i) {
+                unsigned c = mask->pixels()[i] >> 24;
+                unsigned sa = div255(a8 * c);
+                std::uint32_t d = under->pixels()[i], expected = 0;
+                for (int ch = 0; ch < 4; ++ch) {
+                    unsigned v = div255(src[ch] * sa) + div255(((d >> (8 * ch)) & 0xFF) * (255 - sa));
+                    expected |= std::uint32_t(v) << (8 * ch);
+                }
+                if (!transparent) expected |= 0xFF000000u;
+                if (sa == 0) expected = d;
+                inked += sa > 0;
+                mismatches += drawn->pixels()[i] != expected;
+            }
+            EXPECT_GT(inked, 40);
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
 }
