@@ -162,9 +162,14 @@ bool KtBackdrop::bufferReady() const {
     return drawBlit && _blitGraphic && !_blitGraphic->destroyed() && _blitGraphic->get_bitmap();
 }
 
-KtFramePtr KtBackdrop::bufferFrame() const {
-    auto whole = _blitGraphic ? _blitGraphic->get_imageFrame() : nullptr;
-    return whole ? whole->get_frame() : nullptr;
+KtFramePtr KtBackdrop::copyFrame(bool& buffered) const {
+    buffered = bufferReady();
+    KtFramePtr frame = _frame;
+    if (buffered) {
+        auto whole = _blitGraphic->get_imageFrame();
+        frame = whole ? whole->get_frame() : nullptr;
+    }
+    return frame && frame->get_frame() ? frame : nullptr;
 }
 
 void KtBackdrop::rotate(KtMatrix& matrix) {
@@ -186,9 +191,9 @@ void KtBackdrop::drawComplex(KtCamera* camera) {
         return;
     }
     if (!camera || !_frame || isDestroyed()) return;
-    const bool buffered = bufferReady();
-    const KtFramePtr frame = buffered ? bufferFrame() : _frame;
-    if (!frame || !frame->get_frame()) return;
+    bool buffered = false;
+    const KtFramePtr frame = copyFrame(buffered);
+    if (!frame) return;
     // Copies painted with their colour and flips must not get them again.
     const bool painted = buffered ? blitBaked_ : _frameGraphic != nullptr;
     frame->prepareMatrix(_matrix, 0, painted ? frame->flipX : flipXFor(*frame),
@@ -232,9 +237,9 @@ void KtBackdrop::drawSimple(KtCamera* camera) {
         return;
     }
     if (!camera || !_frame || isDestroyed()) return;
-    const bool buffered = bufferReady();
-    const KtFramePtr frame = buffered ? bufferFrame() : _frame;
-    if (!frame || !frame->get_frame()) return;
+    bool buffered = false;
+    const KtFramePtr frame = copyFrame(buffered);
+    if (!frame) return;
     const double tileWidth = buffered ? frame->get_frame()->width : frameWidth + spacing->get_x();
     const double tileHeight = buffered ? frame->get_frame()->height : frameHeight + spacing->get_y();
     // The same placement as drawComplex, so both methods put the copies at

@@ -105,7 +105,9 @@ private:
     bool isDestroyed() const { return origin == nullptr; }
     // The buffer is there and may be drawn.
     bool bufferReady() const;
-    KtFramePtr bufferFrame() const;
+    // The frame each copy shows: the buffer's whole image when it is in use
+    // (buffered is then set), else the sprite's; null when there is none.
+    KtFramePtr copyFrame(bool& buffered) const;
     // Moves point (the first copy's place) so that the copies start just
     // before the view and counts them; false when a step along a repeated
     // axis is not positive, so nothing can be drawn.

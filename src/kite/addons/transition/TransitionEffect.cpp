@@ -1,6 +1,8 @@
 #include "kite/addons/transition/TransitionEffect.h"
 
+#include "kite/KtG.h"
 #include "kite/KtMake.h"
+#include "kite/math/KtPoint.h"
 #include "kite/util/KtTimer.h"
 
 namespace kite {
@@ -11,6 +13,15 @@ void TransitionEffect::init(const TransitionDataPtr& data) {
     _started = false;
     _data = data;
     KtTypedSpriteGroup<KtSprite>::init(0, 0, 0);
+}
+
+double TransitionEffect::directionX() const { return _data && _data->direction ? _data->direction->get_x() : 0; }
+double TransitionEffect::directionY() const { return _data && _data->direction ? _data->direction->get_y() : 0; }
+
+KtRect TransitionEffect::region() const {
+    if (!_data || !_data->region) return KtRect(0, 0, KtG::width, KtG::height);
+    const KtRect& r = *_data->region;
+    return KtRect(r.x, r.y, r.width, r.height);
 }
 
 void TransitionEffect::start(int32_t status) {

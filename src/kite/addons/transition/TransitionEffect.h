@@ -3,6 +3,7 @@
 #include "kite/addons/transition/TransitionData.h"
 #include "kite/addons/transition/TransitionStatus.h"
 #include "kite/group/KtTypedSpriteGroup.h"
+#include "kite/math/KtRect.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,13 @@ public:
     void destroy() override;
 
     const char* className() const override { return "kite.addons.transition.TransitionEffect"; }
+
+protected:
+    // The data's direction and region; a record already destroyed (or a
+    // missing one) reads as no direction over the whole canvas.
+    double directionX() const;
+    double directionY() const;
+    KtRect region() const;
 
 private:
     std::shared_ptr<KtTimer> finishTimer_;

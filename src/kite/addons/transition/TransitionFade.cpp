@@ -32,7 +32,8 @@ BitmapFrontEnd& cache() {
 
 void TransitionFade::init(const TransitionDataPtr& data) {
     TransitionEffect::init(data);
-    back = makeSprite(data->direction->get_x(), data->direction->get_y(), *data->region);
+    const KtRect area = region();
+    back = makeSprite(directionX(), directionY(), area);
     back->scrollFactor->set(0, 0);
     add(back);
 }
@@ -105,8 +106,7 @@ void TransitionFade::start(int32_t status) {
     stopAnimation();
     if (!back || !_data) return;
     KtTweenValues values;
-    setTweenValues(status == TransitionStatus::IN, _data->direction->get_x(), _data->direction->get_y(), *back,
-                   values);
+    setTweenValues(status == TransitionStatus::IN, directionX(), directionY(), *back, values);
     std::weak_ptr<TransitionFade> self = std::static_pointer_cast<TransitionFade>(shared_from_this());
     if (!_data->tweenOptions) _data->tweenOptions = std::make_shared<TweenOptions>();
     _data->tweenOptions->onComplete = [self](KtTween& tween) {

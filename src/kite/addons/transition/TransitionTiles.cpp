@@ -65,23 +65,23 @@ void TransitionTiles::init(const TransitionDataPtr& data) {
     }
     const std::optional<TransitionTileAsset> tileSheet = TransitionTileAsset(sheet);
 
-    const KtRect& r = *data->region;
-    const KtPoint& direction = *data->direction;
+    const KtRect r = region();
+    const double dirX = directionX(), dirY = directionY();
     const int32_t columns = toInt32(std::ceil(r.width / w));
     const int32_t rows = toInt32(std::ceil(r.height / h));
     double step = data->duration / std::max(columns, rows);
     // A duration that is not a number would keep every tile waiting.
     if (!std::isfinite(step)) step = 0;
-    const double columnDelay = step * std::abs(direction.get_x());
-    const double rowDelay = step * std::abs(direction.get_y());
+    const double columnDelay = step * std::abs(dirX);
+    const double rowDelay = step * std::abs(dirY);
 
     int32_t startX = toInt32(r.x), startY = toInt32(r.y);
     int32_t stepX = w, stepY = h;
-    if (direction.get_x() < 0) {
+    if (dirX < 0) {
         stepX = -w;
         startX = toInt32(r.x) + toInt32(r.width - w);
     }
-    if (direction.get_y() < 0) {
+    if (dirY < 0) {
         stepY = -h;
         startY = toInt32(r.y) + toInt32(r.height - h);
     }
