@@ -41,7 +41,8 @@ struct Scene {
         KtG::camera = camera;
         auto image = platform::BitmapData::create(200, 150, true, 0);
         for (int y = 0; y < 150; ++y)
-            for (int x = 0; x < 200; ++x) image->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x << 16 | y << 8));
+            for (int x = 0; x < 200; ++x)
+                image->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x << 16 | y << 8));
         backdrop = make<KtBackdrop>(KtGraphicSource(image));
         backdrop->drawBlit = way == QUADS_BUFFERED || way == BLIT_BUFFERED;
     }

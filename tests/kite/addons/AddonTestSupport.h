@@ -25,9 +25,8 @@ struct LogLines {
         kite::KtG::log->setSink([this](const std::string& text, const kite::LogStyle&) { lines.push_back(text); });
     }
     int count(const std::string& part) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
     }
 };
 

@@ -336,7 +336,8 @@ KtBackdrop::DrawParams KtBackdrop::currentParams(int32_t tilesX, int32_t tilesY,
 void KtBackdrop::refuseBuffer(const std::string& why) {
     _blitGraphic = KtDestroyUtil::destroy(_blitGraphic);
     bufferRefused_ = true;
-    if (KtG::log) KtG::log->advanced("KtBackdrop: " + why + "; drawing the copies one by one.", LogStyle::WARNING, true);
+    if (KtG::log)
+        KtG::log->advanced("KtBackdrop: " + why + "; drawing the copies one by one.", LogStyle::WARNING, true);
 }
 
 void KtBackdrop::regenGraphic(KtCamera* camera) {

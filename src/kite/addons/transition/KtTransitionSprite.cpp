@@ -31,7 +31,8 @@ KtGraphicPtr KtTransitionSprite::loadSheet(const TransitionTileAsset& asset) {
     if (auto graphic = std::get_if<KtGraphicPtr>(&asset)) return *graphic;
     if (auto image = std::get_if<KtBitmapDataClass>(&asset)) return KtGraphic::fromClass(*image);
     if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
-    if (auto bitmap = std::get_if<platform::BitmapDataPtr>(&asset)) return *bitmap ? KtG::bitmap->add(*bitmap) : nullptr;
+    if (auto bitmap = std::get_if<platform::BitmapDataPtr>(&asset))
+        return *bitmap ? KtG::bitmap->add(*bitmap) : nullptr;
     return KtG::bitmap->add(std::get<std::string>(asset));
 }
 

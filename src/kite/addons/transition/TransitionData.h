@@ -59,9 +59,9 @@ public:
     ~TransitionData() override;
 
     // An absent type is "fade".
-    void init(const std::optional<std::string>& type = std::nullopt, uint32_t color = 0xFFFFFFFF,
-              double duration = 1.0, KtPoint* direction = nullptr,
-              const std::optional<TransitionTileData>& tileData = std::nullopt, KtRect* region = nullptr);
+    void init(const std::optional<std::string>& type = std::nullopt, uint32_t color = 0xFFFFFFFF, double duration = 1.0,
+              KtPoint* direction = nullptr, const std::optional<TransitionTileData>& tileData = std::nullopt,
+              KtRect* region = nullptr);
 
     void destroy() override;
 

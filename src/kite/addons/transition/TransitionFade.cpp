@@ -81,8 +81,8 @@ void TransitionFade::makeStraightWipe(KtSprite& sprite, bool horizontal, bool po
 
 KtGraphicPtr TransitionFade::getGradient() {
     KtGraphicPtr raw = cache().add(std::string(GRADIENT_ASSET));
-    const std::string key = std::string(GRADIENT_ASSET) + ":" + std::to_string(KtG::width) + "x" +
-                            std::to_string(KtG::height);
+    const std::string key =
+        std::string(GRADIENT_ASSET) + ":" + std::to_string(KtG::width) + "x" + std::to_string(KtG::height);
     if (KtGraphicPtr found = cache().get(key)) return found;
     const int32_t width = bitmapSide(std::floor(KtG::width * 2.5));
     const int32_t height = bitmapSide(KtG::height);

@@ -25,8 +25,8 @@ void warn(const std::string& message) {
 // zero): the default is used instead.
 int32_t checkedTileSide(int32_t side, const char* name) {
     if (side > 0) return side;
-    warn(std::string("TransitionTiles: a tile ") + name + " of " + std::to_string(side) +
-         " is not allowed; using " + std::to_string(TransitionTiles::DEFAULT_TILE_SIZE) + ".");
+    warn(std::string("TransitionTiles: a tile ") + name + " of " + std::to_string(side) + " is not allowed; using " +
+         std::to_string(TransitionTiles::DEFAULT_TILE_SIZE) + ".");
     return TransitionTiles::DEFAULT_TILE_SIZE;
 }
 

@@ -5,8 +5,8 @@
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
 #include "kite/KtState.h"
-#include "kite/math/KtPoint.h"
 #include "kite/addons/AddonTestSupport.h"
+#include "kite/math/KtPoint.h"
 #include "support/CameraScene.h"
 #include "support/OffscreenGame.h"
 
@@ -121,8 +121,8 @@ std::vector<BackdropScene> scenes() {
     {
         // The creator's backdrop at x = -384: the first copy starts at the
         // greatest x below 0 that is a whole number of widths from -384.
-        BackdropScene creator{"creatorAtMinus384", 0x11, at(-384, 0), pattern(-384, 0), 1, 1920, 1080, tileImage(20, 16)};
-        creator.image = tileImage(100, 80);
+        BackdropScene creator{"creatorAtMinus384", 0x11, at(-384, 0), pattern(-384, 0), 1, 1920, 1080,
+                              tileImage(100, 80)};
         creator.pattern->w = 100;
         creator.pattern->h = 80;
         all.push_back(creator);
@@ -131,7 +131,8 @@ std::vector<BackdropScene> scenes() {
         Pattern p = pattern(3, 2);
         p.sx = 10;
         p.sy = 6;
-        all.push_back({"spacing", 0x11, [](KtBackdrop& b, kite::KtCamera&) {
+        all.push_back({"spacing", 0x11,
+                       [](KtBackdrop& b, kite::KtCamera&) {
                            b.setPosition(3, 2);
                            b.spacing->set(10, 6);
                        },
@@ -165,7 +166,8 @@ std::vector<BackdropScene> scenes() {
         all.push_back(acrossBuffered);
     }
     all.push_back({"turned30", 0x11, [](KtBackdrop& b, kite::KtCamera&) { b.set_angle(30); }, std::nullopt});
-    all.push_back({"tintAndAlpha", 0x11, [](KtBackdrop& b, kite::KtCamera&) {
+    all.push_back({"tintAndAlpha", 0x11,
+                   [](KtBackdrop& b, kite::KtCamera&) {
                        b.set_color(0x80FF80);
                        b.set_alpha(0.6);
                    },
@@ -174,16 +176,18 @@ std::vector<BackdropScene> scenes() {
                    std::nullopt, 1, 160, 120, tileImage(), true});
     all.push_back({"flipX", 0x11, [](KtBackdrop& b, kite::KtCamera&) { b.set_flipX(true); }, std::nullopt});
     // Scroll factor 0.5 under a camera scrolled by (14, 8): shifted by (7, 4).
-    all.push_back({"scrollFactor", 0x11, [](KtBackdrop& b, kite::KtCamera& camera) {
+    all.push_back({"scrollFactor", 0x11,
+                   [](KtBackdrop& b, kite::KtCamera& camera) {
                        b.scrollFactor->set(0.5, 0.5);
                        camera.scroll->set(14, 8);
                    },
                    pattern(-7, -4)});
     // 60 and 30 pixels a second for six steps.
-    all.push_back({"velocity", 0x11, [](KtBackdrop& b, kite::KtCamera&) { b.velocity->set(60, 30); }, pattern(6, 3),
-                   6});
+    all.push_back(
+        {"velocity", 0x11, [](KtBackdrop& b, kite::KtCamera&) { b.velocity->set(60, 30); }, pattern(6, 3), 6});
     // A buffer of two copies a side, smaller than the view, drawn enough times.
-    all.push_back({"maxTiles2", 0x11, [](KtBackdrop& b, kite::KtCamera&) {
+    all.push_back({"maxTiles2", 0x11,
+                   [](KtBackdrop& b, kite::KtCamera&) {
                        b.blitMode = BackdropBlitMode::MAX_TILES(2);
                        b.setPosition(-9, 5);
                    },
@@ -193,8 +197,8 @@ std::vector<BackdropScene> scenes() {
         Pattern nothing = pattern(5000, 5000);
         nothing.acrossOnly = true;
         all.push_back({"stepZero", 0x11, [](KtBackdrop& b, kite::KtCamera&) { b.spacing->set(-20, 0); }, nothing});
-        all.push_back({"stepNegative", 0x11, [](KtBackdrop& b, kite::KtCamera&) { b.spacing->set(0, -30); }, nothing,
-                       1, 160, 120, tileImage(), true});
+        all.push_back({"stepNegative", 0x11, [](KtBackdrop& b, kite::KtCamera&) { b.spacing->set(0, -30); }, nothing, 1,
+                       160, 120, tileImage(), true});
     }
     {
         Pattern single = pattern(40, 30);

@@ -4,9 +4,9 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
+#include "kite/addons/AddonTestSupport.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "kite/addons/AddonTestSupport.h"
 #include "support/OffscreenGame.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ kite::KtGraphicPtr image(const std::string& key, int w, int h) {
     auto bitmap = platform::BitmapData::create(w, h, true, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            bitmap->setPixel32(x, y, 0xFF000000u | (static_cast<uint32_t>(x * 2) << 16) | (static_cast<uint32_t>(y * 2) << 8) | 0x80);
+            bitmap->setPixel32(
+                x, y, 0xFF000000u | (static_cast<uint32_t>(x * 2) << 16) | (static_cast<uint32_t>(y * 2) << 8) | 0x80);
     auto graphic = kite::KtG::bitmap->add(bitmap, false, key);
     graphic->persist = true;
     return graphic;

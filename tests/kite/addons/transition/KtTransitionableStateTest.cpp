@@ -5,10 +5,10 @@
 #include "kite/KtMake.h"
 #include "kite/KtStatics.h"
 #include "kite/KtSubState.h"
+#include "kite/addons/AddonTestSupport.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/transition/TransitionFade.h"
 #include "kite/math/KtRect.h"
-#include "kite/addons/AddonTestSupport.h"
 #include "support/OffscreenGame.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +38,7 @@ struct Journal {
     std::vector<std::string> events;
     int step = 0;
     void note(const std::string& what) { events.push_back(what + "@" + std::to_string(step)); }
-    bool has(const std::string& what) const {
-        return std::find(events.begin(), events.end(), what) != events.end();
-    }
+    bool has(const std::string& what) const { return std::find(events.begin(), events.end(), what) != events.end(); }
 };
 Journal* journal = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
+#include "kite/addons/AddonTestSupport.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/transition/TransitionFade.h"
 #include "kite/addons/transition/TransitionTiles.h"
@@ -9,7 +10,6 @@
 #include "kite/math/KtRect.h"
 #include "kite/util/KtTimer.h"
 #include "kite/util/KtTimerManager.h"
-#include "kite/addons/AddonTestSupport.h"
 #include "support/OffscreenGame.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
+#include "kite/addons/AddonTestSupport.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/tweens/KtTween.h"
 #include "kite/tweens/KtTweenManager.h"
-#include "kite/addons/AddonTestSupport.h"
 #include "support/OffscreenGame.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +144,9 @@ TEST_F(TransitionFadeTest, StraightWipesLeadWithAGradientInAGraphicOfTheirOwn) {
     EXPECT_NE(right->back->get_graphic(), plain->get_graphic());
     EXPECT_EQ(plain->get_pixels()->getPixel32(2 * kW - 1, 0), 0xFF0000FFu) << "the shared graphic is untouched";
 
-    auto alphaAt = [](const TransitionFade& fade, int x, int y) { return fade.back->get_pixels()->getPixel32(x, y) >> 24; };
+    auto alphaAt = [](const TransitionFade& fade, int x, int y) {
+        return fade.back->get_pixels()->getPixel32(x, y) >> 24;
+    };
     EXPECT_EQ(alphaAt(*right, 0, 0), 0xFFu);
     EXPECT_EQ(alphaAt(*right, kW - 1, 0), 0xFFu);
     EXPECT_GE(alphaAt(*right, kW, 0), 0xFCu);

@@ -3,9 +3,9 @@
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
+#include "kite/addons/AddonTestSupport.h"
 #include "kite/addons/transition/GraphicTransTile.h"
 #include "kite/math/KtPoint.h"
-#include "kite/addons/AddonTestSupport.h"
 #include "support/CameraScene.h"
 #include "support/OffscreenGame.h"
 
@@ -77,7 +77,8 @@ TransitionDataPtr data(const std::string& type, double dx, double dy, uint32_t c
 
 std::vector<TransitionScene> scenes() {
     std::vector<TransitionScene> all;
-    all.push_back({"fadeInHalfWay", [] { return data("fade", 0, 0); }, false, 30, [](const platform::BitmapData& f) {
+    all.push_back({"fadeInHalfWay", [] { return data("fade", 0, 0); }, false, 30,
+                   [](const platform::BitmapData& f) {
                        EXPECT_TRUE(near(f.getPixel32(100, 100), mix(kTopLeft, 0xFF000000u, 0.5), 3));
                        EXPECT_TRUE(near(f.getPixel32(1800, 1000), mix(kBottomRight, 0xFF000000u, 0.5), 3));
                    }});
@@ -106,16 +107,20 @@ std::vector<TransitionScene> scenes() {
                    }});
     // Tiles revealing column by column: the first columns are done, the last
     // still wait, full.
-    all.push_back({"tilesHalfWay", [] { return data("tiles", 1, 0); }, false, 40, [](const platform::BitmapData& f) {
+    all.push_back({"tilesHalfWay", [] { return data("tiles", 1, 0); }, false, 40,
+                   [](const platform::BitmapData& f) {
                        EXPECT_EQ(f.getPixel32(5 * 32 + 16, 100), kTopLeft);
                        EXPECT_EQ(f.getPixel32(50 * 32 + 16, 100), 0xFF000000u);
                        EXPECT_EQ(f.getPixel32(50 * 32 + 1, 1000), 0xFF000000u);
                    }});
-    all.push_back({"circleTilesHiding", [] {
-                       return data("tiles", 1, 1, 0xFFFFFFFFu,
-                                   kite::TransitionTileData{kite::GraphicTransTileCircle::bitmapDataClass(), 32, 32, {}});
+    all.push_back({"circleTilesHiding",
+                   [] {
+                       return data(
+                           "tiles", 1, 1, 0xFFFFFFFFu,
+                           kite::TransitionTileData{kite::GraphicTransTileCircle::bitmapDataClass(), 32, 32, {}});
                    },
-                   true, 50, [](const platform::BitmapData& f) {
+                   true, 50,
+                   [](const platform::BitmapData& f) {
                        EXPECT_EQ(f.getPixel32(48, 48), 0xFFFFFFFFu) << "the first tiles are full";
                        EXPECT_EQ(f.getPixel32(1900, 1060), kBottomRight) << "the last ones not begun";
                    }});

@@ -2,13 +2,13 @@
 
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
+#include "kite/addons/AddonTestSupport.h"
 #include "kite/addons/transition/GraphicTransTile.h"
 #include "kite/animation/KtAnimation.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "kite/addons/AddonTestSupport.h"
 #include "support/OffscreenGame.h"
 
 #include <gtest/gtest.h>
@@ -218,7 +218,8 @@ TEST_F(TransitionTilesTest, TileDataSetsSpacingAndFrameRate) {
     EXPECT_NEAR(second._delay, 1.0 / 30, 1e-9);
     EXPECT_EQ(second.animation->getByName("in")->get_frameRate(), 20);
     EXPECT_EQ(second.animation->getByName("out")->get_frameRate(), 20);
-    EXPECT_EQ(second.animation->getByName("in")->frames, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(second.animation->getByName("in")->frames,
+              (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(second.animation->getByName("out")->frames.front(), 15);
 }
 
@@ -238,8 +239,8 @@ TEST_F(TransitionTilesTest, TileSizesOfZeroOrLessAreRefused) {
 TEST_F(TransitionTilesTest, SheetsWithoutAnimationsStillReachTheEnd) {
     addon_test::LogLines log;
     log.listen();
-    auto missing = kite::make<TransitionTiles>(
-        data(1, 0, 1.0, TransitionTileData{std::string("no/such/sheet.png"), 32, 32, {}}));
+    auto missing =
+        kite::make<TransitionTiles>(data(1, 0, 1.0, TransitionTileData{std::string("no/such/sheet.png"), 32, 32, {}}));
     EXPECT_EQ(log.count("the tile sheet could not be loaded; using the built-in sheet"), 1);
     EXPECT_EQ(at(*missing, 0, 0).get_numFrames(), 17);
 
@@ -291,9 +292,9 @@ TEST_F(TransitionTilesTest, ATileWithoutASheetDrawsNothingAndStillEnds) {
 
 // The other two built-in sheets have the same layout.
 TEST_F(TransitionTilesTest, TheSquareAndCircleSheetsAreSeventeenFramesToo) {
-    for (const auto& image : {kite::GraphicTransTileSquare::bitmapDataClass(),
-                              kite::GraphicTransTileCircle::bitmapDataClass(),
-                              kite::GraphicTransTileDiamond::bitmapDataClass()}) {
+    for (const auto& image :
+         {kite::GraphicTransTileSquare::bitmapDataClass(), kite::GraphicTransTileCircle::bitmapDataClass(),
+          kite::GraphicTransTileDiamond::bitmapDataClass()}) {
         auto bitmap = image.make();
         ASSERT_TRUE(bitmap) << image.fullName;
         EXPECT_EQ(bitmap->width(), 544);
