@@ -8,6 +8,8 @@
 #include "kite/addons/AddonTestSupport.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/transition/TransitionFade.h"
+#include "kite/addons/transition/TransitionTiles.h"
+#include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "support/OffscreenGame.h"
 
@@ -416,4 +418,41 @@ TEST_F(KtTransitionableStateTest, LeavingDuringTheTransitionInReplacesIt) {
                             [](const std::string& e) { return e.rfind("first.finishTransOut", 0) == 0; }),
               1);
     EXPECT_TRUE(log.has("first.finishTransOut@" + std::to_string(4 + 13 + 1)));
+}
+
+// A tile transition in over the game's 1920 x 1080 canvas, on the real
+// frame loop: 60 x 34 tiles sweep from the top-left corner; the substate
+// closes the step after the last tile (row 33, column 59) shows its empty
+// frame, which it does 23 steps after its delay of 92 / 60 s has passed.
+TEST(KtTransitionableStateTilesTest, ATileTransitionInSweepsTheCanvasAndCloses) {
+    TransitionDataPtr tiles;
+    OffscreenGame run(1920, 1080, "software", [&] {
+        tiles = kite::make<TransitionData>("tiles", 0xFF000000u, 1.0, kite::KtPoint::get(1, 1));
+        return kite::make<Screen>(tiles, nullptr);
+    });
+    auto state = std::dynamic_pointer_cast<Screen>(run.game()._state);
+    run.step();
+    auto transition = std::dynamic_pointer_cast<Transition>(state->subState);
+    ASSERT_TRUE(transition);
+    auto effect = std::dynamic_pointer_cast<kite::TransitionTiles>(transition->_effect);
+    ASSERT_TRUE(effect);
+    const auto& grid = *effect->_grpSprites->_sprites;
+    ASSERT_EQ(grid.size(), 60u * 34u);
+    const auto& last = grid.back();
+    EXPECT_NEAR(last->_delay, 92.0 / 60, 1e-9);
+    EXPECT_EQ(grid.front()->status, TransitionStatus::OUT) << "no delay: animating from the first step";
+    int lastStarted = -1, lastEnded = -1;
+    for (int i = 0; i < 200 && state->subState; ++i) {
+        run.step();
+        if (lastStarted < 0 && last->status == TransitionStatus::OUT) lastStarted = run.steps();
+        if (lastEnded < 0 && last->status == TransitionStatus::EMPTY) lastEnded = run.steps();
+        if (state->subState) {
+            EXPECT_EQ(state->subState, transition);
+        }
+    }
+    EXPECT_NEAR(lastStarted, 92, 1);
+    EXPECT_EQ(lastEnded, lastStarted + 23);
+    EXPECT_EQ(state->subState, nullptr);
+    EXPECT_EQ(run.steps(), lastEnded + 1) << "closed the step after the last tile ended";
+    EXPECT_TRUE(tiles->tileData) << "the shared record keeps the default tile data";
 }
