@@ -1,6 +1,7 @@
 #include "kite/KtStatics.h"
 
 #include "kite/KtG.h"
+#include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/input/gamepad/id/KtGamepadIDStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -17,6 +18,7 @@ void initStatics() {
     KtG::initStatics();
     initGamepadIDStatics();
     KtSplash::initStatics();
+    KtTransitionableState::initStatics();
 }
 
 } // namespace kite

@@ -2,12 +2,10 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
-#include "kite/KtGame.h"
 #include "kite/KtMake.h"
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
 #include "kite/KtState.h"
-#include "kite/KtStatics.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
@@ -15,19 +13,9 @@
 #include "kite/graphics/tile/KtDrawBaseItem.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
-#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtColorTransformUtil.h"
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Assets.h"
-#include "platform/app/Lib.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/OpenGLRenderer.h"
-#include "platform/display/SoftwareRenderer.h"
-#include "platform/display/Stage.h"
-#include "platform/events/Event.h"
-#include "support/GLTestContext.h"
-#include "support/EngineSaveSandbox.h"
+#include "support/OffscreenGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,73 +178,25 @@ public:
     }
 };
 
-GLTestContext* sharedContext() {
-    static GLTestContext* context = new GLTestContext(16, 16);
-    return context;
-}
-
 } // namespace
 
 platform::BitmapDataPtr renderCameraScene(const CameraScene& scene, const std::string& contextType, std::string* why,
                                           SceneStats* stats) {
-    const bool gl = contextType == "opengl";
-    if (gl && !sharedContext()->ok()) {
-        if (why) *why = sharedContext()->error();
-        return nullptr;
-    }
-    EngineSaveSandbox sandbox;
-    kite::initStatics();
-    // The engine's built-in images, read through the shipped manifest as the game reads them.
-    platform::Assets::reset();
-    platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifestFile("manifest/default.json"));
-    auto stage = platform::Stage::create(scene.width, scene.height);
-    stage->window().setContextType(contextType);
-    auto root = std::make_shared<platform::MovieClip>();
-    stage->addChild(root);
-    platform::Lib::setCurrent(root);
-
-    int64_t now = 0;
-    auto game = kite::KtGame::create(scene.width, scene.height, 60, 60, true, false, [&scene] {
+    OffscreenGame run(scene.width, scene.height, contextType, [&scene] {
         auto state = kite::make<SceneState>();
         state->scene = &scene;
         return state;
     });
-    game->getTimer = [&now] { return now; };
-    root->addChild(game);
-    for (int i = 0; i < scene.steps; ++i) {
-        now += 17;
-        platform::Event enterFrame(platform::Event::ENTER_FRAME);
-        stage->dispatchEvent(enterFrame);
+    if (!run.ok()) {
+        if (why) *why = run.why();
+        return nullptr;
     }
-
+    for (int i = 0; i < scene.steps; ++i) run.tick(17);
     if (stats) {
         stats->drewWithQuads = kite::KtG::renderTile;
         stats->drawCalls = kite::KtDrawBaseItem::drawCalls;
     }
-    platform::BitmapDataPtr frame;
-    if (gl) {
-        sharedContext()->makeCurrent();
-        platform::OpenGLRenderer renderer(platform::OpenGLRenderer::Target::OFFSCREEN);
-        renderer.render(*stage);
-        frame = renderer.readPixels();
-    } else {
-        platform::SoftwareRenderer renderer;
-        renderer.render(*stage);
-        frame = renderer.readPixels();
-    }
-
-    if (game->_state) game->_state->destroy();
-    root->removeChild(game);
-    platform::Lib::setCurrent(nullptr);
-    kite::KtG::bitmap->reset();
-    kite::KtG::game = nullptr;
-    kite::KtG::camera = nullptr;
-    kite::KtCamera::_defaultCameras = nullptr;
-    kite::KtObject::defaultPixelPerfectPosition = false;
-    kite::KtG::renderTile = false;
-    kite::KtG::renderBlit = true;
-    platform::Assets::reset();
-    return frame;
+    return run.frame();
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Draws the engine's built-in images with cairo and writes them as PNGs
 // under the folder given as the first argument (assets/kite/images by
-// default): logo/default.png, ui/cursor.png, ui/button.png and
-// transitions/diagonal_gradient.png.
+// default): logo/default.png, ui/cursor.png, ui/button.png,
+// transitions/diagonal_gradient.png and the tile sheets
+// transitions/tile_diamond.png, tile_square.png and tile_circle.png.
 
 #include <cairo.h>
 
@@ -121,6 +122,38 @@ void diagonalGradient(cairo_t* cr) {
     cairo_surface_mark_dirty(surface);
 }
 
+// A tile-transition sheet, 544 x 32: 17 white frames of 32 x 32 in a row.
+// Frame 0 is empty, frame 16 the full opaque square; in between a shape
+// grows from the centre. distance(dx, dy) measures a pixel centre's offset
+// from the frame centre in the shape's own metric, and frame k covers what
+// lies within k / 16 of the distance that reaches the corners; edges are
+// antialiased over one pixel.
+void tileSheet(cairo_t* cr, double (*distance)(double dx, double dy)) {
+    cairo_surface_t* surface = cairo_get_target(cr);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const int size = 32, frames = 17;
+    const double corner = distance(size / 2.0, size / 2.0);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int frame = 0; frame < frames; ++frame) {
+            double reach = corner * frame / (frames - 1);
+            for (int x = 0; x < size; ++x) {
+                double d = distance(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+                double coverage = frame == frames - 1 ? 1.0 : std::clamp(reach - d + 0.5, 0.0, 1.0);
+                auto a = static_cast<uint32_t>(std::lround(255 * coverage));
+                row[frame * size + x] = (a << 24) | (a << 16) | (a << 8) | a; // premultiplied white
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+double diamondDistance(double dx, double dy) { return std::abs(dx) + std::abs(dy); }
+double squareDistance(double dx, double dy) { return std::max(std::abs(dx), std::abs(dy)); }
+double circleDistance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +162,12 @@ int main(int argc, char** argv) {
     ok = writeImage(out / "ui/cursor.png", 24, 32, cursor) && ok;
     ok = writeImage(out / "ui/button.png", 80, 60, button) && ok;
     ok = writeImage(out / "transitions/diagonal_gradient.png", 318, 128, diagonalGradient) && ok;
+    ok = writeImage(out / "transitions/tile_diamond.png", 544, 32,
+                    [](cairo_t* cr) { tileSheet(cr, diamondDistance); }) && ok;
+    ok = writeImage(out / "transitions/tile_square.png", 544, 32,
+                    [](cairo_t* cr) { tileSheet(cr, squareDistance); }) && ok;
+    ok = writeImage(out / "transitions/tile_circle.png", 544, 32,
+                    [](cairo_t* cr) { tileSheet(cr, circleDistance); }) && ok;
     if (ok) std::printf("kite-images: wrote the engine images under %s\n", out.c_str());
     return ok ? 0 : 1;
 }
