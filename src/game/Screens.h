@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+namespace kite {
+class KtState;
+}
+
+namespace game {
+
+// The game's screens make each other through these, so that a screen does
+// not need the others' headers. Each screen's own source file defines its
+// function.
+std::shared_ptr<kite::KtState> newMainState(bool transIn = false);
+std::shared_ptr<kite::KtState> newQuorletCreatorState();
+std::shared_ptr<kite::KtState> newKitchenAreaState();
+std::shared_ptr<kite::KtState> newMineAreaState();
+std::shared_ptr<kite::KtState> newOfficeAreaState();
+std::shared_ptr<kite::KtState> newReleaseAreaState();
+
+} // namespace game
