@@ -1,5 +1,9 @@
 #include "game/ApplicationMain.h"
+#include "game/GameStatics.h"
 #include "game/ManifestResources.h"
+#include "kite/KtG.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "support/StorageSandbox.h"
 #include "platform/app/ApplicationMeta.h"
 #include "platform/app/Assets.h"
 #include "platform/app/System.h"
@@ -117,6 +121,26 @@ TEST(ManifestResourcesTest, RegistersTheGameFontAndTheEnginesTwo) {
     for (const std::string& key : ManifestResources::fontKeys())
         EXPECT_TRUE(platform::Font::findByAssetId(key)) << key;
     platform::Assets::reset();
+}
+
+} // namespace
+
+namespace {
+
+// The engine's log writes nowhere by itself; the game's entry sends its
+// warnings and errors to stderr, and nothing else.
+TEST(ApplicationMainTest, WarningsAndErrorsOfTheLogGoToStderr) {
+    testing_support::StorageSandbox storage;
+    game::initStatics();
+    game::ApplicationMain::boot();
+    testing::internal::CaptureStderr();
+    kite::KtG::log->warn("a warning");
+    kite::KtG::log->error("an error");
+    kite::KtG::log->notice("a notice");
+    const std::string err = testing::internal::GetCapturedStderr();
+    game::ApplicationMain::shutdown();
+    platform::Assets::reset();
+    EXPECT_EQ(err, "[WARNING] a warning\n[ERROR] an error\n");
 }
 
 } // namespace
