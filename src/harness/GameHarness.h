@@ -64,7 +64,7 @@ public:
         // Further overrides of window and context attributes, by name.
         platform::Json::Value config = platform::Json::Value::object();
         // Warnings and errors of the engine's log also go to stderr.
-        bool echoLog = false;
+        bool echoLog = true;
         // The platform's own clock, each frame paced to 1/60 s as the event
         // loop does (benchmarks); otherwise the harness's stepped clock.
         bool realTime = false;
