@@ -43,9 +43,10 @@ class KtState;
 
 namespace harness {
 
-// A text on screen: a KtText of the current state (or of a substate), or a
-// text field of the display list outside the engine (the preloader's), with
-// its bounds in game coordinates.
+// A text on screen: a KtText of the current state or of its substates (in
+// groups, sprite groups and as button captions), or a text field of the
+// display list outside the engine (the preloader's), with its bounds in game
+// coordinates.
 struct TextHit {
     std::string text;
     double x = 0, y = 0, width = 0, height = 0;
