@@ -67,8 +67,8 @@ void collectTexts(kite::KtBasic* object, std::vector<TextHit>& out) {
         out.push_back(hit);
         return;
     }
-    // A button's caption is its own member, outside any group.
-    if (auto* button = dynamic_cast<kite::KtTypedButton<kite::KtText>*>(object)) {
+    // A button's caption is its label, a text of its own outside any group.
+    if (auto* button = dynamic_cast<kite::KtButton*>(object)) {
         collectTexts(button->get_label().get(), out);
         return;
     }
