@@ -1,6 +1,7 @@
 #include "game/MainState.h"
 
 #include "game/AssetKeys.h"
+#include "game/Main.h"
 #include "game/MenuSubState.h"
 #include "game/QuorletGame.h"
 #include "game/Screens.h"
@@ -140,7 +141,7 @@ void MainState::addLocationSpr(const std::string& picture, double centreFraction
     sprite->set_y(bottom - sprite->get_height());
 
     auto outline = std::make_shared<kite::KtOutlineEffect>(kite::KtOutlineMode::NORMAL, kWhite, 20);
-    auto effectSprite = kite::make<kite::KtEffectSprite>(sprite, std::vector<std::shared_ptr<kite::IKtEffect>>{outline});
+    auto effectSprite = kite::make<kite::KtEffectSprite>(sprite, std::vector<kite::IKtEffectPtr>{outline});
     effectSprite->effectsEnabled = false;
     effectSprite->set_x(sprite->get_x());
     effectSprite->set_y(sprite->get_y());
@@ -217,7 +218,7 @@ void MainState::showMenu() {
     openSubState(kite::make<MenuSubState>());
 }
 
-bool MainState::canPlayMusic() { return true; }
+bool MainState::canPlayMusic() { return Main::canPlayMusic && Main::canPlayMusic->canPlay; }
 
 void MainState::playMusic() {
     auto& sound = kite::KtG::sound;
