@@ -50,7 +50,12 @@ TEST_F(HubTest, FramesOfTheHubMenuAndSettings) {
     ASSERT_TRUE(settle());
     auto h = hub();
     auto kitchen = h->areaSpriteLink[1].area;
-    moveTo(kitchen->get_x() + kitchen->get_width() / 2, kitchen->get_y() + 60);
+    // The same mouse x (the layers stay put), first above the pictures, then on the kitchen.
+    const double mouseX = kitchen->get_x() + kitchen->get_width() / 2;
+    moveTo(mouseX, 300);
+    step(2);
+    auto plainFrame = run->frame();
+    moveTo(mouseX, kitchen->get_y() + 60);
     step(2);
     ASSERT_TRUE(h->areaSpriteLink[1].sprite->effectsEnabled);
     auto hubFrame = run->frame();
@@ -71,12 +76,14 @@ TEST_F(HubTest, FramesOfTheHubMenuAndSettings) {
     EXPECT_GT(count(*hubFrame, int(total.get_x()), int(total.get_y()), int(total.get_width()), int(total.get_height()),
                     white),
               100);
-    // The hovered picture has its white outline in the 20 pixels left of it; the others have none.
-    auto band = [&](const kite::KtClickArea& a) {
-        return count(*hubFrame, int(a.get_x()) - 18, int(a.get_y()) + 100, 16, int(a.get_height()) - 200, white);
+    // The hovered picture has its white outline, 20 pixels wide around it; the others have none.
+    auto whiteAround = [](const platform::BitmapData& frame, const kite::KtClickArea& a) {
+        return count(frame, int(a.get_x()) - 20, int(a.get_y()) - 20, int(a.get_width()) + 40,
+                     int(a.get_height()) + 40, white);
     };
-    EXPECT_GT(band(*kitchen), 16 * 50);
-    EXPECT_EQ(band(*h->areaSpriteLink[0].area), 0);
+    EXPECT_GT(whiteAround(*hubFrame, *kitchen), whiteAround(*plainFrame, *kitchen) + 10000);
+    auto& office = *h->areaSpriteLink[0].area;
+    EXPECT_EQ(whiteAround(*hubFrame, office), whiteAround(*plainFrame, office));
 
     // The menu darkens the hub and shows its buttons. The hub's layers stay
     // where the mouse left them when the menu opened.
