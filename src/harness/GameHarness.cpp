@@ -13,6 +13,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/text/KtText.h"
+#include "kite/ui/KtButton.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
@@ -62,6 +63,11 @@ void collectTexts(kite::KtBasic* object, std::vector<TextHit>& out) {
         hit.width = text->get_width();
         hit.height = text->get_height();
         out.push_back(hit);
+        return;
+    }
+    // A button's caption is its label, a text of its own outside any group.
+    if (auto* button = dynamic_cast<kite::KtButton*>(object)) {
+        collectTexts(button->get_label().get(), out);
         return;
     }
     if (kite::KtGroupBase* group = kite::KtGroupBase::resolveGroup(object)) collectGroup(*group, out);
