@@ -28,6 +28,8 @@ class CreatorGameTest : public ::testing::Test {
 protected:
     testing_support::StorageSandbox storage;
     std::unique_ptr<testing_support::OffscreenGame> game;
+    // The best totals the game starts with (they lock and unlock menu items).
+    game::QuorletStats best;
 
     void TearDown() override {
         game.reset();
@@ -38,8 +40,9 @@ protected:
     bool start(testing_support::OffscreenGame::StateFactory first = nullptr,
                const std::string& contextType = "software") {
         if (!first) first = [] { return kite::make<kite::KtState>(); };
-        game = std::make_unique<testing_support::OffscreenGame>(1920, 1080, contextType, std::move(first), [] {
+        game = std::make_unique<testing_support::OffscreenGame>(1920, 1080, contextType, std::move(first), [this] {
             game::QuorletGame::initStatics();
+            game::QuorletGame::bestStats = best;
             game::Data::load(game::Data::builtInText());
         });
         if (!game->ok()) return false;
