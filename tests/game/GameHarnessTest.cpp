@@ -46,7 +46,9 @@ public:
 std::shared_ptr<InputState> switchToInputState(harness::GameHarness& game) {
     auto state = kite::make<InputState>();
     kite::KtG::switchState(state);
-    game.step(2);
+    // The hub fades out first.
+    game.runUntil([&] { return game.state() == state; }, 60);
+    game.step();
     return state;
 }
 
