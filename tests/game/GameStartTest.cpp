@@ -19,8 +19,8 @@
 namespace {
 
 // The game as the program starts it: its window, the preloader for at least
-// one second, then the first state.
-TEST(GameStartTest, ShowsThePreloaderForASecondThenTheFirstState) {
+// one second, then the hub.
+TEST(GameStartTest, ShowsThePreloaderForASecondThenTheHub) {
     harness::GameHarness game;
     platform::Window& window = game.window();
     EXPECT_STREQ(SDL_GetWindowTitle(window.sdlWindow()), "Quorlet Brindory");
@@ -44,7 +44,13 @@ TEST(GameStartTest, ShowsThePreloaderForASecondThenTheFirstState) {
     EXPECT_EQ(kite::KtG::height, 1080);
     EXPECT_FALSE(kite::KtG::autoPause);
     game.step(10);
-    ASSERT_TRUE(game.saveFrame(testing_support::artefactPath("gamestart-first-state.png").string()));
+    // The hub, with its background drawn.
+    EXPECT_TRUE(game.findText("Create Quorlet"));
+    platform::BitmapDataPtr frame = game.frame();
+    ASSERT_TRUE(frame);
+    const std::uint32_t sky = frame->getPixel32(640, 20) & 0xFFFFFF;
+    EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF) << std::hex << sky;  // blue above
+    ASSERT_TRUE(game.saveFrame(testing_support::artefactPath("gamestart-hub.png").string()));
 }
 
 // Right after the document is made, one "resize" lays the engine out before
