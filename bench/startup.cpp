@@ -44,16 +44,6 @@ void finishFrame(harness::GameHarness& game) {
     if (game.window().contextType() == "opengl") glFinish();
 }
 
-// One paced frame of the loop: false once the game has exited.
-bool frame(harness::GameHarness& game) {
-    const auto start = Clock::now();
-    if (!game.app().step()) return false;
-    finishFrame(game);
-    const auto next = start + std::chrono::nanoseconds(static_cast<long long>(1e9 / 60));
-    std::this_thread::sleep_until(next);
-    return true;
-}
-
 int child(Clock::time_point mainStart) {
     harness::GameHarness::Options options;
     options.realTime = true;
@@ -64,12 +54,16 @@ int child(Clock::time_point mainStart) {
     finishFrame(game);
     std::printf("preloader %.3f\n", msSince(mainStart));
     std::fflush(stdout);
-    for (int i = 0; i < 600 && !game.started(); ++i)
-        if (!frame(game)) return 1;
-    if (!game.started()) return 1;
-    // The engine draws its first state in the frame after it was made.
-    if (!game.app().step()) return 1;
-    finishFrame(game);
+    // Frames paced as the event loop paces them; the frame in which the
+    // loading screen leaves draws the hub.
+    for (int i = 0; !game.started(); ++i) {
+        if (i == 600) return 1;
+        const auto start = Clock::now();
+        if (!game.app().step()) return 1;
+        finishFrame(game);
+        if (game.started()) break;
+        std::this_thread::sleep_until(start + std::chrono::nanoseconds(static_cast<long long>(1e9 / 60)));
+    }
     std::printf("state %.3f\n", msSince(mainStart));
     std::fflush(stdout);
     return 0;
@@ -158,11 +152,11 @@ int main(int argc, char** argv) {
                   cb = figures(childBooted);
     std::printf("startup over %d runs (ms, min / median)\n", runs);
     std::printf("  process start -> first preloader frame : %8.1f / %8.1f   (goal <= 300)\n", p.min, p.median);
-    std::printf("  process start -> first frame after it  : %8.1f / %8.1f   (the preloader keeps >= 1000)\n", s.min,
+    std::printf("  process start -> first hub frame       : %8.1f / %8.1f   (the preloader keeps >= 1000)\n", s.min,
                 s.median);
     std::printf("  main() -> window and preloader made    : %8.1f / %8.1f\n", cb.min, cb.median);
     std::printf("  main() -> first preloader frame        : %8.1f / %8.1f\n", cp.min, cp.median);
-    std::printf("  main() -> first frame after it         : %8.1f / %8.1f\n", cs.min, cs.median);
+    std::printf("  main() -> first hub frame              : %8.1f / %8.1f\n", cs.min, cs.median);
     std::printf("  first preloader frame goal: %s\n", p.median <= 300 ? "met" : "missed");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/FullScreenEvent.h"
 #include "support/Artefacts.h"
+#include "support/OffscreenGame.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,20 @@ TEST(GameStartTest, AFullScreenWindowIsMadeWindowedByTheEngine) {
     ASSERT_TRUE(game.runUntilStarted());
     EXPECT_FALSE(game.window().isFullscreen());
     EXPECT_EQ(events, std::vector<bool>{false});
+}
+
+// The frame in which the preloader leaves already shows the game, never a
+// blank window between the two.
+TEST(GameStartTest, NoBlankFrameBetweenThePreloaderAndTheHub) {
+    harness::GameHarness game;
+    ASSERT_TRUE(game.runUntil([&] { return !game.preloaderShowing(); }, 120));
+    platform::BitmapDataPtr frame = game.frame();
+    ASSERT_TRUE(frame);
+    testing_support::saveFrame(*frame, testing_support::artefactPath("gamestart-handover.png").string());
+    int white = 0;
+    for (int y = 0; y < frame->height(); y += 40)
+        for (int x = 0; x < frame->width(); x += 40) white += (frame->getPixel32(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_LT(white, 100);
 }
 
 } // namespace
