@@ -26,11 +26,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace harness {
 
@@ -132,9 +134,16 @@ void GameHarness::boot() {
     platform::System::setStorageDirectoryOverride(storage_);
     platform::Assets::reset();
     kite::KtSharedObject::resetRegistry();
-    clock_ = std::make_shared<platform::SteppedClock>();
-    platform::Lib::setClock(clock_);
-    bootNanos_ = clock_->nowNanos();
+    if (options_.realTime) {
+        clock_ = nullptr;
+        platform::Lib::setClock(nullptr);
+        realClock_ = platform::Lib::clock();
+        bootNanos_ = realClock_->nowNanos();
+    } else {
+        clock_ = std::make_shared<platform::SteppedClock>();
+        platform::Lib::setClock(clock_);
+        bootNanos_ = clock_->nowNanos();
+    }
     frames_ = 0;
     log_.clear();
 
@@ -176,10 +185,21 @@ platform::Window& GameHarness::window() {
     return *w;
 }
 
-double GameHarness::elapsedMs() const { return static_cast<double>(clock_->nowNanos() - bootNanos_) / 1e6; }
+double GameHarness::elapsedMs() const {
+    const std::int64_t now = clock_ ? clock_->nowNanos() : realClock_->nowNanos();
+    return static_cast<double>(now - bootNanos_) / 1e6;
+}
 
 void GameHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        if (!clock_) {
+            const std::int64_t start = realClock_->nowNanos();
+            ++frames_;
+            if (!app().step()) throw platform::Error("The game has exited");
+            const std::int64_t wait = start + static_cast<std::int64_t>(1e9 / 60) - realClock_->nowNanos();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+            continue;
+        }
         // Exactly one engine step per frame once the engine runs: just past
         // what the loop's accumulator still needs.
         int ms = 17;
