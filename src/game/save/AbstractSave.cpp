@@ -40,16 +40,6 @@ std::pair<int, int> placeholderSize(const std::vector<platform::PngChunk>& chunk
     return {400, 400};
 }
 
-// The picture shown for a file whose image does not decode: grey with a
-// darker frame.
-platform::BitmapDataPtr placeholderBitmap(int width, int height) {
-    auto bitmap = platform::BitmapData::create(width, height, true, 0xFF9E9E9E);
-    int border = std::max(1, std::min(width, height) / 16);
-    if (width > 2 * border && height > 2 * border)
-        bitmap->fillRect(platform::Rectangle(border, border, width - 2 * border, height - 2 * border), 0xFFD6D6D6);
-    return bitmap;
-}
-
 // The "stats" record of a chunk's JSON, when there is one.
 const platform::Json::Value* statsOf(const std::optional<platform::Json::Value>& data) {
     if (!data || !data->is_object()) return nullptr;
@@ -258,6 +248,16 @@ void AbstractSave::writePngData(const game::QuorletRecord& quorlet, std::vector<
     chunks.push_back({"IEND", {}});
     std::vector<std::uint8_t> bytes = platform::PngChunks::write(chunks);
     output.insert(output.end(), bytes.begin(), bytes.end());
+}
+
+platform::BitmapDataPtr AbstractSave::placeholderBitmap(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    auto bitmap = platform::BitmapData::create(width, height, true, 0xFF9E9E9E);
+    int border = std::max(1, std::min(width, height) / 16);
+    if (width > 2 * border && height > 2 * border)
+        bitmap->fillRect(platform::Rectangle(border, border, width - 2 * border, height - 2 * border), 0xFFD6D6D6);
+    return bitmap;
 }
 
 PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::string& source) {
