@@ -271,8 +271,10 @@ Journal check(const Journal& expected) {
         ++settingsLost;
         std::printf("settings lost\n");
     }
-    std::printf("check quorlets=%zu lost=%d corrupt=%d unexpected=%d settings_lost=%d\n",
-                game::QuorletGame::quorletList.size(), lost, corrupt, unexpected, settingsLost);
+    static const char* kStepNames[] = {"create", "move", "release", "settings"};
+    std::printf("check quorlets=%zu lost=%d corrupt=%d unexpected=%d settings_lost=%d cut=%s\n",
+                game::QuorletGame::quorletList.size(), lost, corrupt, unexpected, settingsLost,
+                doubt ? kStepNames[doubt->kind] : "none");
     std::fflush(stdout);
     return found;
 }
