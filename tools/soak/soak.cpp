@@ -13,6 +13,7 @@
 #include "kite/KtSubState.h"
 
 #include <SDL_keycode.h>
+#include <cxxabi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,7 +39,13 @@ long residentKb() {
 
 std::string stateName(const harness::GameHarness& game) {
     auto state = game.state();
-    return state ? typeid(*state).name() : "(none)";
+    if (!state) return "(none)";
+    const char* mangled = typeid(*state).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : mangled;
+    std::free(name);
+    return out;
 }
 
 } // namespace
@@ -76,6 +83,8 @@ int main(int argc, char** argv) {
     long warmKb = 0, maxAfterWarm = 0, lastKb = 0;
     double nextReport = 0;
     long actions = 0, switches = 0, overlays = 0, restarts = 0;
+    long framesBefore = 0; // of the runs before the last restart
+    auto frames = [&] { return framesBefore + game.frames(); };
 
     std::printf("soak: %.0f s, seed %u\n", seconds, seed);
     std::printf("%8s %10s %8s %8s  %s\n", "seconds", "rss_kb", "frames", "actions", "state");
@@ -113,6 +122,7 @@ int main(int argc, char** argv) {
                 ++overlays;
             }
         } else if (roll < 88) {
+            framesBefore += game.frames();
             game.restart();
             game.runUntilStarted();
             ++restarts;
@@ -128,7 +138,7 @@ int main(int argc, char** argv) {
                 if (!warmKb) warmKb = lastKb;
                 maxAfterWarm = std::max(maxAfterWarm, lastKb);
             }
-            std::printf("%8.0f %10ld %8d %8ld  %s\n", t, lastKb, game.frames(), actions, stateName(game).c_str());
+            std::printf("%8.0f %10ld %8ld %8ld  %s\n", t, lastKb, frames(), actions, stateName(game).c_str());
             std::fflush(stdout);
             nextReport = t + reportEvery;
         }
@@ -137,8 +147,8 @@ int main(int argc, char** argv) {
     maxAfterWarm = std::max(maxAfterWarm, lastKb);
     if (!warmKb) warmKb = lastKb;
     double growth = 100.0 * (static_cast<double>(maxAfterWarm) - warmKb) / warmKb;
-    std::printf("soak: %ld actions (%ld screen switches, %ld overlays, %ld restarts), %d frames\n", actions, switches,
-                overlays, restarts, game.frames());
+    std::printf("soak: %ld actions (%ld screen switches, %ld overlays, %ld restarts), %ld frames\n", actions, switches,
+                overlays, restarts, frames());
     std::printf("soak: resident after warm-up (%.0f s) %ld KB, at most %ld KB later, at the end %ld KB: growth %.1f%%\n",
                 warmUp, warmKb, maxAfterWarm, lastKb, growth);
     return 0;
