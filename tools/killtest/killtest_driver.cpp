@@ -1,7 +1,10 @@
-// The worker of scripts/killtest: the game's model and save system doing the
-// stored-quorlet work of a play session (create, move, release and save
-// quorlets, write the sound settings) until it is killed, and, on every
-// start, the check that nothing stored before the kill was lost.
+// The worker of scripts/killtest: the real game, booted headless through the
+// scripted-play harness, doing the stored-quorlet work of a play session
+// until it is killed: quorlets created, moved and released in the game's
+// model and saved through its save system, the volume changed with the
+// volume keys (the sound tray saves it) and the music volume written to the
+// engine save. On every start, before the work, the check that nothing
+// stored before the kill was lost.
 //
 //   killtest-driver run JOURNAL SEED    check, then work until killed
 //   killtest-driver check JOURNAL       check only
@@ -14,29 +17,33 @@
 // between the two leaves the step in doubt, and either outcome is accepted.
 // Each check writes the state it found as a fresh journal (renamed into
 // place) before the work goes on.
-#include "game/Data.h"
 #include "game/QuorletGame.h"
 #include "game/QuorletRecord.h"
+#include "harness/GameHarness.h"
 #include "kite/KtG.h"
+#include "kite/KtGame.h"
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
 #include "kite/KtStatics.h"
 #include "kite/graphics/KtGraphic.h"
-#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "kite/system/ui/KtSoundTray.h"
 #include "kite/util/KtSave.h"
 #include "platform/app/MainThread.h"
-#include "platform/app/System.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/SharedObject.h"
+
+#include <SDL_keycode.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -175,28 +182,22 @@ bool hasPicture(const QuorletPtr& q, const Stored& s) {
     return true;
 }
 
-std::vector<std::string> logLines;
+std::unique_ptr<harness::GameHarness> harnessGame;
 
-void setUp() {
+void boot() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (!xdg || !*xdg) {
         std::fprintf(stderr, "killtest-driver: XDG_DATA_HOME must name the test's folder\n");
         std::exit(2);
     }
-    std::string base = std::string(xdg) + "/Velmora/QuorletBrindory/";
-    platform::System::setStorageDirectoryOverride(base);
-    auto& env = platform::SharedObject::environment();
-    env.meta = [](const std::string& key) -> std::optional<std::string> {
-        if (key == "company") return "Velmora";
-        if (key == "file") return "QuorletBrindory";
-        return std::nullopt;
-    };
-    env.addExitListener = nullptr;
-    kite::initStatics();
-    kite::KtG::log->setSink([](const std::string& line, const kite::LogStyle&) { logLines.push_back(line); });
-    game::Data::load(game::Data::builtInText());
-    game::QuorletGame::initStatics();
-    kite::KtG::initSave();
+    harness::GameHarness::Options options;
+    options.storageDir = std::string(xdg) + "/Velmora/QuorletBrindory/";
+    harnessGame = std::make_unique<harness::GameHarness>(options);
+    if (!harnessGame->runUntilStarted()) {
+        std::printf("check failed: the game did not start\n");
+        std::fflush(stdout);
+        std::exit(1);
+    }
 }
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
@@ -204,9 +205,9 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 // Loads as the game does and compares with the journal; prints one line.
 // Returns the state found, as a journal without doubt.
 Journal check(const Journal& expected) {
-    logLines.clear();
+    std::size_t logStart = harnessGame->logLines().size();
     auto load = game::QuorletGame::load();
-    platform::MainThread::runUntilIdle(60000);
+    harnessGame->runUntil([&load] { return load.isDone(); }, 6000);
     int lost = 0, corrupt = 0, unexpected = 0, settingsLost = 0;
     Journal found;
     if (!load.isComplete()) {
@@ -214,8 +215,8 @@ Journal check(const Journal& expected) {
         std::fflush(stdout);
         std::exit(1);
     }
-    for (const std::string& line : logLines)
-        if (contains(line, "Could not load the quorlet file") || contains(line, "could not be decoded") ||
+    for (std::size_t i = logStart; i < harnessGame->logLines().size(); ++i)
+        if (const std::string& line = harnessGame->logLines()[i]; contains(line, "Could not load the quorlet file") || contains(line, "could not be decoded") ||
             contains(line, "Could not read the game data") || contains(line, "is missing \"quOr\""))
             ++corrupt;
 
@@ -321,6 +322,7 @@ private:
     std::printf("working\n");
     std::fflush(stdout);
     auto& list = game::QuorletGame::quorletList;
+    std::vector<SDL_Keycode> presses;
     for (;;) {
         int roll = pick(0, 99);
         Step step;
@@ -337,8 +339,23 @@ private:
             step.kind = Step::RELEASE;
             step.id = list[pick(0, static_cast<int>(list.size()) - 1)]->id;
         } else {
+            // The volume as one to three key presses leave it, the music
+            // volume as written; the step begins before the presses.
             step.kind = Step::SETTINGS;
-            step.settings = Settings{pick(0, 10) / 10.0, pick(0, 1) == 1, pick(0, 20) / 20.0, true};
+            presses.clear();
+            double volume = kite::KtG::sound->get_volume();
+            bool muted = kite::KtG::sound->muted;
+            for (int n = pick(1, 3); n > 0; --n) {
+                int k = pick(0, 2);
+                presses.push_back(k == 0 ? SDLK_EQUALS : k == 1 ? SDLK_MINUS : SDLK_0);
+                if (k == 2) {
+                    muted = !muted;
+                } else {
+                    muted = false;
+                    volume = std::clamp(volume + (k == 0 ? 0.1 : -0.1), 0.0, 1.0);
+                }
+            }
+            step.settings = Settings{volume, muted, pick(0, 20) / 20.0, true};
         }
         journal.line("B " + stepLine(step));
         switch (step.kind) {
@@ -359,9 +376,15 @@ private:
             std::erase_if(list, [&step](const QuorletPtr& q) { return q->id == step.id; });
             break;
         case Step::SETTINGS: {
+            for (SDL_Keycode key : presses) harnessGame->key(key);
+            if (std::abs(kite::KtG::sound->get_volume() - step.settings.volume) > 1e-9 ||
+                kite::KtG::sound->muted != step.settings.mute)
+                std::printf("the volume keys gave %g %d, not %g %d\n", kite::KtG::sound->get_volume(),
+                            kite::KtG::sound->muted, step.settings.volume, step.settings.mute);
+            // The tray saves the volume once it has slid away.
+            const auto& tray = kite::KtG::game->soundTray;
+            harnessGame->runUntil([&tray] { return !tray || !tray->active; }, 600);
             auto record = kite::KtG::save->record();
-            record->set("volume", step.settings.volume);
-            record->set("mute", step.settings.mute);
             record->set("musicVolume", step.settings.musicVolume);
             if (!kite::KtG::save->flush()) std::printf("settings flush failed\n");
             break;
@@ -372,7 +395,7 @@ private:
             game::QuorletGame::save();
         }
         journal.line("D");
-        platform::MainThread::runUntilIdle(0);
+        harnessGame->step(pick(0, 2));
     }
 }
 
@@ -384,8 +407,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: killtest-driver run JOURNAL SEED | check JOURNAL\n");
         return 2;
     }
-    setUp();
+    boot();
     Journal found = check(readJournal(argv[2]));
-    if (mode == "check") return 0;
+    if (mode == "check") {
+        harnessGame.reset(); // the game goes down before the statics it uses
+        return 0;
+    }
     work(argv[2], std::move(found), static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
 }
