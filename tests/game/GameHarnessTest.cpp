@@ -100,7 +100,9 @@ TEST(GameHarnessTest, ClicksAButtonFoundByItsCaption) {
     button->setPosition(1300, 800);
     state->add(button);
     kite::KtG::switchState(state);
-    game.step(2);
+    // The hub fades out before it lets the state go.
+    ASSERT_TRUE(game.runUntil([&] { return game.state() == state; }, 60));
+    game.step();
     auto caption = game.findText("Press me");
     ASSERT_TRUE(caption);
     EXPECT_GE(caption->x, 1300);

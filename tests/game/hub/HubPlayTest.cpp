@@ -194,9 +194,10 @@ TEST_F(HubPlayTest, ReturningSavesAtOnceAndTheMusicKeepsPlaying) {
     EXPECT_FALSE(std::filesystem::exists(path("game.json"))) << "a first visit saves nothing";
 
     auto first = hub();
-    ASSERT_TRUE(clickText("Create Quorlet"));
+    // The areas leave the hub's music playing (the creator plays its own).
+    ASSERT_TRUE(clickText("Release"));
     ASSERT_TRUE(game->runUntil([&] { return game->state() != first; }, 30));
-    // What the creator's "Finish" does: a new quorlet, back to the hub with a fade in.
+    // A new quorlet as the creator's "Finish" makes it, back to the hub with a fade in.
     auto made = std::make_shared<game::QuorletRecord>();
     made->id = game::QuorletGame::newQuorletId();
     made->sprite = kite::make<kite::KtSprite>(0.0, 0.0, platform::BitmapData::create(50, 40, true, 0xFF336699));
@@ -341,6 +342,11 @@ TEST_F(HubPlayTest, FramesOfTheHubMenuAndSettings) {
     uint32_t track = px(settingsFrame, 600, 270 + 18 + 25);
     EXPECT_GT(track & 0xFF, 230u);
     EXPECT_GT((track >> 16) & 0xFF, 230u);
+
+    ASSERT_TRUE(clickText("Close"));
+    ASSERT_TRUE(clickText("Credits"));
+    game->step();
+    ASSERT_TRUE(game->saveFrame(testing_support::artefactPath("hub-play-credits.png").string()));
 }
 
 } // namespace
