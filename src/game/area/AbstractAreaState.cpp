@@ -212,6 +212,8 @@ std::shared_ptr<kite::KtSprite> AbstractAreaState::addWall(kite::KtTypedGroup<ki
     // Placed, not moved: the first collision must not see it sweep down from (0, 0).
     wall->last->set(x, y);
     wall->set_immovable(true);
+    // Fully transparent: drawing it would only cost fill.
+    wall->set_visible(false);
     group.add(wall);
     return wall;
 }
