@@ -9,6 +9,7 @@
 namespace area_test {
 namespace {
 
+using game::QuorletGame;
 using game::QuorletLocation;
 
 class UnlockSubstateTest : public AreaTest {
@@ -78,6 +79,25 @@ TEST_F(UnlockSubstateTest, OkClosesItAndTheAreaGoesOn) {
     clickCentre(*l.ok);
     step(2);
     EXPECT_FALSE(current()->subState);
+}
+
+TEST_F(UnlockSubstateTest, TheCardsBeneathTakeNoClicks) {
+    ASSERT_TRUE(start(&game::newKitchenAreaState, {{QuorletLocation::NONE, {0, 5, 0}}}));
+    settle();
+    auto kitchen = areaState();
+    auto& card = *kitchen->options[0];
+    clickCard(card);
+    step(40);
+    ASSERT_TRUE(unlock());
+    EXPECT_EQ(QuorletGame::quorletSlots, 4);
+    clickCentre(*card.removeButton);
+    step(3);
+    EXPECT_TRUE(card.placed) << "the area is not updated while the overlay is open";
+    EXPECT_TRUE(unlock());
+    // "Back" beneath does nothing either.
+    click(150, 90);
+    step(3);
+    EXPECT_FALSE(kitchen->leaving());
 }
 
 } // namespace
