@@ -78,22 +78,22 @@ void KtSprite::initVars() {
     _flashPoint.setTo(0, 0);
     _flashRect.setTo(0, 0, 0, 0);
     _flashRect2.setTo(0, 0, 0, 0);
-    offset = KtPoint::get(0, 0);
-    origin = KtPoint::get(0, 0);
-    scale = KtPoint::get(1, 1);
+    offset = ownPoint(offsetPoint_, 0, 0);
+    origin = ownPoint(originPoint_, 0, 0);
+    scale = ownPoint(scalePoint_, 1, 1);
     _matrix.identity();
-    colorTransform = std::make_shared<platform::ColorTransform>();
-    // Not pooled: only getScreenBounds writes it.
-    _scaledOrigin = std::make_unique<KtPoint>(0, 0);
+    colorTransformStore_ = platform::ColorTransform();
+    // The sprite owns the storage; the pointer only shows it.
+    if (colorTransform.get() != &colorTransformStore_)
+        colorTransform = std::shared_ptr<platform::ColorTransform>(&colorTransformStore_, [](platform::ColorTransform*) {});
 }
 
 void KtSprite::destroy() {
     KtObject::destroy();
     animation = KtDestroyUtil::destroy(animation);
-    offset = KtDestroyUtil::put(offset);
-    origin = KtDestroyUtil::put(origin);
-    scale = KtDestroyUtil::put(scale);
-    _scaledOrigin.reset();
+    offset = releasePoint(offset, offsetPoint_);
+    origin = releasePoint(origin, originPoint_);
+    scale = releasePoint(scale, scalePoint_);
     framePixels = KtDestroyUtil::dispose(framePixels);
     _matrix.identity();
     colorTransform = nullptr;
@@ -324,15 +324,18 @@ KtRect* KtSprite::getScreenBounds(KtRect* rect, KtCamera* camera) {
     rect->x = get_x();
     rect->y = get_y();
     if (pixelPerfectPosition) floorRect(*rect);
-    _scaledOrigin->set(origin->get_x() * scale->get_x(), origin->get_y() * scale->get_y());
+    const double scaledOriginX = origin->get_x() * scale->get_x(), scaledOriginY = origin->get_y() * scale->get_y();
     double scrollX = camera && camera->scroll ? camera->scroll->get_x() : 0;
     double scrollY = camera && camera->scroll ? camera->scroll->get_y() : 0;
-    rect->x += -toInt32(scrollX * scrollFactor->get_x()) - offset->get_x() + origin->get_x() - _scaledOrigin->get_x();
-    rect->y += -toInt32(scrollY * scrollFactor->get_y()) - offset->get_y() + origin->get_y() - _scaledOrigin->get_y();
+    rect->x += -toInt32(scrollX * scrollFactor->get_x()) - offset->get_x() + origin->get_x() - scaledOriginX;
+    rect->y += -toInt32(scrollY * scrollFactor->get_y()) - offset->get_y() + origin->get_y() - scaledOriginY;
     if (isPixelPerfectRender(camera)) floorRect(*rect);
     rect->width = std::abs(scale->get_x()) * frameWidth;
     rect->height = std::abs(scale->get_y()) * frameHeight;
-    return rect->getRotatedBounds(get_angle(), _scaledOrigin.get(), rect);
+    // Unturned, the box is already the answer.
+    if (get_angle() == 0) return rect;
+    KtPoint scaledOrigin(scaledOriginX, scaledOriginY);
+    return rect->getRotatedBounds(get_angle(), &scaledOrigin, rect);
 }
 
 bool KtSprite::isOnScreen(KtCamera* camera) {
@@ -387,7 +390,6 @@ void KtSprite::draw() {
     prefetch(scale);
     prefetch(scrollFactor);
     prefetch(colorTransform.get());
-    prefetch(_scaledOrigin.get());
     checkEmptyFrame();
     // Even the default image may be missing: then there is nothing to draw.
     if (alpha_ == 0 || !_frame || _frame->type == KtFrame::EMPTY) return;
