@@ -60,7 +60,7 @@ struct Scene {
         KtCamera::_defaultCameras = nullptr;
     }
 
-    void frame() {
+    [[gnu::noinline]] void frame() {
         world.step();
         for (size_t i = 0; i < sprites.size(); ++i) {
             sprites[i]->set_x(world.bunnies[i].x);
@@ -94,7 +94,7 @@ struct Contiguous {
         sprites.assign(size_t(count), Sprite{0, 0, 0, 0, w / 2, h / 2, 0, 0, 1, 1, 1, 1, 1, 0, 0, w, h});
     }
 
-    void frame() {
+    [[gnu::noinline]] void frame() {
         world.step();
         for (size_t i = 0; i < sprites.size(); ++i) {
             Sprite& s = sprites[i];

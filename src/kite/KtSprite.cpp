@@ -394,10 +394,11 @@ void KtSprite::draw() {
     // Even the default image may be missing: then there is nothing to draw.
     if (alpha_ == 0 || !_frame || _frame->type == KtFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels_);
-    KtCameraListPtr cameras = get_cameras();
+    // The list as held (own or the default one), without taking a count on
+    // it: a draw does not change which cameras an object has.
+    const KtCameraList* cameras = _cameras ? _cameras.get() : KtCamera::_defaultCameras.get();
     if (!cameras) return;
     for (size_t i = 0; i < cameras->size(); ++i) {
-        // The list copy keeps every camera alive; no count traffic per camera.
         KtCamera* camera = (*cameras)[i].get();
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
         if (!isOnScreen(camera)) continue;
