@@ -172,6 +172,8 @@ private:
     // The controller that last found nothing to play (its update is then
     // skipped until it plays again); null while it may have work.
     const KtAnimationController* _idleAnimation = nullptr;
+    // Exactly a KtSprite (no subclass overrides its drawing), set by initVars.
+    bool plainSprite_ = false;
 
 protected:
     // Quads only: a graphic outside the cache made from framePixels.
