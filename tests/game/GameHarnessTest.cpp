@@ -111,6 +111,14 @@ TEST(GameHarnessTest, ClicksAButtonFoundByItsCaption) {
     EXPECT_EQ(clicks, 1);
     game.click(200, 200);
     EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(game.clickText("Press"));
+    EXPECT_EQ(clicks, 1) << "no text is just \"Press\"";
+    EXPECT_TRUE(game.clickText("Press", true));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(game.runUntilText("Press me", 0));
+    const int before = game.frames();
+    EXPECT_FALSE(game.runUntilText("Nowhere", 3));
+    EXPECT_EQ(game.frames() - before, 3);
 }
 
 TEST(GameHarnessTest, SavesStayInItsOwnFolderAndSurviveARestart) {
