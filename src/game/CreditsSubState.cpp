@@ -13,7 +13,7 @@ const std::vector<std::string>& CreditsSubState::entries() {
         "Game by the Quorlet Brindory team",
         "Music by the Quorlet Brindory team",
         "The quorlets are characters of Velmora.\n"
-        "Velmora's conditions for works with them are in the game's README.md.",
+        "Its terms for works with them: \"Credits\" in README.md.",
     };
     return lines;
 }

@@ -13,7 +13,10 @@
 #include "kite/addons/effects/chainable/KtOutlineEffect.h"
 #include "kite/addons/ui/KtClickArea.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
+#include "platform/display/BitmapData.h"
 #include "kite/sound/KtSound.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
@@ -33,6 +36,19 @@ constexpr double kFadeSeconds = 0.2;
 constexpr double kLocationBottom = 930;
 
 std::string countText(std::size_t n) { return std::to_string(n) + " Quorlets"; }
+
+// The first row from which the bitmap is opaque down to its bottom.
+int opaqueFrom(const platform::BitmapData& bitmap) {
+    const uint32_t* pixels = bitmap.pixels();
+    const int w = bitmap.width();
+    int y = bitmap.height();
+    while (y > 0) {
+        const uint32_t* row = pixels + static_cast<std::size_t>(y - 1) * w;
+        if (!std::all_of(row, row + w, [](uint32_t c) { return (c >> 24) == 0xFF; })) break;
+        --y;
+    }
+    return y;
+}
 
 } // namespace
 
@@ -76,6 +92,7 @@ void MainState::create() {
     add(backFor);
 
     backDiff = (backFar->get_width() - W) * 0.5;
+    clipHiddenFar();
 
     createButton = kite::make<ui::Button>("Create Quorlet", ui::ButtonType::LARGE, [this] { onCreateQuorlet(); });
     createButton->set_x(W - createButton->get_width() - 50);
@@ -99,6 +116,20 @@ void MainState::create() {
     add(release);
 
     startLoad();
+}
+
+void MainState::clipHiddenFar() {
+    // The far layer only moves sideways, and the middle one is opaque at the
+    // bottom across the whole screen: the far rows behind it are never seen,
+    // and drawing them costs a third of the far layer's fill.
+    if (backMid->get_x() > 0 || backMid->get_x() + backMid->get_width() < kite::KtG::width) return;
+    auto graphic = backMid->get_graphic();
+    auto bitmap = graphic ? graphic->get_bitmap() : nullptr;
+    if (!bitmap || bitmap->width() != backMid->get_width() || bitmap->height() != backMid->get_height()) return;
+    const double visible = backMid->get_y() + opaqueFrom(*bitmap) - backFar->get_y();
+    if (visible <= 0 || visible >= backFar->get_height()) return;
+    farClip_ = kite::KtRect::get(0, 0, backFar->get_width(), visible);
+    backFar->set_clipRect(farClip_);
 }
 
 void MainState::startLoad() {
@@ -189,6 +220,8 @@ void MainState::destroy() {
     KtTransitionableState::destroy();
     if (mousePosition) mousePosition->put();
     mousePosition = nullptr;
+    if (farClip_) farClip_->put();
+    farClip_ = nullptr;
     backFar = backMid = backFor = nullptr;
     createButton = nullptr;
     qty = nullptr;

@@ -13,6 +13,7 @@ namespace kite {
 class KtClickArea;
 class KtEffectSprite;
 class KtPoint;
+class KtRect;
 class KtSprite;
 class KtText;
 } // namespace kite
@@ -93,9 +94,12 @@ public:
 
 private:
     bool leaving_ = false;
+    // The far layer's part that the middle one never covers.
+    kite::KtRect* farClip_ = nullptr;
 
     void leaveFor(std::shared_ptr<kite::KtState> (*factory)());
     void startLoad();
+    void clipHiddenFar();
     std::shared_ptr<kite::KtText> makeCountText(double x, double y, double fieldWidth);
 };
 

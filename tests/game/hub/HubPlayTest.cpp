@@ -342,6 +342,11 @@ TEST_F(HubPlayTest, FramesOfTheHubMenuAndSettings) {
     uint32_t track = px(settingsFrame, 600, 270 + 18 + 25);
     EXPECT_GT(track & 0xFF, 230u);
     EXPECT_GT((track >> 16) & 0xFF, 230u);
+
+    ASSERT_TRUE(clickText("Close"));
+    ASSERT_TRUE(clickText("Credits"));
+    game->step();
+    ASSERT_TRUE(game->saveFrame(testing_support::artefactPath("hub-play-credits.png").string()));
 }
 
 } // namespace

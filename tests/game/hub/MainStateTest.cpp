@@ -101,6 +101,11 @@ TEST_F(HubTest, LayoutFollowsTheScreen) {
     EXPECT_EQ(h->backFor->get_y() + h->backFor->get_height(), 1080);
     EXPECT_DOUBLE_EQ(h->backDiff, (h->backFar->get_width() - 1920) * 0.5);
     EXPECT_GT(h->backDiff, 0);
+    // The far rows behind the middle layer's opaque bottom are not drawn.
+    ASSERT_TRUE(h->backFar->get_clipRect());
+    EXPECT_EQ(h->backFar->get_clipRect()->width, h->backFar->get_width());
+    EXPECT_GT(h->backFar->get_clipRect()->height, h->backMid->get_y());
+    EXPECT_LT(h->backFar->get_clipRect()->height, 1080);
     EXPECT_EQ(h->createButton->get_x(), 1920 - h->createButton->get_width() - 50);
     EXPECT_EQ(h->createButton->get_y(), 50);
     EXPECT_EQ(h->qty->get_x(), h->createButton->get_x() - 50);

@@ -204,6 +204,9 @@ TEST_F(OverlayTest, CreditsStackTheirEntries) {
     // The notice is one text of two lines.
     EXPECT_NE(entries[2]->get_text().find('\n'), std::string::npos);
     EXPECT_GT(entries[2]->get_height(), entries[0]->get_height() * 1.5);
+    // Each entry fits its lines in the field: one, one and two.
+    EXPECT_LT(entries[1]->get_height(), entries[0]->get_height() * 1.2);
+    EXPECT_LT(entries[2]->get_height(), entries[0]->get_height() * 2.5);
     EXPECT_DOUBLE_EQ(credits->lineAcc, entries[2]->get_y() + entries[2]->get_height() + 70);
     press("Close");
     EXPECT_TRUE(std::dynamic_pointer_cast<game::MenuSubState>(top()));
