@@ -119,7 +119,8 @@ TEST(GameFailureTest, AMissingManifestIsAFatalErrorToo) {
 TEST(GameFailureTest, AMissingAssetIsALogLineNotACrash) {
     testing_support::TempDir root;
     fs::create_directory_symlink(fs::path(QB_SOURCE_DIR) / "assets", root / "assets");
-    platform::Json::Value manifest = platform::Json::parse(readFile(fs::path(QB_SOURCE_DIR) / "assets/manifest/default.json"));
+    platform::Json::Value manifest =
+        platform::Json::parse(readFile(fs::path(QB_SOURCE_DIR) / "assets/manifest/default.json"));
     for (auto& asset : manifest["assets"])
         if (asset["id"] == game::AssetKeys::CURSOR_POINTER) asset["path"] = "assets/images/no-such-pointer.png";
     writeFile(root / "manifest" / "default.json", manifest.dump());

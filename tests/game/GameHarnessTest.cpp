@@ -37,8 +37,9 @@ public:
         const auto& mouse = kite::KtG::get_mouse();
         mouseX = mouse->x;
         mouseY = mouse->y;
-        if (mouse->get_justPressed()) seen.push_back("press " + std::to_string(mouse->x) + "," + std::to_string(mouse->y));
-        if (mouse->get_justReleased()) seen.push_back("release " + std::to_string(mouse->x) + "," + std::to_string(mouse->y));
+        const std::string at = std::to_string(mouse->x) + "," + std::to_string(mouse->y);
+        if (mouse->get_justPressed()) seen.push_back("press " + at);
+        if (mouse->get_justReleased()) seen.push_back("release " + at);
         if (kite::KtG::keys->checkStatus(kite::KtKey::A, kite::KtInputStatus::JUST_PRESSED)) seen.push_back("key A");
     }
 };
