@@ -1,6 +1,7 @@
 #include "game/GameStatics.h"
 
 #include "game/Main.h"
+#include "game/MainState.h"
 #include "game/QuorletGame.h"
 #include "kite/KtStatics.h"
 
@@ -10,6 +11,7 @@ void initStatics() {
     kite::initStatics();
     Main::canPlayMusic = std::make_shared<CanPlayMusicPlugin>();
     QuorletGame::initStatics();
+    MainState::initStatics();
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/text/TextFormatAlign.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -32,6 +33,16 @@ void Preloader::init() {
     barStartY = 0;
     barHeight = 100;
     KtBasePreloader::init(MIN_DISPLAY_TIME);
+    // The base counts loading as done from the start; here the screen waits
+    // for the asset libraries, whose "complete" marks it loaded, so a slow
+    // load never leaves an empty window.
+    _loaded = false;
+    _percent = 0;
+}
+
+void Preloader::onUpdate(int32_t loaded, int32_t total) {
+    if (total <= 0) return;
+    _percent = std::clamp(static_cast<double>(loaded) / total, 0.0, 1.0);
 }
 
 void Preloader::create() {

@@ -14,8 +14,9 @@ namespace game {
 // The loading screen: a purple-to-pink gradient, the lilac body rising from
 // the bottom, a gem through whose facets a bar fills, two eyes that follow
 // the mouse and "Loading..." across the top. It stays up for at least one
-// second, the bar filling no faster than over that second. Laid out in stage
-// pixels.
+// second, the bar filling no faster than over that second, and until the
+// asset libraries have loaded, the bar showing how many have. Laid out in
+// stage pixels.
 class Preloader : public kite::KtBasePreloader {
 public:
     static constexpr double MIN_DISPLAY_TIME = 1;
@@ -38,6 +39,8 @@ public:
     void create() override;
     void update(double percent) override;
     void destroy() override;
+    // The asset libraries' progress: loaded of total.
+    void onUpdate(int32_t loaded, int32_t total) override;
 
     const char* className() const override { return "Preloader"; }
 };

@@ -13,6 +13,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/text/KtText.h"
+#include "kite/ui/KtButton.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
@@ -25,11 +26,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace harness {
 
@@ -62,6 +65,11 @@ void collectTexts(kite::KtBasic* object, std::vector<TextHit>& out) {
         hit.width = text->get_width();
         hit.height = text->get_height();
         out.push_back(hit);
+        return;
+    }
+    // A button's caption is its label, a text of its own outside any group.
+    if (auto* button = dynamic_cast<kite::KtButton*>(object)) {
+        collectTexts(button->get_label().get(), out);
         return;
     }
     if (kite::KtGroupBase* group = kite::KtGroupBase::resolveGroup(object)) collectGroup(*group, out);
@@ -126,9 +134,16 @@ void GameHarness::boot() {
     platform::System::setStorageDirectoryOverride(storage_);
     platform::Assets::reset();
     kite::KtSharedObject::resetRegistry();
-    clock_ = std::make_shared<platform::SteppedClock>();
-    platform::Lib::setClock(clock_);
-    bootNanos_ = clock_->nowNanos();
+    if (options_.realTime) {
+        clock_ = nullptr;
+        platform::Lib::setClock(nullptr);
+        realClock_ = platform::Lib::clock();
+        bootNanos_ = realClock_->nowNanos();
+    } else {
+        clock_ = std::make_shared<platform::SteppedClock>();
+        platform::Lib::setClock(clock_);
+        bootNanos_ = clock_->nowNanos();
+    }
     frames_ = 0;
     log_.clear();
 
@@ -170,10 +185,21 @@ platform::Window& GameHarness::window() {
     return *w;
 }
 
-double GameHarness::elapsedMs() const { return static_cast<double>(clock_->nowNanos() - bootNanos_) / 1e6; }
+double GameHarness::elapsedMs() const {
+    const std::int64_t now = clock_ ? clock_->nowNanos() : realClock_->nowNanos();
+    return static_cast<double>(now - bootNanos_) / 1e6;
+}
 
 void GameHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
+        if (!clock_) {
+            const std::int64_t start = realClock_->nowNanos();
+            ++frames_;
+            if (!app().step()) throw platform::Error("The game has exited");
+            const std::int64_t wait = start + static_cast<std::int64_t>(1e9 / 60) - realClock_->nowNanos();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+            continue;
+        }
         // Exactly one engine step per frame once the engine runs: just past
         // what the loop's accumulator still needs.
         int ms = 17;
@@ -295,27 +321,20 @@ void GameHarness::drag(double fromX, double fromY, double toX, double toY, int m
     mouseUp(toX, toY);
 }
 
-void GameHarness::keyDown(SDL_Keycode sym) {
+void GameHarness::pushKey(bool down, SDL_Keycode sym) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = SDL_GetWindowID(window().sdlWindow());
-    e.key.state = SDL_PRESSED;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
     SDL_PushEvent(&e);
     step();
 }
 
-void GameHarness::keyUp(SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(window().sdlWindow());
-    e.key.state = SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    SDL_PushEvent(&e);
-    step();
-}
+void GameHarness::keyDown(SDL_Keycode sym) { pushKey(true, sym); }
+
+void GameHarness::keyUp(SDL_Keycode sym) { pushKey(false, sym); }
 
 void GameHarness::key(SDL_Keycode sym) {
     keyDown(sym);

@@ -43,9 +43,10 @@ class KtState;
 
 namespace harness {
 
-// A text on screen: a KtText of the current state (or of a substate), or a
-// text field of the display list outside the engine (the preloader's), with
-// its bounds in game coordinates.
+// A text on screen: a KtText of the current state or of its substates (in
+// groups, sprite groups and as button captions), or a text field of the
+// display list outside the engine (the preloader's), with its bounds in game
+// coordinates.
 struct TextHit {
     std::string text;
     double x = 0, y = 0, width = 0, height = 0;
@@ -64,7 +65,10 @@ public:
         // Further overrides of window and context attributes, by name.
         platform::Json::Value config = platform::Json::Value::object();
         // Warnings and errors of the engine's log also go to stderr.
-        bool echoLog = false;
+        bool echoLog = true;
+        // The platform's own clock, each frame paced to 1/60 s as the event
+        // loop does (benchmarks); otherwise the harness's stepped clock.
+        bool realTime = false;
     };
 
     GameHarness();
@@ -75,7 +79,8 @@ public:
 
     // ---- Time ----
     // Frames of the loop; each moves the clock by one engine step (about
-    // 1/60 s) once the engine runs, by 1000/60 ms before.
+    // 1/60 s) once the engine runs, by 1000/60 ms before. In real time each
+    // frame waits for its 1/60 s instead.
     void step(int frames = 1);
     // Frames until at least ms milliseconds have passed on the clock.
     void advance(double ms);
@@ -134,6 +139,7 @@ private:
     std::string tempRoot_;
     std::string storage_;
     std::shared_ptr<platform::SteppedClock> clock_;
+    platform::ClockPtr realClock_;
     std::int64_t bootNanos_ = 0;
     int frames_ = 0;
     std::vector<std::string> log_;
@@ -141,6 +147,7 @@ private:
     void boot();
     void shutdown();
     void pushMouse(int type, double x, double y);
+    void pushKey(bool down, SDL_Keycode key);
 };
 
 } // namespace harness

@@ -1,4 +1,5 @@
 #include "game/ApplicationMain.h"
+#include "game/ui/Button.h"
 #include "harness/GameHarness.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
@@ -45,7 +46,9 @@ public:
 std::shared_ptr<InputState> switchToInputState(harness::GameHarness& game) {
     auto state = kite::make<InputState>();
     kite::KtG::switchState(state);
-    game.step(2);
+    // The hub fades out first.
+    game.runUntil([&] { return game.state() == state; }, 60);
+    game.step();
     return state;
 }
 
@@ -85,6 +88,29 @@ TEST(GameHarnessTest, FindsTextsByTheirTextWithGamePositions) {
     EXPECT_GT(hello->width, 100);
     EXPECT_TRUE(game.findText("harness", true));
     EXPECT_FALSE(game.findText("harness"));
+}
+
+// A game button found by its caption and clicked where it shows.
+TEST(GameHarnessTest, ClicksAButtonFoundByItsCaption) {
+    harness::GameHarness game;
+    ASSERT_TRUE(game.runUntilStarted());
+    auto state = kite::make<kite::KtState>();
+    int clicks = 0;
+    auto button = kite::make<ui::Button>("Press me", ui::ButtonType::LARGE, [&] { ++clicks; });
+    button->setPosition(1300, 800);
+    state->add(button);
+    kite::KtG::switchState(state);
+    // The hub fades out before it lets the state go.
+    ASSERT_TRUE(game.runUntil([&] { return game.state() == state; }, 60));
+    game.step();
+    auto caption = game.findText("Press me");
+    ASSERT_TRUE(caption);
+    EXPECT_GE(caption->x, 1300);
+    EXPECT_GE(caption->y, 800);
+    game.click(caption->centerX(), caption->centerY());
+    EXPECT_EQ(clicks, 1);
+    game.click(200, 200);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(GameHarnessTest, SavesStayInItsOwnFolderAndSurviveARestart) {

@@ -2,6 +2,11 @@
 #include "game/GemMask.h"
 #include "game/Preloader.h"
 #include "harness/GameHarness.h"
+#include "kite/KtMake.h"
+#include "platform/app/Application.h"
+#include "platform/app/Clock.h"
+#include "platform/app/Lib.h"
+#include "platform/app/Preloader.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "support/Artefacts.h"
@@ -131,6 +136,75 @@ TEST_F(PreloaderTest, FrameShowsGradientBodyGemBarEyesAndCaption) {
     EXPECT_LT(eye.front->x(), 0);
     EXPECT_LT(eye.front->y(), 0);
     EXPECT_EQ(rgb(*frame, int(eye.x() + eye.width() * 0.3), int(eye.y() + 10)), 0xFFFFFFu);
+}
+
+} // namespace
+
+namespace {
+
+// The screen on a window of the game's size, fed by the platform's preloader
+// as the entry feeds it, with the loading held back by the test.
+class SlowLoadTest : public ::testing::Test {
+protected:
+    std::shared_ptr<platform::SteppedClock> clock = std::make_shared<platform::SteppedClock>();
+    std::unique_ptr<platform::Application> app;
+    std::shared_ptr<game::Preloader> screen;
+    std::unique_ptr<platform::Preloader> host;
+    bool completed = false;
+
+    void SetUp() override {
+        platform::Lib::setClock(clock);
+        app = std::make_unique<platform::Application>();
+        app->createWindow(game::ApplicationMain::windowAttributes());
+        screen = kite::make<game::Preloader>();
+        host = std::make_unique<platform::Preloader>(screen);
+        host->onComplete.add([this] { completed = true; });
+    }
+    void TearDown() override {
+        host.reset();
+        screen.reset();
+        app.reset();
+        platform::Lib::setClock(nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock->advanceMillis(1000.0 / 60);
+            app->step();
+        }
+    }
+    double shown() const { return screen->barFront ? screen->barFront->scaleY() / screen->barHeight : -1; }
+};
+
+TEST_F(SlowLoadTest, TheScreenStaysUntilTheLibrariesHaveLoaded) {
+    host->update(0, 4);
+    frames(90);
+    EXPECT_DOUBLE_EQ(shown(), 0);
+    host->update(1, 4);
+    frames(1);
+    EXPECT_DOUBLE_EQ(shown(), 0.25);
+    host->update(3, 4);
+    frames(60);
+    EXPECT_DOUBLE_EQ(shown(), 0.75);
+    EXPECT_TRUE(screen->parent());
+    EXPECT_FALSE(completed);
+
+    host->update(4, 4);
+    host->start();
+    frames(1);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(screen->parent());
+    EXPECT_FALSE(screen->buffer);
+}
+
+// Loaded at once, the bar still takes the second to fill.
+TEST_F(SlowLoadTest, ALoadDoneAtOnceStillShowsTheSecond) {
+    host->update(1, 1);
+    host->start();
+    frames(30);
+    EXPECT_NEAR(shown(), 0.5, 0.02);
+    EXPECT_FALSE(completed);
+    frames(31);
+    EXPECT_TRUE(completed);
 }
 
 } // namespace

@@ -419,9 +419,12 @@ TEST_F(QuorletCreatorMusicTest, TheHubsMusicFadesIntoTheCreatorsAndStopsOnLeavin
     EXPECT_NE(music->_sound, hubSound);
     EXPECT_TRUE(music->get_playing());
     EXPECT_NEAR(music->get_volume(), 1, 1e-9);
+    auto creatorSound = music->_sound;
     creator->onCancel();
     step(kFadeFrames + 2);
-    EXPECT_FALSE(kite::KtG::sound->music->get_playing());
+    // The hub it returns to may start its own music again.
+    const auto& after = kite::KtG::sound->music;
+    EXPECT_TRUE(!after->get_playing() || after->_sound != creatorSound) << "the creator's music stops on leaving";
 }
 
 } // namespace
