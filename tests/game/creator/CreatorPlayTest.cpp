@@ -3,7 +3,6 @@
 // and the stored quorlet checked against what the screen showed.
 
 #include "game/QuorletGame.h"
-#include "game/Screens.h"
 #include "game/creator/QuorletComponent.h"
 #include "game/creator/QuorletCreatorState.h"
 #include "harness/GameHarness.h"
@@ -90,12 +89,9 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
     harness::GameHarness game(options());
     ASSERT_TRUE(game.runUntilStarted());
     game.step(30);
-    // From the hub's own button once the hub has one.
-    bool hubBuilt = findButton(game.state().get(), "Create Quorlet") != nullptr;
-    if (hubBuilt)
-        clickButton(game, "Create Quorlet");
-    else
-        kite::KtG::switchState(game::newQuorletCreatorState());
+    // From the hub's own button.
+    ASSERT_TRUE(game.findText("0 / 2 Quorlets"));
+    clickButton(game, "Create Quorlet");
     ASSERT_TRUE(game.runUntil([&] { return creatorOf(game) != nullptr; }, 120));
     auto creator = creatorOf(game);
     game.step(20);
@@ -195,12 +191,10 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
 
     ASSERT_TRUE(game.runUntil([&] { return !creatorOf(game); }, 120));
     game.step(30);
-    if (hubBuilt) {
-        EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
-    } else {
-        // Until the hub saves on entry.
-        game::QuorletGame::save();
-    }
+    // The hub saved the new quorlet on entry.
+    EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
+    EXPECT_TRUE(game.findText("Create Quorlet"));
+    EXPECT_TRUE(game.saveFrame(testing_support::artefactPath("creator-back-at-hub-" + renderer + ".png").string()));
     std::string file = game.storageDir() + "quorlets/" + quorlet->id + ".png";
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     auto bytes = platform::FileSystem::readBytes(file);
