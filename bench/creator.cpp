@@ -49,11 +49,13 @@ void report(benchmark::State& state, const char* name, std::vector<double> sampl
     if (samples.empty()) return;
     std::sort(samples.begin(), samples.end());
     double median = samples[samples.size() / 2];
+    double p90 = samples[samples.size() * 9 / 10];
     state.counters[prefix + "min_ms"] = samples.front();
     state.counters[prefix + "median_ms"] = median;
+    state.counters[prefix + "p90_ms"] = p90;
     if (prefix.empty()) state.counters["goal_ms"] = goalMs;
-    std::printf("  %s: min %.2f ms, median %.2f ms over %zu (goal %.1f ms)\n", name, samples.front(),
-                median, samples.size(), goalMs);
+    std::printf("  %s: min %.2f ms, median %.2f ms, 90%% within %.2f ms over %zu (goal %.1f ms)\n", name,
+                samples.front(), median, p90, samples.size(), goalMs);
 }
 
 // Engine milliseconds of the latest frame: its step and its draw, from the
