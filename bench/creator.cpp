@@ -17,6 +17,7 @@
 #include "game/creator/QuorletComponent.h"
 #include "game/creator/QuorletCreatorState.h"
 #include "harness/GameHarness.h"
+#include "platform/app/Window.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
@@ -111,30 +112,42 @@ struct Scene {
     }
 };
 
-// Runs one frame and notes its wall and engine milliseconds.
-template <class Frame>
-void timeFrame(Scene& scene, std::vector<double>& wall, std::vector<double>& engine, Frame frame) {
-    auto t0 = Clock::now();
-    frame();
-    wall.push_back(ms(Clock::now() - t0));
-    engine.push_back(scene.engine.lastMs);
-}
+// A frame's wall milliseconds and its parts: the engine's, the platform
+// renderer's (display list, vertex data, GL commands) and the present's
+// (where the software GL finishes drawing).
+struct FrameTimes {
+    std::vector<double> wall, engine, render, present;
+
+    template <class Frame>
+    void time(Scene& scene, Frame frame) {
+        auto t0 = Clock::now();
+        frame();
+        wall.push_back(ms(Clock::now() - t0));
+        engine.push_back(scene.engine.lastMs);
+        render.push_back(scene.game->window().lastRenderSeconds() * 1000);
+        present.push_back(scene.game->window().lastPresentSeconds() * 1000);
+    }
+    void report(benchmark::State& state, const std::string& name) const {
+        ::report(state, (name + ", frame").c_str(), wall, 1000.0 / 60);
+        ::report(state, (name + ", engine").c_str(), engine, 1000.0 / 60, "engine_");
+        ::report(state, (name + ", renderer").c_str(), render, 1000.0 / 60, "render_");
+        ::report(state, (name + ", present").c_str(), present, 1000.0 / 60, "present_");
+    }
+};
 
 void BM_EmptyStateFrame(benchmark::State& state) {
     Scene& scene = Scene::get();
-    std::vector<double> wall, engine;
-    for (auto _ : state) timeFrame(scene, wall, engine, [&] { scene.game->step(); });
-    report(state, "empty state, frame", wall, 1000.0 / 60);
-    report(state, "empty state, engine", engine, 1000.0 / 60, "engine_");
+    FrameTimes times;
+    for (auto _ : state) times.time(scene, [&] { scene.game->step(); });
+    times.report(state, "empty state");
 }
 
 void BM_CreatorStillFrame(benchmark::State& state) {
     Scene& scene = Scene::get();
     scene.openCreator();
-    std::vector<double> wall, engine;
-    for (auto _ : state) timeFrame(scene, wall, engine, [&] { scene.game->step(); });
-    report(state, "creator still, frame", wall, 1000.0 / 60);
-    report(state, "creator still, engine", engine, 1000.0 / 60, "engine_");
+    FrameTimes times;
+    for (auto _ : state) times.time(scene, [&] { scene.game->step(); });
+    times.report(state, "creator still");
 }
 
 void BM_CreatorDragFrame(benchmark::State& state) {
@@ -143,18 +156,17 @@ void BM_CreatorDragFrame(benchmark::State& state) {
     // Pick the gem up and carry it back and forth across the workspace.
     scene.game->mouseDown(560, 450);
     bool holding = scene.creator->heldComponent == scene.creator->gem;
-    std::vector<double> wall, engine;
+    FrameTimes times;
     int i = 0;
     for (auto _ : state) {
         double x = 300 + (i % 120) * 5;
         double y = 300 + (i % 60) * 5;
         ++i;
-        timeFrame(scene, wall, engine, [&] { scene.game->mouseMove(x, y); });
+        times.time(scene, [&] { scene.game->mouseMove(x, y); });
     }
     scene.game->mouseUp(560, 450);
     state.counters["held"] = holding ? 1 : 0;
-    report(state, "creator dragging, frame", wall, 1000.0 / 60);
-    report(state, "creator dragging, engine", engine, 1000.0 / 60, "engine_");
+    times.report(state, "creator dragging");
 }
 
 void BM_Finish(benchmark::State& state) {
