@@ -223,6 +223,25 @@ INSTANTIATE_TEST_SUITE_P(
                       WithinCase{"OverThePanel", 1400, 500, false}, WithinCase{"FarAway", 3000, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With quads the bounds keep their fractions: 4.9 pixels out is still within.
+class QuorletComponentQuadsTest : public creator_test::CreatorGameTest {};
+
+TEST_F(QuorletComponentQuadsTest, FractionsOfAPixelCountWithQuads) {
+    if (!start(nullptr, "opengl")) GTEST_SKIP() << game->why();
+    auto p = kite::make<QuorletComponent>(std::string(kEye), 600.0, 500.0, 0xFFFFFFFFu);
+    state().add(p);
+    kite::KtRect workspace(100, 100, 1144, 880);
+    struct Case {
+        double x, y;
+        bool within;
+    } cases[] = {{95.1, 500, true}, {95, 500, false}, {500, 95.1, true}, {500, 95, false}, {1048.9, 500, true},
+                 {1049, 500, false}, {95.1, 95.1, true}};
+    for (const auto& c : cases) {
+        p->sprite->setPosition(c.x, c.y);
+        EXPECT_EQ(p->isWithin(&workspace), c.within) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(QuorletComponentTest, APartTooSmallToSeeIsAlwaysWithin) {
     auto p = part();
     p->sprite->setGraphicSize(4, 4);
