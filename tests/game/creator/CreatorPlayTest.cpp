@@ -135,6 +135,14 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
     auto shown = game.frame();
     EXPECT_TRUE(game.saveFrame(testing_support::artefactPath("creator-parts-placed-" + renderer + ".png").string()));
     ASSERT_EQ(shown->width(), 1920);
+    // The screen around the quorlet: the workspace's red frame, the grey
+    // panel, the hue track's green and the saturation track's red end.
+    EXPECT_TRUE(near(shown->getPixel32(101, 700), 0xFFFF0000u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(700, 101), 0xFFFF0000u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(1243, 700), 0xFFFF0000u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(1400, 700), 0xFF808080u, 2));
+    EXPECT_TRUE(near(shown->getPixel32(1371 + 176, 910 + 18 + 19), 0xFF00FF00u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(1371 + 520, 960 + 18 + 19), 0xFFFF0000u, 8));
     const auto& body = *creator->body;
     double left = body.get_x(), top = body.get_y();
     double right = left + body.get_width(), bottom = top + body.get_height();
