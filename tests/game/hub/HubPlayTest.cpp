@@ -126,9 +126,10 @@ TEST_F(HubPlayTest, TwoStoredQuorletsInTwoSlotsHideCreateQuorlet) {
 }
 
 TEST_F(HubPlayTest, WhileLoadingOnlyMenuActs) {
-    // Enough files that the load spans frames.
+    // Enough files that the load spans frames: each frame takes at most the
+    // files read ahead (16) at its start, so 400 need 25 frames or more.
     std::vector<std::string> many;
-    for (int i = 0; i < 120; ++i) many.push_back("{LOAD-" + std::to_string(1000 + i) + "}.png");
+    for (int i = 0; i < 400; ++i) many.push_back("{LOAD-" + std::to_string(1000 + i) + "}.png");
     boot(many);
     auto h = hub();
     ASSERT_TRUE(h);
