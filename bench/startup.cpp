@@ -10,8 +10,9 @@
 // them, and reports each frame as it is finished (glFinish). The parent
 // times those reports from the moment it started the process, so dynamic
 // loading, static initialisation, the window and the GL context are all
-// counted. Also printed: the child's own time from main() to each frame,
-// and the one-second floor the loading screen keeps, for comparison.
+// counted. Also printed: the child's own time from main() to each frame and
+// to the end of the boot (window, GL context, loading screen made), and the
+// one-second floor the loading screen keeps, for comparison.
 
 #include "harness/GameHarness.h"
 #include "platform/app/Application.h"
@@ -43,31 +44,26 @@ void finishFrame(harness::GameHarness& game) {
     if (game.window().contextType() == "opengl") glFinish();
 }
 
-// One paced frame of the loop: false once the game has exited.
-bool frame(harness::GameHarness& game) {
-    const auto start = Clock::now();
-    if (!game.app().step()) return false;
-    finishFrame(game);
-    const auto next = start + std::chrono::nanoseconds(static_cast<long long>(1e9 / 60));
-    std::this_thread::sleep_until(next);
-    return true;
-}
-
 int child(Clock::time_point mainStart) {
     harness::GameHarness::Options options;
     options.realTime = true;
     harness::GameHarness game(options);
+    std::printf("booted %.3f\n", msSince(mainStart));
     // The first turn of the loop draws the loading screen.
     if (!game.app().step()) return 1;
     finishFrame(game);
     std::printf("preloader %.3f\n", msSince(mainStart));
     std::fflush(stdout);
-    for (int i = 0; i < 600 && !game.started(); ++i)
-        if (!frame(game)) return 1;
-    if (!game.started()) return 1;
-    // The engine draws its first state in the frame after it was made.
-    if (!game.app().step()) return 1;
-    finishFrame(game);
+    // Frames paced as the event loop paces them; the frame in which the
+    // loading screen leaves draws the hub.
+    for (int i = 0; !game.started(); ++i) {
+        if (i == 600) return 1;
+        const auto start = Clock::now();
+        if (!game.app().step()) return 1;
+        finishFrame(game);
+        if (game.started()) break;
+        std::this_thread::sleep_until(start + std::chrono::nanoseconds(static_cast<long long>(1e9 / 60)));
+    }
     std::printf("state %.3f\n", msSince(mainStart));
     std::fflush(stdout);
     return 0;
@@ -76,6 +72,7 @@ int child(Clock::time_point mainStart) {
 struct Run {
     double preloader = 0, state = 0;          // from process start, in the parent
     double childPreloader = 0, childState = 0; // from the child's main()
+    double childBooted = 0;                    // window, context, preloader made
 };
 
 bool runChild(const char* self, Run& run) {
@@ -102,7 +99,9 @@ bool runChild(const char* self, Run& run) {
     while (in && std::fgets(line, sizeof line, in)) {
         const double now = msSince(start);
         double inChild = 0;
-        if (std::sscanf(line, "preloader %lf", &inChild) == 1) {
+        if (std::sscanf(line, "booted %lf", &inChild) == 1) {
+            run.childBooted = inChild;
+        } else if (std::sscanf(line, "preloader %lf", &inChild) == 1) {
             run.preloader = now;
             run.childPreloader = inChild;
             ++seen;
@@ -136,7 +135,7 @@ int main(int argc, char** argv) {
 
     int runs = 10;
     if (argc > 1) runs = std::max(1, std::atoi(argv[1]));
-    std::vector<double> preloader, state, childPreloader, childState;
+    std::vector<double> preloader, state, childPreloader, childState, childBooted;
     for (int i = 0; i < runs; ++i) {
         Run run;
         if (!runChild("/proc/self/exe", run)) {
@@ -147,14 +146,17 @@ int main(int argc, char** argv) {
         state.push_back(run.state);
         childPreloader.push_back(run.childPreloader);
         childState.push_back(run.childState);
+        childBooted.push_back(run.childBooted);
     }
-    const Figures p = figures(preloader), s = figures(state), cp = figures(childPreloader), cs = figures(childState);
+    const Figures p = figures(preloader), s = figures(state), cp = figures(childPreloader), cs = figures(childState),
+                  cb = figures(childBooted);
     std::printf("startup over %d runs (ms, min / median)\n", runs);
     std::printf("  process start -> first preloader frame : %8.1f / %8.1f   (goal <= 300)\n", p.min, p.median);
-    std::printf("  process start -> first frame after it  : %8.1f / %8.1f   (the preloader keeps >= 1000)\n", s.min,
+    std::printf("  process start -> first hub frame       : %8.1f / %8.1f   (the preloader keeps >= 1000)\n", s.min,
                 s.median);
+    std::printf("  main() -> window and preloader made    : %8.1f / %8.1f\n", cb.min, cb.median);
     std::printf("  main() -> first preloader frame        : %8.1f / %8.1f\n", cp.min, cp.median);
-    std::printf("  main() -> first frame after it         : %8.1f / %8.1f\n", cs.min, cs.median);
+    std::printf("  main() -> first hub frame              : %8.1f / %8.1f\n", cs.min, cs.median);
     std::printf("  first preloader frame goal: %s\n", p.median <= 300 ? "met" : "missed");
     return 0;
 }

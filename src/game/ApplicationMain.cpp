@@ -236,6 +236,10 @@ void ApplicationMain::start(platform::Stage& stage) {
         platform::FullScreenEvent fullScreen(platform::FullScreenEvent::FULL_SCREEN, false, false, true, true);
         stage.dispatchEvent(fullScreen);
     }
+    // The loading screen has left in this frame, and the engine draws only
+    // from its first "enterFrame", in the next one: drawn now, the window
+    // shows the first state at once instead of a blank frame.
+    if (const auto& document = running().document; document && document->game) document->game->draw();
 }
 
 void ApplicationMain::shutdown() {

@@ -11,6 +11,8 @@
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/util/KtSave.h"
 
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -36,7 +38,11 @@ double Main::savedMusicVolume() {
     const kite::KtDynamic& value = record->get("musicVolume");
     switch (value.kind()) {
     case kite::KtDynamic::Kind::Int:
-    case kite::KtDynamic::Kind::Float: return value.asNumber();
+    case kite::KtDynamic::Kind::Float: {
+        // A damaged save must not silence or blow up every music sound.
+        const double v = value.asNumber();
+        return std::isfinite(v) ? v : kDefaultMusicVolume;
+    }
     case kite::KtDynamic::Kind::Bool: return value.asBool() ? 1.0 : 0.0;
     default: return kDefaultMusicVolume;
     }

@@ -321,27 +321,20 @@ void GameHarness::drag(double fromX, double fromY, double toX, double toY, int m
     mouseUp(toX, toY);
 }
 
-void GameHarness::keyDown(SDL_Keycode sym) {
+void GameHarness::pushKey(bool down, SDL_Keycode sym) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = SDL_GetWindowID(window().sdlWindow());
-    e.key.state = SDL_PRESSED;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
     SDL_PushEvent(&e);
     step();
 }
 
-void GameHarness::keyUp(SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(window().sdlWindow());
-    e.key.state = SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    SDL_PushEvent(&e);
-    step();
-}
+void GameHarness::keyDown(SDL_Keycode sym) { pushKey(true, sym); }
+
+void GameHarness::keyUp(SDL_Keycode sym) { pushKey(false, sym); }
 
 void GameHarness::key(SDL_Keycode sym) {
     keyDown(sym);

@@ -147,6 +147,7 @@ private:
     void boot();
     void shutdown();
     void pushMouse(int type, double x, double y);
+    void pushKey(bool down, SDL_Keycode key);
 };
 
 } // namespace harness

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -102,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Saves, MusicVolumeTest,
                                            VolumeCase{"One", 1, true, 1},
                                            VolumeCase{"True", true, true, 1},
                                            VolumeCase{"False", false, true, 0},
-                                           VolumeCase{"Text", std::string("loud"), true, 0.25}),
+                                           VolumeCase{"Text", std::string("loud"), true, 0.25},
+                                           VolumeCase{"NotANumber", std::nan(""), true, 0.25},
+                                           VolumeCase{"Infinite", HUGE_VAL, true, 0.25}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

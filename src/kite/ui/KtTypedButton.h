@@ -213,12 +213,14 @@ protected:
     // Tests every camera with every mouse button; true when any pair overlaps.
     bool checkMouseOverlap() {
         bool overlap = false;
-        const auto& mouse = KtG::get_mouse();
+        KtMousePtr mouse = KtG::get_mouse();
         KtCameraListPtr cameras = get_cameras();
         if (!mouse || !cameras) return false;
-        for (const auto& camera : *cameras) {
-            for (int32_t id : mouseButtons) {
-                KtMouseButton* button = KtMouseButton::getByID(id);
+        // By index, the length read anew: a callback may change the lists.
+        for (size_t c = 0; c < cameras->size(); ++c) {
+            std::shared_ptr<KtCamera> camera = (*cameras)[c];
+            for (size_t i = 0; i < mouseButtons.size(); ++i) {
+                KtMouseButton* button = KtMouseButton::getByID(mouseButtons[i]);
                 if (!button) continue;
                 if (checkInput(*mouse, button, button->justPressedPosition, camera)) overlap = true;
                 if (destroyed()) return overlap;

@@ -44,7 +44,7 @@ bool KtClickArea::updateButtonStatus(KtPoint* point, KtCamera* camera, bool just
 
 void KtClickArea::updateButton() {
     bool offArea = true;
-    const auto& mouse = KtG::get_mouse();
+    KtMousePtr mouse = KtG::get_mouse();
     KtCameraListPtr cameras = get_cameras();
     if (mouse && cameras && _point) {
         for (const auto& camera : *cameras) {

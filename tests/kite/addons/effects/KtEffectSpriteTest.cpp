@@ -188,3 +188,37 @@ TEST_F(KtEffectSpriteTest, DrawingAgainAndAgainDoesNotFillTheGraphicCache) {
     for (int i = 0; i < 20; ++i) frame();
     EXPECT_EQ(KtG::bitmap->size(), cached);
 }
+
+// An unchanged frame through a built outline: the picture (and its graphic)
+// stays from draw to draw, so translucent edges are not drawn over
+// themselves again and again. A new frame, a rebuilt outline or another
+// thickness makes it anew.
+TEST_F(KtEffectSpriteTest, AnUnchangedFrameThroughAStillOutlineKeepsItsPicture) {
+    target->get_pixels()->fillRect(platform::Rectangle(0, 0, 100, 50), 0x80FF0000);
+    target->dirty = true;
+    auto outline = std::make_shared<KtOutlineEffect>(KtOutlineMode::NORMAL, 0xFFFFFFFF, 4);
+    auto s = effectSprite({outline});
+    frame();
+    auto shown = s->get_graphic();
+    // Half-transparent red over the silhouette's white: drawn over itself
+    // once more it would turn redder.
+    uint32_t edge = s->get_pixels()->getPixel32(10, 10);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(s->get_graphic(), shown);
+    EXPECT_EQ(s->get_pixels()->getPixel32(10, 10), edge);
+    outline->thickness = 6;
+    frame();
+    EXPECT_NE(s->get_graphic(), shown);
+    EXPECT_DOUBLE_EQ(s->effectOffset()->get_x(), -6);
+    shown = s->get_graphic();
+    frame();
+    EXPECT_EQ(s->get_graphic(), shown);
+    target->get_pixels()->fillRect(platform::Rectangle(0, 0, 10, 10), 0xFF00FF00);
+    target->dirty = true;
+    frame();
+    EXPECT_NE(s->get_graphic(), shown);
+    s->effectsEnabled = false;
+    frame();
+    EXPECT_EQ(s->get_pixels()->width(), 100);
+    EXPECT_DOUBLE_EQ(s->effectOffset()->get_x(), 0);
+}

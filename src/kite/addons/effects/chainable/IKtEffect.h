@@ -23,6 +23,10 @@ public:
     virtual void update(double elapsed) = 0;
     // Takes ownership of bitmap (it may be disposed) and returns the result.
     virtual platform::BitmapDataPtr apply(const platform::BitmapDataPtr& bitmap) = 0;
+    // True when applying it again to an unchanged source would show the same
+    // picture at the same offset as its last application, so a sprite may
+    // keep what it shows. Effects that change with time keep the default.
+    virtual bool isStill() const { return false; }
 };
 
 using IKtEffectPtr = std::shared_ptr<IKtEffect>;

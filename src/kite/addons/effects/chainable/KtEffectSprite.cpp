@@ -24,10 +24,37 @@ void KtEffectSprite::update(double elapsed) {
     KtSprite::update(elapsed);
 }
 
+void KtEffectSprite::collectActiveEffects(std::vector<const IKtEffect*>& into) const {
+    into.clear();
+    if (!effectsEnabled) return;
+    for (const auto& effect : effects)
+        if (effect && effect->active) into.push_back(effect.get());
+}
+
+bool KtEffectSprite::showsCurrentFrame(const platform::BitmapDataPtr& frame) const {
+    platform::BitmapDataPtr shown = get_pixels();
+    if (!shown || shown->disposed() || _shownFrame.lock() != frame || _shownVersion != frame->version() ||
+        _shownEnabled != effectsEnabled)
+        return false;
+    size_t matched = 0;
+    if (effectsEnabled) {
+        for (const auto& effect : effects) {
+            if (!effect || !effect->active) continue;
+            if (matched >= _shownEffects.size() || _shownEffects[matched] != effect.get() || !effect->isStill())
+                return false;
+            ++matched;
+        }
+    }
+    return matched == _shownEffects.size();
+}
+
 void KtEffectSprite::draw() {
     if (target && _effectOffset) {
         if (target->dirty) target->drawFrame();
-        if (platform::BitmapDataPtr frame = target->framePixels) {
+        platform::BitmapDataPtr frame = target->framePixels;
+        // An unchanged frame through still effects gives the same picture:
+        // it is kept, and with it the texture it was uploaded to.
+        if (frame && !showsCurrentFrame(frame)) {
             platform::BitmapDataPtr own = get_pixels();
             if (own && own->width() == frame->width() && own->height() == frame->height()) {
                 own->fillRect(own->rect(), 0);
@@ -52,6 +79,10 @@ void KtEffectSprite::draw() {
                 }
                 if (platform::BitmapDataPtr shown = get_pixels()) _flashRect = shown->rect();
             }
+            _shownFrame = frame;
+            _shownVersion = frame->version();
+            _shownEnabled = effectsEnabled;
+            collectActiveEffects(_shownEffects);
         }
     }
     KtSprite::draw();

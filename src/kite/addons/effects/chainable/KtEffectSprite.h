@@ -41,6 +41,17 @@ public:
 
 private:
     KtPoint* _effectOffset = nullptr;
+
+    // What the shown picture was made from: the target's frame bitmap (and
+    // its version), whether effects were on, and the effects applied. While
+    // all of it holds and every applied effect is still, the picture stays.
+    std::weak_ptr<platform::BitmapData> _shownFrame;
+    uint64_t _shownVersion = 0;
+    bool _shownEnabled = false;
+    std::vector<const IKtEffect*> _shownEffects;
+
+    bool showsCurrentFrame(const platform::BitmapDataPtr& frame) const;
+    void collectActiveEffects(std::vector<const IKtEffect*>& into) const;
 };
 
 } // namespace kite

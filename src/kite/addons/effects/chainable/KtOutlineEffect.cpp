@@ -73,6 +73,7 @@ platform::BitmapDataPtr KtOutlineEffect::apply(const platform::BitmapDataPtr& so
     }
     if (!_pixels) return source;
     if (offset) offset->set(-t, -t);
+    _appliedThickness = t;
     _flashPoint->x = t;
     _flashPoint->y = t;
     _pixels->copyPixels(*source, source->rect(), *_flashPoint, nullptr, nullptr, true);

@@ -39,6 +39,8 @@ public:
     void update(double) override {}
     platform::BitmapDataPtr apply(const platform::BitmapDataPtr& bitmap) override;
     void destroy() override;
+    // Built and not to be rebuilt, with the thickness it was applied with.
+    bool isStill() const override { return !dirty && _pixels && _appliedThickness == margin(); }
 
     void drawFast(int32_t n);
     void drawNormal(int32_t n);
@@ -55,6 +57,8 @@ private:
     platform::BitmapDataPtr _borderPixels;
     std::unique_ptr<platform::Point> _flashPoint;
     std::unique_ptr<KtMatrix> _matrix;
+    // The margin of the last application.
+    int32_t _appliedThickness = -1;
 
     int32_t margin() const { return thickness > 0 ? thickness : 0; }
     // Draws the silhouette at each offset of one ring of distance d.
