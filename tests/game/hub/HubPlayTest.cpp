@@ -177,7 +177,7 @@ TEST_F(HubPlayTest, ParallaxOutlineAndAClickThatFadesToTheArea) {
     game->step();
     EXPECT_TRUE(std::dynamic_pointer_cast<kite::Transition>(h->subState)) << "fading out";
     ASSERT_TRUE(game->runUntil([&] { return game->state() != h; }, 30));
-    EXPECT_FALSE(hub());
+    EXPECT_STREQ(game->state()->className(), "area.MineAreaState");
 }
 
 TEST_F(HubPlayTest, ReturningSavesAtOnceAndTheMusicKeepsPlaying) {
