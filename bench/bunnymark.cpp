@@ -1,8 +1,16 @@
 // The engine's CPU cost per bunny, without a window or GL driver: 100,000
 // quad-method sprites moved by the bunnymark's world, updated, drawn into
 // the camera's draw stack and rendered by the camera into its canvas's
-// Graphics commands. Prints ns per sprite for the whole frame (goal: 30),
-// on average and for the fastest frame (steadier on a busy machine).
+// Graphics commands. Prints ns per sprite for the whole frame, on average
+// and for the fastest frame (steadier on a busy machine); goal: at most 60
+// for the fastest frame.
+//
+// Beside it, the same work as a plain loop over one contiguous array (move,
+// keep the last position, cull against the view, build the placement matrix
+// and write the quad's region, matrix and alpha), timed in the same process
+// in alternation with the engine's frames: `x_loop` is the engine's fastest
+// frame as a multiple of the loop's (goal: at most 5), a figure that holds
+// on a noisy machine.
 
 #include "peers/bunnies.h"
 
@@ -52,7 +60,7 @@ struct Scene {
         KtCamera::_defaultCameras = nullptr;
     }
 
-    void frame() {
+    [[gnu::noinline]] void frame() {
         world.step();
         for (size_t i = 0; i < sprites.size(); ++i) {
             sprites[i]->set_x(world.bunnies[i].x);
@@ -66,17 +74,85 @@ struct Scene {
     }
 };
 
+// The reference: what one frame of the bunnymark has to do per sprite, with
+// every value in one array and one output batch, no engine in between.
+struct Contiguous {
+    struct Sprite {
+        double x, y, lastX, lastY;
+        double originX, originY, offsetX, offsetY, scaleX, scaleY, scrollX, scrollY;
+        double alpha;
+        double frameX, frameY, frameW, frameH;
+    };
+    bunnies::World world;
+    std::vector<Sprite> sprites;
+    std::vector<double> rects, transforms, alphas;
+    double scrollX = 0, scrollY = 0;
+
+    explicit Contiguous(int count) {
+        world.add(count);
+        const double w = bunnies::kBunnyW, h = bunnies::kBunnyH;
+        sprites.assign(size_t(count), Sprite{0, 0, 0, 0, w / 2, h / 2, 0, 0, 1, 1, 1, 1, 1, 0, 0, w, h});
+    }
+
+    [[gnu::noinline]] void frame() {
+        world.step();
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            Sprite& s = sprites[i];
+            s.lastX = s.x;
+            s.lastY = s.y;
+            s.x = world.bunnies[i].x;
+            s.y = world.bunnies[i].y;
+        }
+        // Room for every sprite once; the count that passed the cull is kept.
+        rects.resize(4 * sprites.size());
+        transforms.resize(6 * sprites.size());
+        alphas.resize(4 * sprites.size());
+        double* r = rects.data();
+        double* t = transforms.data();
+        double* a = alphas.data();
+        for (const Sprite& s : sprites) {
+            const double sx = s.x - scrollX * s.scrollX - s.offsetX, sy = s.y - scrollY * s.scrollY - s.offsetY;
+            const double w = s.frameW * s.scaleX, h = s.frameH * s.scaleY;
+            if (sx + w <= 0 || sx >= bunnies::kWidth || sy + h <= 0 || sy >= bunnies::kHeight || s.alpha == 0)
+                continue;
+            r[0] = s.frameX, r[1] = s.frameY, r[2] = s.frameW, r[3] = s.frameH;
+            t[0] = s.scaleX, t[1] = 0, t[2] = 0, t[3] = s.scaleY;
+            t[4] = -s.originX * s.scaleX + sx + s.originX;
+            t[5] = -s.originY * s.scaleY + sy + s.originY;
+            a[0] = a[1] = a[2] = a[3] = s.alpha;
+            r += 4, t += 6, a += 4;
+        }
+        rects.resize(size_t(r - rects.data()));
+        transforms.resize(size_t(t - transforms.data()));
+        alphas.resize(size_t(a - alphas.data()));
+        benchmark::DoNotOptimize(rects.data());
+        benchmark::DoNotOptimize(transforms.data());
+        benchmark::DoNotOptimize(alphas.data());
+    }
+};
+
 void BM_Bunnymark(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Scene scene(count);
+    Contiguous loop(count);
     scene.frame();
-    double best = std::numeric_limits<double>::infinity();
+    loop.frame();
+    double best = std::numeric_limits<double>::infinity(), loopBest = best;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         scene.frame();
         best = std::min(best, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        // Outside the measured time of the benchmark's own counters.
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        loop.frame();
+        loopBest = std::min(loopBest,
+                            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        state.ResumeTiming();
     }
     state.counters["best_ns/sprite"] = best / count;
+    state.counters["loop_best_ns/sprite"] = loopBest / count;
+    state.counters["x_loop"] = best / loopBest;
     state.counters["ns/sprite"] = benchmark::Counter(static_cast<double>(count),
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);

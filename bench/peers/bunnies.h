@@ -93,10 +93,11 @@ using Clock = std::chrono::steady_clock;
 
 inline double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// One line in the format all three programs print.
-inline void report(const char* name, const Options& o, double totalMs, double updateMs, double drawMs) {
-    std::printf("%s count=%d frames=%d fps=%.1f update_ms=%.3f draw_ms=%.3f\n", name, o.count, o.frames,
-                o.frames * 1000.0 / totalMs, updateMs / o.frames, drawMs / o.frames);
+// One line in the format all three programs print; extra adds fields of one program's own.
+inline void report(const char* name, const Options& o, double totalMs, double updateMs, double drawMs,
+                   const std::string& extra = {}) {
+    std::printf("%s count=%d frames=%d fps=%.1f update_ms=%.3f draw_ms=%.3f%s\n", name, o.count, o.frames,
+                o.frames * 1000.0 / totalMs, updateMs / o.frames, drawMs / o.frames, extra.c_str());
 }
 
 } // namespace bunnies

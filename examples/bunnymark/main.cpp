@@ -34,6 +34,7 @@
 #include "platform/app/Lib.h"
 #include "platform/app/System.h"
 #include "platform/app/Window.h"
+#include "platform/display/OpenGLRenderer.h"
 #include "platform/display/Stage.h"
 
 #include <SDL.h>
@@ -267,15 +268,38 @@ int run(const Options& o) {
         }
     };
     push(0);
+    // The frame split: the window's times and vertex building of the frame
+    // before this one; the engine's share is what the rest leaves.
+    auto* gl = dynamic_cast<platform::OpenGLRenderer*>(&window.renderer());
+    double renderMs = 0, vertexMs = 0, presentMs = 0;
     // Added after the game's own listener, so it runs after the frame's step.
-    window.stage()->addEventListener(platform::Event::ENTER_FRAME, [&](platform::Event&) { push(++frame); });
+    window.stage()->addEventListener(platform::Event::ENTER_FRAME, [&](platform::Event&) {
+        if (frame > 0) {
+            renderMs += window.lastRenderSeconds() * 1000;
+            presentMs += window.lastPresentSeconds() * 1000;
+            if (gl) vertexMs += gl->stats().vertexSeconds * 1000;
+        }
+        push(++frame);
+    });
 
     const auto start = bunnies::Clock::now();
     const int ran = app.runFrames(o.run.frames);
     const double totalMs = bunnies::ms(bunnies::Clock::now() - start);
+    if (ran > 0) {
+        renderMs += window.lastRenderSeconds() * 1000;
+        presentMs += window.lastPresentSeconds() * 1000;
+        if (gl) vertexMs += gl->stats().vertexSeconds * 1000;
+    }
     bunnies::Options shown = o.run;
     shown.frames = ran > 0 ? ran : 1;
-    bunnies::report("kite-bunnymark", shown, totalMs, state->updateMs, totalMs - state->updateMs);
+    // The frame split: the engine (events, update, its draw into the
+    // display list), the renderer's vertex building, and the rest of
+    // rendering and presenting (the GL driver's time), per frame.
+    char split[160];
+    std::snprintf(split, sizeof split, " engine_ms=%.3f vertex_ms=%.3f gl_ms=%.3f",
+                  (totalMs - renderMs - presentMs) / shown.frames, vertexMs / shown.frames,
+                  (renderMs - vertexMs + presentMs) / shown.frames);
+    bunnies::report("kite-bunnymark", shown, totalMs, state->updateMs, totalMs - state->updateMs, split);
     if (o.scripted) std::printf("bunnies=%zu paused=%d\n", state->world.bunnies.size(), state->paused ? 1 : 0);
     const int saved = o.screenshot.empty() ? 0 : examples::saveScreenshot(window, o.screenshot, "bunnymark");
     platform::Lib::current()->removeChild(game);

@@ -30,23 +30,33 @@ void KtObject::init(double x, double y, double width, double height) {
 
 void KtObject::initVars() {
     kiteType = TYPE_OBJECT;
-    last = KtPoint::get(get_x(), get_y());
-    scrollFactor = KtPoint::get(1, 1);
+    last = ownPoint(lastPoint_, get_x(), get_y());
+    scrollFactor = ownPoint(scrollFactorPoint_, 1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
-    velocity = KtPoint::get(0, 0);
-    acceleration = KtPoint::get(0, 0);
-    drag = KtPoint::get(0, 0);
-    maxVelocity = KtPoint::get(10000, 10000);
+    velocity = ownPoint(velocityPoint_, 0, 0);
+    acceleration = ownPoint(accelerationPoint_, 0, 0);
+    drag = ownPoint(dragPoint_, 0, 0);
+    maxVelocity = ownPoint(maxVelocityPoint_, 10000, 10000);
+}
+
+KtPoint* KtObject::ownPoint(KtPoint& own, double x, double y) {
+    own.set(x, y);
+    return &own;
+}
+
+std::nullptr_t KtObject::releasePoint(KtPoint* point, const KtPoint& own) {
+    if (point && point != &own) point->put();
+    return nullptr;
 }
 
 void KtObject::destroy() {
     KtBasic::destroy();
-    velocity = KtDestroyUtil::put(velocity);
-    acceleration = KtDestroyUtil::put(acceleration);
-    drag = KtDestroyUtil::put(drag);
-    maxVelocity = KtDestroyUtil::put(maxVelocity);
-    scrollFactor = KtDestroyUtil::put(scrollFactor);
-    last = KtDestroyUtil::put(last);
+    velocity = releasePoint(velocity, velocityPoint_);
+    acceleration = releasePoint(acceleration, accelerationPoint_);
+    drag = releasePoint(drag, dragPoint_);
+    maxVelocity = releasePoint(maxVelocity, maxVelocityPoint_);
+    scrollFactor = releasePoint(scrollFactor, scrollFactorPoint_);
+    last = releasePoint(last, lastPoint_);
     _point = KtDestroyUtil::put(_point);
     _rect = KtDestroyUtil::put(_rect);
 }

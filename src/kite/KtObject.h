@@ -1,7 +1,9 @@
 #pragma once
 
 #include "kite/KtBasic.h"
+#include "kite/math/KtPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,7 +59,10 @@ public:
 
     // Laid out so that what each update and draw reads (from pixelPerfectRender
     // on, with the position below) shares few cache lines.
-    // Owned points: taken from the pool in initVars, given back in destroy.
+    // Each points at the object's own point (kept inside the object, never
+    // pooled) from initVars until destroy, which leaves them null. A point a
+    // caller puts in place of one is the caller's pooled point: destroy gives
+    // it back to the pool.
     KtPoint* velocity = nullptr;
     KtPoint* acceleration = nullptr;
     KtPoint* drag = nullptr;
@@ -131,6 +136,12 @@ public:
     const char* className() const override { return "kite.KtObject"; }
 
 protected:
+    // Points the object keeps inside itself: own set to (x, y), returned for
+    // the public pointer.
+    static KtPoint* ownPoint(KtPoint& own, double x, double y);
+    // Null for the public pointer; a point other than own goes back to the pool.
+    static std::nullptr_t releasePoint(KtPoint* point, const KtPoint& own);
+
     // Scratch of the screen queries and of subclasses.
     KtPoint* _point = nullptr;
     KtRect* _rect = nullptr;
@@ -141,6 +152,10 @@ private:
     double x_ = 0;
     double y_ = 0;
     double angle_ = 0;
+    // The storage behind last and scrollFactor (read by every update and
+    // draw) sits beside the position.
+    KtPoint lastPoint_;
+    KtPoint scrollFactorPoint_{1, 1};
     bool moves_ = true;
     bool immovable_ = false;
     int32_t allowCollisions_ = ANY;
@@ -148,6 +163,10 @@ private:
     double height_ = 0;
     // This object's record while a collision test runs.
     KtLinkedList* _collisionNodes = nullptr;
+    KtPoint velocityPoint_;
+    KtPoint accelerationPoint_;
+    KtPoint dragPoint_;
+    KtPoint maxVelocityPoint_{10000, 10000};
 };
 
 } // namespace kite

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace kite {
 
@@ -74,26 +75,27 @@ void KtSprite::init(double x, double y, const std::optional<KtGraphicSource>& so
 
 void KtSprite::initVars() {
     KtObject::initVars();
+    plainSprite_ = typeid(*this) == typeid(KtSprite);
     animation = std::make_shared<KtAnimationController>(this);
     _flashPoint.setTo(0, 0);
     _flashRect.setTo(0, 0, 0, 0);
     _flashRect2.setTo(0, 0, 0, 0);
-    offset = KtPoint::get(0, 0);
-    origin = KtPoint::get(0, 0);
-    scale = KtPoint::get(1, 1);
+    offset = ownPoint(offsetPoint_, 0, 0);
+    origin = ownPoint(originPoint_, 0, 0);
+    scale = ownPoint(scalePoint_, 1, 1);
     _matrix.identity();
-    colorTransform = std::make_shared<platform::ColorTransform>();
-    // Not pooled: only getScreenBounds writes it.
-    _scaledOrigin = std::make_unique<KtPoint>(0, 0);
+    colorTransformStore_ = platform::ColorTransform();
+    // The sprite owns the storage; the pointer only shows it.
+    if (colorTransform.get() != &colorTransformStore_)
+        colorTransform = std::shared_ptr<platform::ColorTransform>(&colorTransformStore_, [](platform::ColorTransform*) {});
 }
 
 void KtSprite::destroy() {
     KtObject::destroy();
     animation = KtDestroyUtil::destroy(animation);
-    offset = KtDestroyUtil::put(offset);
-    origin = KtDestroyUtil::put(origin);
-    scale = KtDestroyUtil::put(scale);
-    _scaledOrigin.reset();
+    offset = releasePoint(offset, offsetPoint_);
+    origin = releasePoint(origin, originPoint_);
+    scale = releasePoint(scale, scalePoint_);
     framePixels = KtDestroyUtil::dispose(framePixels);
     _matrix.identity();
     colorTransform = nullptr;
@@ -324,15 +326,20 @@ KtRect* KtSprite::getScreenBounds(KtRect* rect, KtCamera* camera) {
     rect->x = get_x();
     rect->y = get_y();
     if (pixelPerfectPosition) floorRect(*rect);
-    _scaledOrigin->set(origin->get_x() * scale->get_x(), origin->get_y() * scale->get_y());
+    const double scaledOriginX = origin->get_x() * scale->get_x(), scaledOriginY = origin->get_y() * scale->get_y();
     double scrollX = camera && camera->scroll ? camera->scroll->get_x() : 0;
     double scrollY = camera && camera->scroll ? camera->scroll->get_y() : 0;
-    rect->x += -toInt32(scrollX * scrollFactor->get_x()) - offset->get_x() + origin->get_x() - _scaledOrigin->get_x();
-    rect->y += -toInt32(scrollY * scrollFactor->get_y()) - offset->get_y() + origin->get_y() - _scaledOrigin->get_y();
+    // An unscrolled view needs no conversion: it truncates to 0 anyway.
+    const double scrolledX = scrollX * scrollFactor->get_x(), scrolledY = scrollY * scrollFactor->get_y();
+    rect->x += -(scrolledX == 0 ? 0 : toInt32(scrolledX)) - offset->get_x() + origin->get_x() - scaledOriginX;
+    rect->y += -(scrolledY == 0 ? 0 : toInt32(scrolledY)) - offset->get_y() + origin->get_y() - scaledOriginY;
     if (isPixelPerfectRender(camera)) floorRect(*rect);
     rect->width = std::abs(scale->get_x()) * frameWidth;
     rect->height = std::abs(scale->get_y()) * frameHeight;
-    return rect->getRotatedBounds(get_angle(), _scaledOrigin.get(), rect);
+    // Unturned, the box is already the answer.
+    if (get_angle() == 0) return rect;
+    KtPoint scaledOrigin(scaledOriginX, scaledOriginY);
+    return rect->getRotatedBounds(get_angle(), &scaledOrigin, rect);
 }
 
 bool KtSprite::isOnScreen(KtCamera* camera) {
@@ -340,7 +347,7 @@ bool KtSprite::isOnScreen(KtCamera* camera) {
     if (!camera || destroyed()) return false;
     // A local rectangle: the test needs no pooled scratch of its own.
     KtRect local;
-    KtRect* bounds = getScreenBounds(&local, camera);
+    KtRect* bounds = plainSprite_ ? KtSprite::getScreenBounds(&local, camera) : getScreenBounds(&local, camera);
     bool onScreen = bounds->x + bounds->width > camera->viewMarginX &&
                     bounds->x < camera->width - camera->viewMarginX &&
                     bounds->y + bounds->height > camera->viewMarginY &&
@@ -364,40 +371,46 @@ void KtSprite::updateAnimation(double elapsed) {
 
 // ---- drawing ----
 
+// An idle controller plays nothing: its memory is not touched.
 bool KtSprite::checkFlipX() const {
     bool flip = flipX_ != (_frame && _frame->flipX);
-    if (animation && animation->_curAnim) flip = flip != animation->_curAnim->flipX;
+    if (animation && animation.get() != _idleAnimation && animation->_curAnim)
+        flip = flip != animation->_curAnim->flipX;
     return flip;
 }
 
 bool KtSprite::checkFlipY() const {
     bool flip = flipY_ != (_frame && _frame->flipY);
-    if (animation && animation->_curAnim) flip = flip != animation->_curAnim->flipY;
+    if (animation && animation.get() != _idleAnimation && animation->_curAnim)
+        flip = flip != animation->_curAnim->flipY;
     return flip;
 }
 
 void KtSprite::draw() {
     if (destroyed()) return;
-    // The parts a draw reads live in objects of their own: ask for all of
-    // them at once instead of waiting for each in turn.
+    // The parts a draw reads that live in objects of their own: ask for
+    // them at once instead of waiting for each in turn. An idle animation
+    // controller is not read.
     prefetch(_frame.get());
-    prefetch(animation.get());
-    prefetch(origin);
-    prefetch(offset);
-    prefetch(scale);
-    prefetch(scrollFactor);
-    prefetch(colorTransform.get());
-    prefetch(_scaledOrigin.get());
+    if (animation.get() != _idleAnimation) prefetch(animation.get());
     checkEmptyFrame();
     // Even the default image may be missing: then there is nothing to draw.
     if (alpha_ == 0 || !_frame || _frame->type == KtFrame::EMPTY) return;
     if (dirty) calcFrame(useFramePixels_);
-    KtCameraListPtr cameras = get_cameras();
+    // The list as held (own or the default one), without taking a count on
+    // it: a draw does not change which cameras an object has.
+    const KtCameraList* cameras = _cameras ? _cameras.get() : KtCamera::_defaultCameras.get();
     if (!cameras) return;
     for (size_t i = 0; i < cameras->size(); ++i) {
-        // The list copy keeps every camera alive; no count traffic per camera.
         KtCamera* camera = (*cameras)[i].get();
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
+        if (plainSprite_) {
+            // Nothing overrides these: the calls need no dispatch.
+            if (!KtSprite::isOnScreen(camera)) continue;
+            if (KtSprite::isSimpleRender(camera)) KtSprite::drawSimple(camera);
+            else KtSprite::drawComplex(camera);
+            continue;
+        }
         if (!isOnScreen(camera)) continue;
         if (isSimpleRender(camera)) drawSimple(camera);
         else drawComplex(camera);
@@ -449,7 +462,8 @@ void KtSprite::drawComplex(KtCamera* camera) {
         if (get_angle() != 0) rotateMatrix(_matrix, _cosAngle, _sinAngle);
     }
     KtPoint screen;
-    getScreenPosition(&screen, camera);
+    if (plainSprite_) KtSprite::getScreenPosition(&screen, camera);
+    else getScreenPosition(&screen, camera);
     _matrix.translate(screen.get_x() - offset->get_x() + origin->get_x(),
                       screen.get_y() - offset->get_y() + origin->get_y());
     if (isPixelPerfectRender(camera)) {

@@ -51,11 +51,13 @@ public:
     // Greater than 0 when the frames already hold the rotations: the angle
     // then picks a frame instead of turning the image.
     double bakedRotationAngle = 0;
-    // Pooled points, given back by destroy.
+    // The sprite's own points (inside the sprite, never pooled) until
+    // destroy leaves them null; a caller's pooled point put in their place
+    // goes back to the pool on destroy.
     KtPoint* origin = nullptr;
     KtPoint* offset = nullptr;
     KtPoint* scale = nullptr;
-    // Owned; null after destroy.
+    // Points into the sprite (valid while the sprite lives); null after destroy.
     std::shared_ptr<platform::ColorTransform> colorTransform;
     // colorTransform differs from the identity.
     bool useColorTransform = false;
@@ -157,8 +159,6 @@ protected:
     // The frame drawn: an owned copy of frame, cut to clipRect.
     KtFramePtr _frame;
     KtMatrix _matrix;
-    // origin times scale, written by getScreenBounds.
-    std::unique_ptr<KtPoint> _scaledOrigin;
     double _sinAngle = 0;
     double _cosAngle = 1;
     bool _angleChanged = true;
@@ -172,6 +172,8 @@ private:
     // The controller that last found nothing to play (its update is then
     // skipped until it plays again); null while it may have work.
     const KtAnimationController* _idleAnimation = nullptr;
+    // Exactly a KtSprite (no subclass overrides its drawing), set by initVars.
+    bool plainSprite_ = false;
 
 protected:
     // Quads only: a graphic outside the cache made from framePixels.
@@ -189,6 +191,12 @@ protected:
 
 private:
     friend class KtAnimationController;
+
+    // The storage behind origin, offset, scale and colorTransform.
+    KtPoint originPoint_;
+    KtPoint offsetPoint_;
+    KtPoint scalePoint_{1, 1};
+    platform::ColorTransform colorTransformStore_;
 
     KtFramePtr frame_;
     KtFramesCollectionPtr frames_;

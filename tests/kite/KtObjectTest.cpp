@@ -65,7 +65,8 @@ TEST_F(KtObjectTest, ConstructionGoesThroughTheSettersAndTheMostDerivedInitVars)
 TEST_F(KtObjectTest, DestroyGivesEveryPointBack) {
     size_t before = KtPoint::pool().inUse();
     auto o = make<KtObject>();
-    EXPECT_EQ(KtPoint::pool().inUse(), before + 7);
+    // Only the scratch point comes from the pool: the six public points live in the object.
+    EXPECT_EQ(KtPoint::pool().inUse(), before + 1);
     o->destroy();
     EXPECT_EQ(KtPoint::pool().inUse(), before);
     EXPECT_EQ(o->velocity, nullptr);

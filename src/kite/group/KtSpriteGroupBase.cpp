@@ -39,8 +39,6 @@ void KtSpriteGroupBase::initVars() {
     acceleration = KtPoint::get(0, 0);
     drag = KtPoint::get(0, 0);
     maxVelocity = KtPoint::get(10000, 10000);
-    // The screen-bounds query stays usable on a group (it reads this).
-    _scaledOrigin = std::make_unique<KtPoint>(0, 0);
 }
 
 void KtSpriteGroupBase::destroy() {

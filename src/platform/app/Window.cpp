@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,10 +226,16 @@ void Window::dispatchEnterFrame() {
 }
 
 void Window::render() {
+    using Clock = std::chrono::steady_clock;
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
+    const auto start = Clock::now();
     renderer_->render(*stage_);
+    const auto rendered = Clock::now();
     if (keepFrames_) lastFrame_ = renderer_->readPixels();
+    const auto presenting = Clock::now();
     present();
+    lastRenderSeconds_ = std::chrono::duration<double>(rendered - start).count();
+    lastPresentSeconds_ = std::chrono::duration<double>(Clock::now() - presenting).count();
 }
 
 void Window::present() {

@@ -52,6 +52,10 @@ public:
     // Keeps a copy of each rendered frame (for screenshots); off by default.
     void setKeepFrames(bool keep) { keepFrames_ = keep; }
     BitmapDataPtr lastFrame() const { return lastFrame_; }
+    // Seconds of the last frame in the renderer (traversal, vertex data and
+    // GL commands) and in presenting it (where a software GL finishes drawing).
+    double lastRenderSeconds() const { return lastRenderSeconds_; }
+    double lastPresentSeconds() const { return lastPresentSeconds_; }
 
 private:
     Application& application_;
@@ -65,6 +69,8 @@ private:
     EventTranslator translator_;
     bool keepFrames_ = false;
     BitmapDataPtr lastFrame_;
+    double lastRenderSeconds_ = 0;
+    double lastPresentSeconds_ = 0;
 
     void createSdlWindow(bool opengl);
     void createStage();

@@ -162,7 +162,7 @@ public:
     }
 
     void shaderQuads(const RenderContext& ctx, const ShaderSnapshot& shader, const QuadBatch& q) override {
-        const gl::ProgramInfo& p = programs_.get(shader.source);
+        const gl::ProgramInfo& p = programs_.get(drawnSource(ctx, shader));
         const ShaderInput* tex = batchTexture(shader);
         if (!p.ok() || !tex || !tex->input || tex->input->disposed() || tex->input->width() <= 0) return;
         const BitmapData& bitmap = *tex->input;
@@ -170,28 +170,37 @@ public:
         if (n == 0) return;
 
         auto start = Clock::now();
-        std::vector<StreamedAttribute> streamed;
-        std::size_t bytes = vertices * 4 * sizeof(float);
-        collectAttributes(p, shader, vertices, streamed, bytes);
+        // One interleaved vertex: position, texture coordinate, then the
+        // shader's per-vertex values, all written in one pass.
+        streamed_.clear();
+        std::size_t extra = 0;
+        collectAttributes(p, shader, vertices, streamed_, extra);
+        const std::size_t stride = 4 + extra;
         std::size_t offset = 0;
-        auto* base = static_cast<float*>(stream_.map(bytes, offset));
-        float* out = base;
+        auto* out = static_cast<float*>(stream_.map(vertices * stride * sizeof(float), offset));
         float iw = 1.0f / bitmap.width(), ih = 1.0f / bitmap.height();
         const double* r = q.rects.data();
         const double* t = q.transforms.data();
-        if (q.transformStride == 6) {
-            for (std::size_t i = 0; i < n; ++i, r += 4, t += 6) out = writeQuad(out, t[0], t[1], t[2], t[3], t[4], t[5], r, iw, ih);
-        } else if (q.transformStride == 2) {
-            for (std::size_t i = 0; i < n; ++i, r += 4, t += 2) out = writeQuad(out, 1, 0, 0, 1, t[0], t[1], r, iw, ih);
-        } else {
-            for (std::size_t i = 0; i < n; ++i, r += 4) out = writeQuad(out, 1, 0, 0, 1, 0, 0, r, iw, ih);
-        }
-        std::vector<std::size_t> blockOffsets;
-        for (const StreamedAttribute& a : streamed) {
-            blockOffsets.push_back(offset + (out - base) * sizeof(float));
-            std::size_t count = vertices * a.components;
-            convert(a.values, out, count);
-            out += count;
+        const std::size_t tStride = q.transformStride == 6 || q.transformStride == 2 ? q.transformStride : 0;
+        float corners[16];
+        for (std::size_t i = 0; i < n; ++i, r += 4, t += tStride) {
+            if (tStride == 6) writeQuad(corners, t[0], t[1], t[2], t[3], t[4], t[5], r, iw, ih);
+            else if (tStride == 2) writeQuad(corners, 1, 0, 0, 1, t[0], t[1], r, iw, ih);
+            else writeQuad(corners, 1, 0, 0, 1, 0, 0, r, iw, ih);
+            if (extra == 0) {
+                std::memcpy(out, corners, sizeof corners);
+                out += 16;
+                continue;
+            }
+            for (std::size_t v = 0; v < 4; ++v) {
+                std::memcpy(out, corners + 4 * v, 4 * sizeof(float));
+                out += 4;
+                const std::size_t vertex = 4 * i + v;
+                for (const StreamedAttribute& a : streamed_) {
+                    const double* value = a.values + vertex * a.components;
+                    for (int c = 0; c < a.components; ++c) *out++ = static_cast<float>(value[c]);
+                }
+            }
         }
         stream_.unmap();
         stats.vertexSeconds += seconds(start);
@@ -200,15 +209,19 @@ public:
         beginDraw(ctx, p);
         setPlatformValues(p, ctx, bitmap);
         setShaderValues(p, shader, vertices);
-        pointer(p.position, 2, 16, offset);
-        pointer(p.texCoord, 2, 16, offset + 8);
-        for (std::size_t i = 0; i < streamed.size(); ++i)
-            pointer(streamed[i].location, streamed[i].components, 0, blockOffsets[i]);
+        const int bytes = static_cast<int>(stride * sizeof(float));
+        pointer(p.position, 2, bytes, offset);
+        pointer(p.texCoord, 2, bytes, offset + 8);
+        std::size_t at = offset + 16;
+        for (const StreamedAttribute& a : streamed_) {
+            pointer(a.location, a.components, bytes, at);
+            at += a.components * sizeof(float);
+        }
         drawQuads(n);
     }
 
     void shaderTriangles(const RenderContext& ctx, const ShaderSnapshot& shader, const TriangleBatch& t) override {
-        const gl::ProgramInfo& p = programs_.get(shader.source);
+        const gl::ProgramInfo& p = programs_.get(drawnSource(ctx, shader));
         const ShaderInput* tex = batchTexture(shader);
         if (!p.ok() || !tex || !tex->input || tex->input->disposed() || tex->input->width() <= 0) return;
         const BitmapData& bitmap = *tex->input;
@@ -218,8 +231,9 @@ public:
 
         auto start = Clock::now();
         std::vector<StreamedAttribute> streamed;
-        std::size_t bytes = vertices * 4 * sizeof(float);
-        collectAttributes(p, shader, vertices, streamed, bytes);
+        std::size_t extra = 0;
+        collectAttributes(p, shader, vertices, streamed, extra);
+        std::size_t bytes = vertices * (4 + extra) * sizeof(float);
         std::size_t offset = 0;
         auto* base = static_cast<float*>(stream_.map(bytes, offset));
         float* out = base;
@@ -277,6 +291,8 @@ private:
     gl::Sampler samplers_[4];
     gl::ProgramCache programs_;
     gl::TextureCache textures_;
+    // Scratch of shaderQuads, kept so that a frame allocates nothing.
+    std::vector<StreamedAttribute> streamed_;
     std::shared_ptr<const ShaderSource> flatSource_;
     std::shared_ptr<const ShaderSource> defaultSource_;
 
@@ -376,15 +392,24 @@ private:
 
     static bool platformName(const std::string& name) { return name.rfind("platform_", 0) == 0; }
 
-    // Attributes of the shader's own: streamed when a value exists per vertex, else constant.
+    // The whole program where the display applies a colour transform that
+    // a plain variant would leave out.
+    static const std::shared_ptr<const ShaderSource>& drawnSource(const RenderContext& ctx,
+                                                                  const ShaderSnapshot& shader) {
+        if (shader.source->full && platformShade(ctx.color).useColor) return shader.source->full;
+        return shader.source;
+    }
+
+    // Attributes of the shader's own: streamed when a value exists per vertex
+    // (components counts the floats each vertex gains), else constant.
     void collectAttributes(const gl::ProgramInfo& p, const ShaderSnapshot& shader, std::size_t vertices,
-                           std::vector<StreamedAttribute>& streamed, std::size_t& bytes) {
+                           std::vector<StreamedAttribute>& streamed, std::size_t& components) {
         for (const auto& a : p.attributes) {
             if (a.location < 0 || platformName(a.name)) continue;
             AttributeSource src(shader.data.param(a.name), vertices);
             if (src.perVertex && src.components <= 4) {
                 streamed.push_back({a.location, src.components, src.param->value.data()});
-                bytes += vertices * src.components * sizeof(float);
+                components += src.components;
             } else {
                 glVertexAttrib4d(a.location, src.constant[0], src.constant[1], src.constant[2], src.constant[3]);
             }

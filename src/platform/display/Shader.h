@@ -12,6 +12,10 @@ namespace platform {
 struct ShaderSource {
     std::string vertex;
     std::string fragment;
+    // Set on a shader's plain variant (no colour-transform work): the whole
+    // program, which renderers draw instead where the display itself
+    // applies a colour transform.
+    std::shared_ptr<const ShaderSource> full = nullptr;
     bool operator==(const ShaderSource&) const = default;
 };
 
@@ -28,7 +32,15 @@ public:
     const std::string& glFragmentSource() const { return source_->fragment; }
     void setGlVertexSource(std::string s);
     void setGlFragmentSource(std::string s);
-    const std::shared_ptr<const ShaderSource>& source() const { return source_; }
+    // The sources drawn: the plain variant while it is chosen, else the whole program.
+    const std::shared_ptr<const ShaderSource>& source() const { return plain_ && plainSource_ ? plainSource_ : source_; }
+
+    // A variant of the program without the colour-transform work, for fills
+    // that carry none; dropped when the sources change.
+    void setPlainSources(std::string vertexSource, std::string fragmentSource);
+    bool hasPlainVariant() const { return plainSource_ != nullptr; }
+    // Whether the next fills use the plain variant (when there is one).
+    void setPlain(bool plain) { plain_ = plain; }
 
     // Parsed from the sources on first use after they change.
     ShaderData& data();
@@ -36,6 +48,8 @@ public:
 
 private:
     std::shared_ptr<const ShaderSource> source_ = std::make_shared<ShaderSource>();
+    std::shared_ptr<const ShaderSource> plainSource_;
+    bool plain_ = false;
     mutable ShaderData data_;
     mutable bool parsed_ = false;
 };

@@ -75,6 +75,7 @@ KtGraphicsShader* KtDrawBaseItem::prepareShader(const KtCamera& camera, const st
     }
     assignBool(shader->hasTransform(), true);
     assignBool(shader->hasColorTransform(), useColor);
+    shader->setPlain(!useColor);
     return shader;
 }
 

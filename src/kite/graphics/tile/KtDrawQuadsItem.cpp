@@ -18,12 +18,13 @@ KtDrawQuadsItem* KtDrawQuadsItem::create() { return adopt(std::make_unique<KtDra
 
 namespace {
 
-// Grows list by n values and returns where they go: one size step instead of
-// a range insert per quad. Capacity kept by reset makes this a plain write.
-double* grow(std::vector<double>& list, size_t n) {
-    const size_t at = list.size();
-    list.resize(at + n);
-    return list.data() + at;
+// Appends without the value-initialising resize: with the capacity that
+// reset keeps, each value is a store and a size step, inline.
+[[gnu::always_inline]] inline void append4(std::vector<double>& list, double a, double b, double c, double d) {
+    list.push_back(a);
+    list.push_back(b);
+    list.push_back(c);
+    list.push_back(d);
 }
 
 } // namespace
@@ -31,21 +32,12 @@ double* grow(std::vector<double>& list, size_t n) {
 void KtDrawQuadsItem::addQuad(const KtFrame& frame, const KtMatrix& matrix, const platform::ColorTransform* transform) {
     const KtRect* region = frame.get_frame();
     if (!region) return;
-    double* r = grow(rects, 4);
-    r[0] = region->x;
-    r[1] = region->y;
-    r[2] = region->width;
-    r[3] = region->height;
-    double* t = grow(transforms, 6);
-    t[0] = matrix.a;
-    t[1] = matrix.b;
-    t[2] = matrix.c;
-    t[3] = matrix.d;
-    t[4] = matrix.tx;
-    t[5] = matrix.ty;
+    append4(rects, region->x, region->y, region->width, region->height);
+    append4(transforms, matrix.a, matrix.b, matrix.c, matrix.d);
+    transforms.push_back(matrix.tx);
+    transforms.push_back(matrix.ty);
     const double alpha = transform ? transform->alphaMultiplier : 1.0;
-    double* a = grow(alphas, 4);
-    a[0] = a[1] = a[2] = a[3] = alpha;
+    append4(alphas, alpha, alpha, alpha, alpha);
     if (!colored && !hasColorOffsets) return;
     if (!colorMultipliers) colorMultipliers = std::make_unique<std::vector<double>>();
     if (!colorOffsets) colorOffsets = std::make_unique<std::vector<double>>();
@@ -54,14 +46,9 @@ void KtDrawQuadsItem::addQuad(const KtFrame& frame, const KtMatrix& matrix, cons
     const double blue = transform ? transform->blueMultiplier : 1.0;
     const double offsets[4] = {transform ? transform->redOffset : 0.0, transform ? transform->greenOffset : 0.0,
                                transform ? transform->blueOffset : 0.0, transform ? transform->alphaOffset : 0.0};
-    double* m = grow(*colorMultipliers, 16);
-    double* o = grow(*colorOffsets, 16);
-    for (int vertex = 0; vertex < 4; ++vertex, m += 4, o += 4) {
-        m[0] = red;
-        m[1] = green;
-        m[2] = blue;
-        m[3] = 1.0;
-        for (int i = 0; i < 4; ++i) o[i] = offsets[i];
+    for (int vertex = 0; vertex < 4; ++vertex) {
+        append4(*colorMultipliers, red, green, blue, 1.0);
+        append4(*colorOffsets, offsets[0], offsets[1], offsets[2], offsets[3]);
     }
 }
 

@@ -84,7 +84,47 @@ void main(void) {
 }
 )";
 
+// The same program for batches without colour: the quad's alpha and the
+// texel, no colour varyings to interpolate per pixel (software GL pays for
+// every one) and no colour branches to run.
+const char* kPlainVertex = R"(attribute float platform_Alpha;
+attribute vec4 platform_Position;
+attribute vec2 platform_TextureCoord;
+attribute float alpha;
+varying float platform_Alphav;
+varying vec2 platform_TextureCoordv;
+uniform mat4 platform_Matrix;
+void main(void) {
+    platform_TextureCoordv = platform_TextureCoord;
+    gl_Position = platform_Matrix * platform_Position;
+    platform_Alphav = platform_Alpha * alpha;
+}
+)";
+
+const char* kPlainFragment = R"(varying float platform_Alphav;
+varying vec2 platform_TextureCoordv;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+void main(void) {
+    vec4 color = texture2D(bitmap, platform_TextureCoordv);
+    if (hasTransform) {
+        color = color.a == 0.0 ? vec4(0.0, 0.0, 0.0, 0.0) : color * platform_Alphav;
+    }
+    gl_FragColor = color;
+}
+)";
+
 } // namespace
+
+const std::string& KtGraphicsShader::kitePlainVertexSource() {
+    static const std::string s = kPlainVertex;
+    return s;
+}
+
+const std::string& KtGraphicsShader::kitePlainFragmentSource() {
+    static const std::string s = kPlainFragment;
+    return s;
+}
 
 const std::string& KtGraphicsShader::kiteVertexSource() {
     static const std::string s = kVertex;
@@ -98,6 +138,10 @@ const std::string& KtGraphicsShader::kiteFragmentSource() {
 
 KtGraphicsShader::KtGraphicsShader(std::string vertexSource, std::string fragmentSource)
     : platform::GraphicsShader(vertexSource.empty() ? kiteVertexSource() : std::move(vertexSource),
-                               fragmentSource.empty() ? kiteFragmentSource() : std::move(fragmentSource)) {}
+                               fragmentSource.empty() ? kiteFragmentSource() : std::move(fragmentSource)) {
+    // Only the engine's own program has a known plain form.
+    if (glVertexSource() == kiteVertexSource() && glFragmentSource() == kiteFragmentSource())
+        setPlainSources(kitePlainVertexSource(), kitePlainFragmentSource());
+}
 
 } // namespace kite

@@ -19,6 +19,11 @@ public:
 
     static const std::string& kiteVertexSource();
     static const std::string& kiteFragmentSource();
+    // The engine's program without the colour work, drawn for batches that
+    // carry no colour transform (the renderer takes the whole program where
+    // the display adds one).
+    static const std::string& kitePlainVertexSource();
+    static const std::string& kitePlainFragmentSource();
 
     // Per-vertex alpha (one value per vertex).
     platform::ShaderParameter* alpha() { return data().param("alpha"); }
