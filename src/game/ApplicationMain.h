@@ -1,14 +1,60 @@
 #pragma once
 
+#include "platform/app/ApplicationMeta.h"
+#include "platform/app/WindowAttributes.h"
+#include "platform/util/Json.h"
+
+#include <memory>
+
+namespace platform {
+class Application;
+class Preloader;
+class Stage;
+} // namespace platform
+
 namespace game {
 
 inline constexpr const char* kAppName = "Quorlet Brindory";
 inline constexpr const char* kAppVersion = "1.1.0";
 
+class DocumentClass;
+class Preloader;
+
+// The program's start: the application record, the window, the loading
+// screen and the asset libraries it waits for, then the document (Main) on
+// the stage once loading is done.
+//
+// main() runs it all and the event loop. Tests and benchmarks call boot()
+// instead and turn the loop themselves (Application::step), then shutdown().
 class ApplicationMain {
 public:
-    // Builds and runs the application; returns the process exit code.
+    using Config = platform::Json::Value;
+
+    // create(null).
     static int main();
+    // boot, the event loop, shutdown; returns the loop's exit code.
+    static int create(const Config& config = nullptr);
+
+    // Everything create does before the loop. config overrides window and
+    // render-context attributes by name and may give "rootPath"; fields that
+    // name neither are ignored. Throws when a window cannot be made.
+    static platform::Application& boot(const Config& config = nullptr);
+    // Once the loading screen is done: the document on the stage.
+    static void start(platform::Stage& stage);
+    // Takes the game down and forgets the application, so another boot may
+    // follow in the same process.
+    static void shutdown();
+
+    static void writeMeta(platform::ApplicationMeta& meta);
+    // The window record with config's overrides applied.
+    static platform::WindowAttributes windowAttributes(const Config& config = nullptr);
+
+    // Null before boot and after shutdown.
+    static platform::Application* application();
+    // The loading screen; null once shutdown.
+    static std::shared_ptr<Preloader> preloaderDisplay();
+    // Null until start has run.
+    static std::shared_ptr<DocumentClass> document();
 };
 
 } // namespace game

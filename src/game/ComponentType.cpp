@@ -20,7 +20,7 @@ ComponentType ComponentTypeBuilder::build(const platform::Json::Value& value) {
         if (n == 1) return ComponentType::MOUTH;
         if (n == 2) return ComponentType::OTHER;
     }
-    throw kite::KtError("Invalid value " + value.dump());
+    throw kite::KtError("Invalid value " + platform::Json::brief(value));
 }
 
 } // namespace game

@@ -1,11 +1,13 @@
 #include "game/QuorletGame.h"
 
+#include "game/AssetKeys.h"
 #include "game/Data.h"
 #include "game/save/FileSystemSave.h"
 #include "kite/KtError.h"
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
 #include "kite/math/KtNumeric.h"
+#include "kite/text/KtText.h"
 #include "platform/app/GUID.h"
 #include "platform/util/Path.h"
 
@@ -108,8 +110,7 @@ std::vector<int32_t> QuorletGame::getUnlockQueueForLocation(QuorletLocation loca
 }
 
 std::shared_ptr<kite::KtSprite> QuorletGame::getUnlockItem(QuorletLocation location, int32_t cost) {
-    // The kitchen's unlock, one more slot, is shown as a text (KtText), which
-    // the text sprites bring; until then it has no picture.
+    if (location == QuorletLocation::KITCHEN) return makeText("New Quorlet Slot!");
     const cdb::Index* sheet = sheetFor(location);
     if (!sheet) return nullptr;
     for (const auto& row : sheet->all()) {
@@ -129,6 +130,12 @@ std::optional<std::string> QuorletGame::getIconForLocation(QuorletLocation locat
     case QuorletLocation::NONE: break;
     }
     return std::nullopt;
+}
+
+std::shared_ptr<kite::KtText> QuorletGame::makeText(const std::string& text) {
+    auto label = kite::make<kite::KtText>(0.0, 0.0, 0.0, text);
+    label->setFormat(std::string(AssetKeys::FONT), 80, 0xFF000000, std::string("center"));
+    return label;
 }
 
 std::string QuorletGame::newQuorletId(const std::function<std::string()>& source) {

@@ -14,7 +14,8 @@
 
 namespace kite {
 class KtSprite;
-}
+class KtText;
+} // namespace kite
 namespace save {
 class AbstractSave;
 }
@@ -58,11 +59,14 @@ public:
     // something; a new array each time.
     static std::vector<int32_t> getUnlockQueueForLocation(QuorletLocation location);
     // The sprite showing what the threshold cost of the location unlocks: the
-    // first gem (MINE) or part (OFFICE) of that cost in sheet order; null for
-    // NONE and for a cost no row has.
+    // first gem (MINE) or part (OFFICE) of that cost in sheet order, the text
+    // "New Quorlet Slot!" (KITCHEN); null for NONE and for a cost no row has.
     static std::shared_ptr<kite::KtSprite> getUnlockItem(QuorletLocation location, int32_t cost);
     // The asset key of the location's icon; none for NONE.
     static std::optional<std::string> getIconForLocation(QuorletLocation location);
+    // A new text at (0, 0), sized to its text, in the game's large label
+    // style: its font, size 80, black, centred, no border.
+    static std::shared_ptr<kite::KtText> makeText(const std::string& text);
 
     // A new quorlet id from source (the platform's random identifiers, seeded
     // from the system), drawn again while it names a quorlet of the list or a

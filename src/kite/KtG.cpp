@@ -216,6 +216,8 @@ void KtG::switchState(const std::shared_ptr<KtState>& nextState) {
     });
 }
 
+platform::Stage* KtG::get_stage() { return currentStage(); }
+
 bool KtG::get_fullscreen() {
     platform::Stage* stage = currentStage();
     if (!stage) return false;

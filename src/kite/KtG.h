@@ -30,6 +30,13 @@ class KtSwipe;
 class CameraFrontEnd;
 class InputFrontEnd;
 class SoundFrontEnd;
+} // namespace kite
+
+namespace platform {
+class Stage;
+} // namespace platform
+
+namespace kite {
 
 // The engine's global facade. Only the members that exist so far; the rest of
 // the facade joins as the engine grows. kite::initStatics() gives every member
@@ -109,6 +116,10 @@ public:
     // switch happens at the start of the next step. Only the last request counts.
     // A null state is refused with an error log; the current state stays.
     static void switchState(const std::shared_ptr<KtState>& nextState);
+
+    // The stage the game is on (before that, the application's stage, which
+    // the mouse listens to); null when there is none.
+    static platform::Stage* get_stage();
 
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);

@@ -54,9 +54,9 @@ platform::Json::Value ColumnType::toJson() const {
 
 ColumnType ColumnType::fromJson(const platform::Json::Value& value) {
     if (!value.is_array() || value.empty() || !value[0].is_number_integer())
-        throw kite::KtError("Invalid column type " + value.dump());
+        throw kite::KtError("Invalid column type " + platform::Json::brief(value));
     auto index = value[0].get<std::int64_t>();
-    if (index < 0 || index >= kCount) throw kite::KtError("Invalid column type " + value.dump());
+    if (index < 0 || index >= kCount) throw kite::KtError("Invalid column type " + platform::Json::brief(value));
     auto kind = static_cast<Kind>(index);
     if (hasName(kind) && value.size() > 1 && value[1].is_string()) return withName(kind, value[1].get<std::string>());
     if (hasNames(kind) && value.size() > 1 && value[1].is_array())

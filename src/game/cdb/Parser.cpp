@@ -37,7 +37,7 @@ void resolveColumn(Value& column, const std::string& where) {
     if (!column.is_object()) invalid(where + " is not an object");
     auto it = column.find("typeStr");
     if (it == column.end() || !it->is_string()) {
-        throw kite::KtError("Unknown type " + (it == column.end() ? std::string("null") : it->dump()));
+        throw kite::KtError("Unknown type " + (it == column.end() ? std::string("null") : platform::Json::brief(*it)));
     }
     column["type"] = Parser::getType(it->get_ref<const std::string&>()).toJson();
     column["typeStr"] = nullptr;

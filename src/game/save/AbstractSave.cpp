@@ -24,7 +24,7 @@ using game::QuorletPtr;
 using game::SavedGame;
 using SpritePtr = std::shared_ptr<kite::KtSprite>;
 
-constexpr const char* kChunkType = "quOr";
+constexpr const char* kChunkType = ChunkRecord::kChunkType;
 
 std::uint32_t readBE32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -38,23 +38,6 @@ std::pair<int, int> placeholderSize(const std::vector<platform::PngChunk>& chunk
         if (w >= 1 && h >= 1 && w <= 1024 && h <= 1024) return {static_cast<int>(w), static_cast<int>(h)};
     }
     return {400, 400};
-}
-
-// The picture shown for a file whose image does not decode: grey with a
-// darker frame.
-platform::BitmapDataPtr placeholderBitmap(int width, int height) {
-    auto bitmap = platform::BitmapData::create(width, height, true, 0xFF9E9E9E);
-    int border = std::max(1, std::min(width, height) / 16);
-    if (width > 2 * border && height > 2 * border)
-        bitmap->fillRect(platform::Rectangle(border, border, width - 2 * border, height - 2 * border), 0xFFD6D6D6);
-    return bitmap;
-}
-
-// The "stats" record of a chunk's JSON, when there is one.
-const platform::Json::Value* statsOf(const std::optional<platform::Json::Value>& data) {
-    if (!data || !data->is_object()) return nullptr;
-    auto it = data->find("stats");
-    return it != data->end() && it->is_object() ? &*it : nullptr;
 }
 
 } // namespace
@@ -223,12 +206,12 @@ GameData AbstractSave::readGameData() {
         return {};
     }
     if (!raw) return {};
-    auto maxStats = raw->is_object() ? raw->find("maxStats") : raw->end();
-    if (!raw->is_object() || maxStats == raw->end() || !maxStats->is_object()) {
+    std::optional<GameData> data = GameData::fromJson(*raw);
+    if (!data) {
         report("The game data holds no best totals (\"maxStats\"); they start at 0.");
         return {};
     }
-    return GameData{game::QuorletStats::fromJson(*maxStats), 1};
+    return *data;
 }
 
 platform::Future<SavedGame> AbstractSave::loadGame() {
@@ -260,18 +243,22 @@ void AbstractSave::writePngData(const game::QuorletRecord& quorlet, std::vector<
     output.insert(output.end(), bytes.begin(), bytes.end());
 }
 
+platform::BitmapDataPtr AbstractSave::placeholderBitmap(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    auto bitmap = platform::BitmapData::create(width, height, true, 0xFF9E9E9E);
+    int border = std::max(1, std::min(width, height) / 16);
+    if (width > 2 * border && height > 2 * border)
+        bitmap->fillRect(platform::Rectangle(border, border, width - 2 * border, height - 2 * border), 0xFFD6D6D6);
+    return bitmap;
+}
+
 PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::string& source) {
     std::vector<platform::PngChunk> chunks = platform::PngChunks::read(input);
 
-    const platform::PngChunk* last = nullptr;
-    for (const auto& chunk : chunks)
-        if (chunk.type == kChunkType) last = &chunk;
-    std::optional<platform::Json::Value> data;
-    if (last) data = platform::Json::parse(std::string(last->data.begin(), last->data.end()));
-
     PngData png;
-    if (const platform::Json::Value* stats = statsOf(data)) {
-        png.stats = game::QuorletStats::fromJson(*stats);
+    if (std::optional<game::QuorletStats> stats = ChunkRecord::statsIn(chunks)) {
+        png.stats = *stats;
     } else {
         report(std::string("Quorlet PNG is missing \"") + kChunkType + "\" chunk. Will use default data instead.");
         png.stats = kDefaultStats;

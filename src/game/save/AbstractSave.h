@@ -3,6 +3,7 @@
 #include "game/QuorletRecord.h"
 #include "game/save/SaveRecords.h"
 #include "platform/app/Future.h"
+#include "platform/display/BitmapData.h"
 #include "platform/util/Json.h"
 
 #include <cstdint>
@@ -71,6 +72,9 @@ public:
     static constexpr int kLoadAhead = 16;
     // The points of a file without usable ones in its "quOr" chunk.
     static constexpr game::QuorletStats kDefaultStats{1, 1, 1};
+    // The picture shown for a quorlet whose own does not decode: grey with a
+    // darker frame.
+    static platform::BitmapDataPtr placeholderBitmap(int width, int height);
 
 protected:
     // Through KtG.log in the error style.

@@ -7,10 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kite {
 class KtSprite;
+}
+namespace platform {
+struct PngChunk;
 }
 
 namespace save {
@@ -38,6 +43,9 @@ struct GameData {
 
     // {"maxStats":{…},"version":1}
     platform::Json::Value toJson() const;
+    // The best totals of a stored record; none when it has no "maxStats"
+    // record.
+    static std::optional<GameData> fromJson(const platform::Json::Value& value);
 };
 
 // The content of a quorlet file's "quOr" chunk.
@@ -47,6 +55,12 @@ struct ChunkRecord {
 
     // {"stats":{…},"saveVersion":1}
     platform::Json::Value toJson() const;
+    // The points in the last "quOr" chunk of a quorlet file; none when there
+    // is no such chunk or it holds no "stats" record. Raises platform::Error
+    // when the chunk is not JSON.
+    static std::optional<game::QuorletStats> statsIn(const std::vector<platform::PngChunk>& chunks);
+
+    static constexpr const char* kChunkType = "quOr";
 };
 
 // What reading a quorlet file gives: its points at once, its picture when

@@ -1,5 +1,7 @@
 #include "kite/math/KtMath.h"
 
+#include "kite/KtG.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtRect.h"
 #include "kite/util/KtStringUtil.h"
 
@@ -26,6 +28,14 @@ bool KtMath::pointInKtRect(double pointX, double pointY, const KtRect* rect) {
     if (!rect) return false;
     return pointX >= rect->x && pointX <= rect->x + rect->width && pointY >= rect->y &&
            pointY <= rect->y + rect->height;
+}
+
+bool KtMath::mouseInKtRect(bool useWorldCoords, const KtRect* rect) {
+    if (!rect) return true;
+    const auto& mouse = KtG::get_mouse();
+    if (!mouse) return false;
+    if (useWorldCoords) return pointInKtRect(mouse->x, mouse->y, rect);
+    return pointInKtRect(mouse->screenX, mouse->screenY, rect);
 }
 
 } // namespace kite

@@ -18,6 +18,10 @@ public:
     static int32_t getDecimals(double number);
     // Inside or on an edge. A null rectangle contains nothing.
     static bool pointInKtRect(double pointX, double pointY, const KtRect* rect);
+    // Whether the mouse lies in the rectangle, edges included; a null
+    // rectangle means no limit and always holds. Screen coordinates unless
+    // useWorldCoords, then the mouse's world position.
+    static bool mouseInKtRect(bool useWorldCoords, const KtRect* rect);
 };
 
 } // namespace kite

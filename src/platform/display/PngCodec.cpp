@@ -119,6 +119,42 @@ bool headerTooLarge(const std::uint8_t* data, std::size_t size, int maxSide, std
            static_cast<std::int64_t>(w) * h > maxPixels;
 }
 
+// Walks the chunk framing up to IEND before libpng sees the file: libpng
+// allocates a chunk's declared length before reading it, so a few bytes
+// claiming a chunk of 2 GB would cost that much memory. Gives the bytes of
+// image data, or none when a chunk runs past the end or IEND is missing.
+std::optional<std::uint64_t> imageDataBytes(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t idat = 0;
+    for (std::size_t pos = 8;;) {
+        if (size - pos < 12) return std::nullopt;
+        std::uint32_t length = bigEndian32(data + pos);
+        if (length > size - pos - 12) return std::nullopt;
+        const std::uint8_t* type = data + pos + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) idat += length;
+        pos += 12 + static_cast<std::size_t>(length);
+        if (std::memcmp(type, "IEND", 4) == 0) return idat;
+    }
+}
+
+// True when the image data is too short to inflate to the pixels the header
+// names: deflate packs at most 1032 bytes into one, so the check refuses only
+// files that could never decode, before the pixels are allocated. The header
+// has passed headerTooLarge, so the product can not overflow.
+bool imageDataTooShort(const std::uint8_t* data, std::size_t size, std::uint64_t idatBytes) {
+    if (size < 29 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    std::uint64_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    std::uint64_t depth = data[24];
+    std::uint64_t channels = 1;
+    switch (data[25]) {
+    case 2: channels = 3; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: break;
+    }
+    std::uint64_t pixelBytes = w * h * channels * depth / 8;
+    return pixelBytes > idatBytes * 1032 + 1032;
+}
+
 } // namespace
 
 std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::size_t size, int maxSide,
@@ -129,6 +165,9 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
     };
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not PNG data");
     if (headerTooLarge(data, size, maxSide, maxPixels)) return fail("PNG image larger than allowed");
+    std::optional<std::uint64_t> idat = imageDataBytes(data, size);
+    if (!idat) return fail("PNG data ends early");
+    if (imageDataTooShort(data, size, *idat)) return fail("PNG image data too short for its size");
     ErrorSink sink;
     ReadHandles h;
     h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);

@@ -2,6 +2,9 @@
 
 #include "platform/errors/Error.h"
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 Json::Value Json::parse(std::string_view text) {
@@ -18,6 +21,19 @@ std::string Json::stringify(const Value& value) {
     } catch (const nlohmann::json::exception& e) {
         throw Error(std::string("Could not write JSON: ") + e.what());
     }
+}
+
+std::string Json::brief(const Value& value, int maxDepth) {
+    // Measured without recursion: the value may nest a million deep.
+    std::vector<std::pair<const Value*, int>> open{{&value, 1}};
+    while (!open.empty()) {
+        auto [v, depth] = open.back();
+        open.pop_back();
+        if (!v->is_structured()) continue;
+        if (depth > maxDepth) return value.is_array() ? "[...]" : "{...}";
+        for (const Value& child : *v) open.emplace_back(&child, depth + 1);
+    }
+    return stringify(value);
 }
 
 } // namespace platform

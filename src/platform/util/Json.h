@@ -17,6 +17,10 @@ public:
     // Compact text: no spaces, no line breaks, keys in record order. Invalid
     // UTF-8 in strings is written as U+FFFD rather than failing the save.
     static std::string stringify(const Value& value);
+    // The value's text for an error message: as stringify gives it when it
+    // nests at most maxDepth deep, else only "[...]" or "{...}". Writing
+    // nests as deep as the value, which outside input chooses.
+    static std::string brief(const Value& value, int maxDepth = 16);
 };
 
 } // namespace platform

@@ -111,6 +111,15 @@ TEST(ParserErrorTest, ColumnWithoutATypeString) {
               "Unknown type 3");
 }
 
+TEST(ParserErrorTest, ATypeStringNestedAMillionDeepIsNamedShortly) {
+    // Its error message once wrote the whole value, one stack frame per level.
+    const int depth = 1000000;
+    std::string text = R"({"sheets":[{"columns":[{"typeStr":)" + std::string(depth, '[') + std::string(depth, ']') + "}]}]}";
+    EXPECT_EQ(readerError([&text] { Parser::parse(std::string_view(text)); }), "Unknown type [...]");
+    EXPECT_EQ(readerError([] { Parser::parse(std::string_view(R"({"sheets":[{"columns":[{"typeStr":[[1],{"a":2}]}]}]})")); }),
+              "Unknown type [[1],{\"a\":2}]");
+}
+
 TEST(ParserErrorTest, ListsOfTheWrongKind) {
     EXPECT_EQ(readerError([] { Parser::parse(std::string_view("[]")); }), "Invalid CDB data: the root is not an object");
     EXPECT_EQ(readerError([] { Parser::parse(std::string_view(R"({"sheets":{}})")); }),

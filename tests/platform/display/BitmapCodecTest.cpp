@@ -1,5 +1,6 @@
 #include "platform/app/MainThread.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,6 +11,10 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -253,4 +258,78 @@ TEST(BitmapCodec, LoadFromUndecodableBytesGivesNull) {
     ASSERT_TRUE(f.isComplete());
     EXPECT_EQ(f.value(), nullptr);
     EXPECT_EQ(MainThread::pendingCount(), 0);
+}
+
+namespace {
+
+// Decodes in a child process whose data segment is capped: true when the
+// decode is refused there for the reason given, so a decode that first
+// allocates what a header or chunk length claims (and fails on that) shows.
+// Sanitizers reserve far more address space than the cap, so they skip it.
+bool refusedWithin(const Bytes& png, std::size_t capBytes, const std::string& reason) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)png;
+    (void)capBytes;
+    (void)reason;
+    return true;
+#else
+    pid_t child = fork();
+    if (child == 0) {
+        struct rlimit cap {capBytes, capBytes};
+        setrlimit(RLIMIT_DATA, &cap);
+        try {
+            std::string why;
+            bool refused =
+                !PngCodec::decode(png.data(), png.size(), BitmapData::kMaxSide, BitmapData::kMaxPixels, &why);
+            _exit(refused && why == reason ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
+}
+
+} // namespace
+
+TEST(BitmapCodec, AChunkLongerThanTheFileIsRefusedBeforeItIsRead) {
+    // A 5 x 5 palette image whose sPLT chunk claims almost 2 GB, which libpng
+    // would allocate before finding the file ends (a fuzzer's finding, kept
+    // in fuzz/regressions/png_decode).
+    Bytes png = signature();
+    appendChunk(png, "IHDR", Bytes{0, 0, 0, 5, 0, 0, 0, 5, 2, 3, 0, 0, 0});
+    Bytes splt;
+    put32(splt, 0x73737373);
+    splt.insert(splt.end(), {'s', 'P', 'L', 'T', 's', 's', 's', 's'});
+    png.insert(png.end(), splt.begin(), splt.end());
+    std::string why;
+    EXPECT_FALSE(PngCodec::decode(png.data(), png.size(), BitmapData::kMaxSide, BitmapData::kMaxPixels, &why));
+    EXPECT_EQ(why, "PNG data ends early");
+    // Without IEND the file is as broken.
+    auto b = varied(4, 4, true);
+    Bytes whole = b->encode(b->rect());
+    Bytes noEnd(whole.begin(), whole.end() - 12);
+    EXPECT_EQ(BitmapData::decodePng(noEnd), nullptr);
+    EXPECT_NE(BitmapData::decodePng(whole), nullptr);
+}
+
+TEST(BitmapCodec, ImageDataTooShortForTheHeaderIsRefusedBeforeThePixelsAreAllocated) {
+    // 8192 x 8192 RGBA (256 MB of pixels) from a few bytes of image data.
+    Bytes png = signature();
+    appendChunk(png, "IHDR", ihdr(8192, 8192));
+    appendChunk(png, "IDAT", Bytes{0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    appendChunk(png, "IEND", {});
+    std::string why;
+    EXPECT_FALSE(PngCodec::decode(png.data(), png.size(), BitmapData::kMaxSide, BitmapData::kMaxPixels, &why));
+    EXPECT_EQ(why, "PNG image data too short for its size");
+    EXPECT_TRUE(refusedWithin(png, std::size_t(128) << 20, why));
+    // The tightest real case still decodes: one colour over a large image
+    // packs close to the deflate limit.
+    auto flat = BitmapData::create(2000, 2000, true, 0xFF336699);
+    Bytes packed = flat->encode(flat->rect(), PNGEncoderOptions{false});
+    auto back = BitmapData::decodePng(packed);
+    ASSERT_NE(back, nullptr) << packed.size() << " bytes";
+    EXPECT_EQ(back->getPixel32(1999, 1999), 0xFF336699u);
 }

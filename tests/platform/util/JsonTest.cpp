@@ -60,3 +60,14 @@ TEST(JsonTest, DeeplyNestedTextDoesNotCrash) {
 }
 
 } // namespace
+
+TEST(JsonBrief, ShallowValuesAsWrittenDeepOnesShort) {
+    using platform::Json;
+    EXPECT_EQ(Json::brief(Json::parse(R"([3,"x",{"a":null}])")), R"([3,"x",{"a":null}])");
+    EXPECT_EQ(Json::brief(Json::parse("7")), "7");
+    EXPECT_EQ(Json::brief(Json::parse("[[[1]]]"), 3), "[[[1]]]");
+    EXPECT_EQ(Json::brief(Json::parse("[[[1]]]"), 2), "[...]");
+    EXPECT_EQ(Json::brief(Json::parse(R"({"a":[[1]]})"), 2), "{...}");
+    const int depth = 1000000;
+    EXPECT_EQ(Json::brief(Json::parse(std::string(depth, '[') + std::string(depth, ']'))), "[...]");
+}

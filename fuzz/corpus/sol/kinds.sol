@@ -1,0 +1,1 @@
+oy1:nny1:tty1:fzy1:ii-2147483648y1:dd-1.5e-300y1:kky1:mmy1:ppg

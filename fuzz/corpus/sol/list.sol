@@ -1,0 +1,1 @@
+ai1i2ay2:xxhnh

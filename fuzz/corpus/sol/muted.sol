@@ -1,0 +1,1 @@
+oy6:volumei1y4:mutetg

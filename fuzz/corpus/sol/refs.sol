@@ -1,0 +1,1 @@
+oy1:ay1:bR1R0y1:ooy1:xazy3:a+bR0hgg

@@ -1,0 +1,1 @@
+oy6:volumed0.7y4:mutefg

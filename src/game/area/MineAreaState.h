@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/area/AbstractAreaState.h"
+
+namespace area {
+
+// The mine: mining points, whose thresholds unlock the gems; a ceiling that only stops walkers from below.
+class MineAreaState : public AbstractAreaState {
+public:
+    void init();
+
+    void createBackgroundSprites() override;
+    double createWalls(kite::KtTypedGroup<kite::KtBasic>& group) override;
+    int32_t getAreaPoints() override;
+    int32_t getAreaMaxPoints() override;
+    std::vector<int32_t> getUnlockQueue() override;
+    std::string getTitleText(int32_t points, int32_t nextUnlockQty) override;
+
+    const char* className() const override { return "area.MineAreaState"; }
+};
+
+} // namespace area

@@ -1,0 +1,146 @@
+#include "game/ApplicationMain.h"
+#include "game/GameStatics.h"
+#include "game/ManifestResources.h"
+#include "kite/KtG.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "support/StorageSandbox.h"
+#include "platform/app/ApplicationMeta.h"
+#include "platform/app/Assets.h"
+#include "platform/app/System.h"
+#include "platform/text/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using game::ApplicationMain;
+using game::ManifestResources;
+using Config = ApplicationMain::Config;
+
+TEST(ApplicationMainTest, ApplicationRecordInItsOrder) {
+    platform::ApplicationMeta meta;
+    ApplicationMain::writeMeta(meta);
+    const std::vector<platform::ApplicationMeta::Entry> expected{
+        {"build", "35"},           {"company", "Velmora"},
+        {"file", "QuorletBrindory"}, {"name", "Quorlet Brindory"},
+        {"packageName", "com.velmora.quorletbrindory"}, {"version", "1.1.0"}};
+    EXPECT_EQ(meta.entries(), expected);
+}
+
+TEST(ApplicationMainTest, WindowAndContextRecordWithoutOverrides) {
+    const platform::WindowAttributes a = ApplicationMain::windowAttributes();
+    EXPECT_FALSE(a.allowHighDPI);
+    EXPECT_FALSE(a.alwaysOnTop);
+    EXPECT_FALSE(a.borderless);
+    EXPECT_EQ(a.frameRate, 60);
+    EXPECT_FALSE(a.fullscreen);
+    EXPECT_EQ(a.height, 720);
+    EXPECT_FALSE(a.hidden);
+    EXPECT_FALSE(a.maximized);
+    EXPECT_FALSE(a.minimized);
+    EXPECT_TRUE(a.resizable);
+    EXPECT_EQ(a.title, "Quorlet Brindory");
+    EXPECT_EQ(a.width, 1280);
+    EXPECT_FALSE(a.x);
+    EXPECT_FALSE(a.y);
+    EXPECT_EQ(a.context.antialiasing, 0);
+    EXPECT_EQ(a.context.background, 0xFFFFFFu);
+    EXPECT_EQ(a.context.colorDepth, 32);
+    EXPECT_TRUE(a.context.depth);
+    EXPECT_TRUE(a.context.hardware);
+    EXPECT_TRUE(a.context.stencil);
+    EXPECT_FALSE(a.context.type);
+    EXPECT_TRUE(a.context.vsync);
+}
+
+TEST(ApplicationMainTest, OverridesReachTheWindowOrTheContextAndUnknownNamesAreIgnored) {
+    Config config = {{"vsync", false}, {"width", 640}, {"type", "software"}, {"x", 10},
+                     {"noSuchField", 1}, {"rootPath", "/somewhere"}};
+    const platform::WindowAttributes a = ApplicationMain::windowAttributes(config);
+    EXPECT_FALSE(a.context.vsync);
+    EXPECT_EQ(a.width, 640);
+    EXPECT_EQ(a.height, 720);
+    EXPECT_EQ(a.context.type, "software");
+    EXPECT_EQ(a.x, 10);
+    EXPECT_EQ(a.title, "Quorlet Brindory");
+    EXPECT_TRUE(a.context.hardware);
+}
+
+class RootPathTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+protected:
+    void TearDown() override { platform::Assets::reset(); }
+};
+
+// With or without its trailing "/", one folder gives one manifest path.
+TEST_P(RootPathTest, GetsOneTrailingSlash) {
+    ManifestResources::init(Config{{"rootPath", GetParam().first}});
+    ASSERT_TRUE(ManifestResources::rootPath);
+    EXPECT_EQ(*ManifestResources::rootPath, GetParam().second);
+    EXPECT_EQ(platform::Assets::libraryPaths()["default"], std::string(GetParam().second) + "manifest/default.json");
+    // Not in memory yet: the preloader loads it by name.
+    EXPECT_TRUE(ManifestResources::preloadLibraries.empty());
+    EXPECT_EQ(ManifestResources::preloadLibraryNames, std::vector<std::string>{"default"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RootPathTest,
+                         ::testing::Values(std::make_pair("/games/qb", "/games/qb/"),
+                                           std::make_pair("/games/qb/", "/games/qb/"),
+                                           std::make_pair("relative", "relative/")),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "WithoutSlash"
+                                                : info.index == 1 ? "WithSlash"
+                                                                  : "Relative");
+                         });
+
+TEST(ManifestResourcesTest, DefaultsToTheProgramsFolder) {
+    ManifestResources::init(nullptr);
+    EXPECT_EQ(ManifestResources::rootPath, platform::System::applicationDirectory());
+    ManifestResources::init(Config{{"rootPath", nullptr}});
+    EXPECT_EQ(ManifestResources::rootPath, platform::System::applicationDirectory());
+    platform::Assets::reset();
+}
+
+TEST(ManifestResourcesTest, ALibraryInMemoryIsHandedOverAsIs) {
+    ManifestResources::init(nullptr);
+    platform::Assets::loadLibrary("default");
+    ManifestResources::init(nullptr);
+    ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
+    EXPECT_EQ(ManifestResources::preloadLibraries[0], platform::Assets::getLibrary("default"));
+    EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
+    platform::Assets::reset();
+}
+
+TEST(ManifestResourcesTest, RegistersTheGameFontAndTheEnginesTwo) {
+    ManifestResources::init(nullptr);
+    EXPECT_EQ(ManifestResources::fontKeys(),
+              (std::vector<std::string>{"assets/fonts/Schoolbell.ttf", "Nokia Cellphone FC Small", "Monsterrat"}));
+    for (const std::string& key : ManifestResources::fontKeys())
+        EXPECT_TRUE(platform::Font::findByAssetId(key)) << key;
+    platform::Assets::reset();
+}
+
+} // namespace
+
+namespace {
+
+// The engine's log writes nowhere by itself; the game's entry sends its
+// warnings and errors to stderr, and nothing else.
+TEST(ApplicationMainTest, WarningsAndErrorsOfTheLogGoToStderr) {
+    testing_support::StorageSandbox storage;
+    game::initStatics();
+    game::ApplicationMain::boot();
+    testing::internal::CaptureStderr();
+    kite::KtG::log->warn("a warning");
+    kite::KtG::log->error("an error");
+    kite::KtG::log->notice("a notice");
+    const std::string err = testing::internal::GetCapturedStderr();
+    game::ApplicationMain::shutdown();
+    platform::Assets::reset();
+    EXPECT_EQ(err, "[WARNING] a warning\n[ERROR] an error\n");
+}
+
+} // namespace

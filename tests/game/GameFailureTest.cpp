@@ -1,0 +1,108 @@
+#include "game/AssetKeys.h"
+#include "harness/GameHarness.h"
+#include "kite/KtG.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "platform/util/Json.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// The program copied into a folder of its own (it reads the manifest beside
+// itself), with the real assets linked in.
+class ProgramFolder {
+public:
+    ProgramFolder() : dir_(fs::path(QB_BINARY_DIR) / ("failure-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path exe = fs::path(QB_BINARY_DIR) / "bin" / "QuorletBrindory";
+        std::error_code linked;
+        fs::create_hard_link(exe, dir_ / "QuorletBrindory", linked);
+        if (linked) fs::copy_file(exe, dir_ / "QuorletBrindory");
+        fs::create_directory_symlink(fs::path(QB_SOURCE_DIR) / "assets", dir_ / "assets");
+    }
+    ~ProgramFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    const fs::path& dir() const { return dir_; }
+
+    // Runs the program for at most a few seconds; its stderr and exit code.
+    int run(std::string& err) const {
+        const std::string command = "cd '" + dir_.string() + "' && timeout 20 ./QuorletBrindory 2>&1 >/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe)) err += buffer.data();
+        const int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    fs::path dir_;
+};
+
+TEST(GameFailureTest, AFatalErrorPrintsItAndExitsWith255) {
+    ProgramFolder program;
+    writeFile(program.dir() / "manifest" / "default.json", "{ this is no manifest");
+    std::string err;
+    EXPECT_EQ(program.run(err), 255);
+    EXPECT_EQ(err.rfind("Error: ", 0), 0u) << err;
+    EXPECT_NE(err.find("manifest"), std::string::npos) << err;
+}
+
+TEST(GameFailureTest, AMissingManifestIsAFatalErrorToo) {
+    ProgramFolder program;
+    std::string err;
+    EXPECT_EQ(program.run(err), 255);
+    EXPECT_NE(err.find("Error: "), std::string::npos) << err;
+}
+
+// A manifest whose pointer image is missing: a line on stderr, and the game
+// runs on with the engine's drawn cursor.
+TEST(GameFailureTest, AMissingAssetIsALogLineNotACrash) {
+    testing_support::TempDir root;
+    fs::create_directory_symlink(fs::path(QB_SOURCE_DIR) / "assets", root / "assets");
+    platform::Json::Value manifest = platform::Json::parse(readFile(fs::path(QB_SOURCE_DIR) / "assets/manifest/default.json"));
+    for (auto& asset : manifest["assets"])
+        if (asset["id"] == game::AssetKeys::CURSOR_POINTER) asset["path"] = "assets/images/no-such-pointer.png";
+    writeFile(root / "manifest" / "default.json", manifest.dump());
+
+    harness::GameHarness::Options options;
+    options.config["rootPath"] = root.str();
+    testing::internal::CaptureStderr();
+    {
+        harness::GameHarness game(options);
+        ASSERT_TRUE(game.runUntilStarted());
+        game.step(30);
+        EXPECT_TRUE(kite::KtG::get_mouse()->cursor());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("assets/images/pointer.png"), std::string::npos) << err;
+}
+
+} // namespace

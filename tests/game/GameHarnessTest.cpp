@@ -1,0 +1,143 @@
+#include "game/ApplicationMain.h"
+#include "game/ui/Button.h"
+#include "harness/GameHarness.h"
+#include "kite/KtG.h"
+#include "kite/KtMake.h"
+#include "kite/KtState.h"
+#include "kite/input/KtInputStatus.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/sound/KtSoundGroup.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "kite/text/KtText.h"
+#include "kite/util/KtSave.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the engine's input saw in each step.
+class InputState : public kite::KtState {
+public:
+    std::vector<std::string> seen;
+    int mouseX = -1, mouseY = -1;
+
+    void create() override {
+        KtState::create();
+        add(kite::make<kite::KtText>(100.0, 200.0, 0.0, std::string("Hello harness"), 40));
+    }
+
+    void update(double elapsed) override {
+        KtState::update(elapsed);
+        const auto& mouse = kite::KtG::get_mouse();
+        mouseX = mouse->x;
+        mouseY = mouse->y;
+        if (mouse->get_justPressed()) seen.push_back("press " + std::to_string(mouse->x) + "," + std::to_string(mouse->y));
+        if (mouse->get_justReleased()) seen.push_back("release " + std::to_string(mouse->x) + "," + std::to_string(mouse->y));
+        if (kite::KtG::keys->checkStatus(kite::KtKey::A, kite::KtInputStatus::JUST_PRESSED)) seen.push_back("key A");
+    }
+};
+
+std::shared_ptr<InputState> switchToInputState(harness::GameHarness& game) {
+    auto state = kite::make<InputState>();
+    kite::KtG::switchState(state);
+    // The hub fades out first.
+    game.runUntil([&] { return game.state() == state; }, 60);
+    game.step();
+    return state;
+}
+
+TEST(GameHarnessTest, InputArrivesInGameCoordinates) {
+    harness::GameHarness game;
+    ASSERT_TRUE(game.runUntilStarted());
+    auto state = switchToInputState(game);
+    ASSERT_EQ(game.state(), state);
+
+    game.mouseMove(300, 150);
+    EXPECT_EQ(state->mouseX, 300);
+    EXPECT_EQ(state->mouseY, 150);
+    game.click(960, 540);
+    game.drag(0, 0, 1917, 1077, 4);
+    game.key(SDLK_a);
+    const std::vector<std::string> expected{"press 960,540", "release 960,540", "press 0,0", "release 1917,1077",
+                                            "key A"};
+    EXPECT_EQ(state->seen, expected);
+}
+
+TEST(GameHarnessTest, FindsTextsByTheirTextWithGamePositions) {
+    harness::GameHarness game;
+    game.step();
+    // The preloader's caption is a text too, in game coordinates.
+    auto loading = game.findText("Loading...");
+    ASSERT_TRUE(loading);
+    EXPECT_NEAR(loading->y, 36 * 1.5, 2);
+    EXPECT_NEAR(loading->width, 1920, 2);
+
+    ASSERT_TRUE(game.runUntilStarted());
+    EXPECT_FALSE(game.findText("Loading..."));
+    switchToInputState(game);
+    auto hello = game.findText("Hello harness");
+    ASSERT_TRUE(hello);
+    EXPECT_DOUBLE_EQ(hello->x, 100);
+    EXPECT_DOUBLE_EQ(hello->y, 200);
+    EXPECT_GT(hello->width, 100);
+    EXPECT_TRUE(game.findText("harness", true));
+    EXPECT_FALSE(game.findText("harness"));
+}
+
+// A game button found by its caption and clicked where it shows.
+TEST(GameHarnessTest, ClicksAButtonFoundByItsCaption) {
+    harness::GameHarness game;
+    ASSERT_TRUE(game.runUntilStarted());
+    auto state = kite::make<kite::KtState>();
+    int clicks = 0;
+    auto button = kite::make<ui::Button>("Press me", ui::ButtonType::LARGE, [&] { ++clicks; });
+    button->setPosition(1300, 800);
+    state->add(button);
+    kite::KtG::switchState(state);
+    // The hub fades out before it lets the state go.
+    ASSERT_TRUE(game.runUntil([&] { return game.state() == state; }, 60));
+    game.step();
+    auto caption = game.findText("Press me");
+    ASSERT_TRUE(caption);
+    EXPECT_GE(caption->x, 1300);
+    EXPECT_GE(caption->y, 800);
+    game.click(caption->centerX(), caption->centerY());
+    EXPECT_EQ(clicks, 1);
+    game.click(200, 200);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(GameHarnessTest, SavesStayInItsOwnFolderAndSurviveARestart) {
+    std::string storage;
+    {
+        harness::GameHarness game;
+        storage = game.storageDir();
+        ASSERT_TRUE(game.runUntilStarted());
+        // Nothing saved yet: the music plays at a quarter.
+        EXPECT_DOUBLE_EQ(kite::KtG::sound->defaultMusicGroup->get_volume(), 0.25);
+        ASSERT_EQ(kite::KtG::save->status.index(), kite::KtSaveStatus::BOUND);
+        kite::KtG::save->record()->set("musicVolume", 0.0);
+
+        game.restart();
+        ASSERT_TRUE(game.runUntilStarted());
+        EXPECT_EQ(game.storageDir(), storage);
+        // Written at exit and read back: a saved 0 stays 0.
+        EXPECT_DOUBLE_EQ(kite::KtG::sound->defaultMusicGroup->get_volume(), 0);
+        const std::string sol = game.engineSavePath();
+        EXPECT_TRUE(std::filesystem::exists(sol)) << sol;
+        // Inside the harness's temporary folder, beside the saves.
+        const auto root = std::filesystem::path(storage).parent_path().parent_path().parent_path().parent_path();
+        EXPECT_EQ(sol.rfind(root.string(), 0), 0u) << sol << " outside " << root;
+    }
+    EXPECT_FALSE(std::filesystem::exists(storage));
+    harness::GameHarness next;
+    EXPECT_NE(next.storageDir(), storage);
+}
+
+} // namespace

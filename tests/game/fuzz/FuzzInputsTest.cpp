@@ -1,0 +1,101 @@
+// The fuzz targets' seeds and kept inputs, run through the same target code
+// in the normal build: an input that once broke a reader stays a test.
+#include "targets/FuzzTargets.h"
+
+#include "game/cdb/Parser.h"
+#include "game/save/SaveRecords.h"
+#include "kite/util/_KtSave/KtSolFormat.h"
+#include "platform/app/AssetManifest.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
+#include "platform/util/Json.h"
+#include "platform/util/PngChunks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFuzzDir = fs::path(QB_SOURCE_DIR) / "fuzz";
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(dir))
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::uint8_t> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string textOf(const fs::path& file) {
+    auto bytes = bytesOf(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+class FuzzInputsTest : public ::testing::TestWithParam<fuzz::NamedTarget> {};
+
+TEST_P(FuzzInputsTest, SeedsAndKeptInputsPass) {
+    auto seeds = filesIn(kFuzzDir / "corpus" / GetParam().name);
+    EXPECT_GE(seeds.size(), 2u) << "every target starts from a few seeds";
+    auto kept = filesIn(kFuzzDir / "regressions" / GetParam().name);
+    for (const auto* list : {&seeds, &kept}) {
+        for (const fs::path& file : *list) {
+            SCOPED_TRACE(file.string());
+            auto bytes = bytesOf(file);
+            EXPECT_EQ(GetParam().run(bytes.data(), bytes.size()), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputsTest, ::testing::ValuesIn(fuzz::kTargets),
+                         [](const ::testing::TestParamInfo<fuzz::NamedTarget>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Seeds are valid files, so the fuzzer starts from deep inside each reader.
+TEST(FuzzSeedsTest, EverySeedIsAcceptedByItsReader) {
+    for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "png_decode")) {
+        auto bytes = bytesOf(file);
+        std::string why;
+        EXPECT_TRUE(platform::PngCodec::decode(bytes.data(), bytes.size(), platform::BitmapData::kMaxSide,
+                                               platform::BitmapData::kMaxPixels, &why))
+            << file << ": " << why;
+    }
+    for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "png_chunks"))
+        EXPECT_NO_THROW(platform::PngChunks::read(bytesOf(file))) << file;
+    for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "sol"))
+        EXPECT_NO_THROW(kite::KtSolFormat::read(textOf(file))) << file;
+    for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "cdb"))
+        EXPECT_NO_THROW(cdb::Parser::parse(textOf(file))) << file;
+    for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "manifest"))
+        EXPECT_NO_THROW(platform::AssetManifest::parse(textOf(file), file.string())) << file;
+    for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "game_json")) {
+        if (file.extension() == ".json") {
+            EXPECT_TRUE(save::GameData::fromJson(platform::Json::parse(textOf(file)))) << file;
+        } else {
+            auto chunks = platform::PngChunks::read(bytesOf(file));
+            bool hasStats = file.filename().string().find("no-stats") == std::string::npos;
+            EXPECT_EQ(save::ChunkRecord::statsIn(chunks).has_value(), hasStats) << file;
+        }
+    }
+}
+
+TEST(FuzzSeedsTest, QuorletSeedHoldsItsPoints) {
+    auto chunks = platform::PngChunks::read(bytesOf(kFuzzDir / "corpus" / "game_json" / "quorlet.png"));
+    EXPECT_EQ(save::ChunkRecord::statsIn(chunks), (game::QuorletStats{1, 2, 3}));
+}
+
+} // namespace
