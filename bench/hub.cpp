@@ -10,7 +10,7 @@
 // the loop (one engine step, one draw, finished with glFinish) timed on the
 // wall clock. Rounds alternate with a reference: the same loop over an empty
 // state, the cost of a frame with nothing on it. Printed: per round the
-// median and worst frame; over all rounds the min and median of the round
+// median, 99th percentile and worst frame; over all rounds the min and median of the round
 // medians, the worst frame, and the ratio of hub to reference.
 
 #include "game/MainState.h"
@@ -45,13 +45,13 @@ using Clock = std::chrono::steady_clock;
 constexpr double kGoalMs = 1000.0 / 60.0;
 
 struct Figures {
-    double median = 0, worst = 0;
+    double median = 0, worst = 0, p99 = 0;
 };
 
 Figures figuresOf(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back(), v[std::min(n - 1, n * 99 / 100)]};
 }
 
 double median(std::vector<double> v) { return figuresOf(std::move(v)).median; }
@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
         refWorst = std::max(refWorst, ref.worst);
         if (!switchTo(game, game::newMainState(false))) return 1;
         game.step(10);
-        std::printf("round %d: hub median %.2f ms, worst %.2f ms | empty state median %.2f ms, worst %.2f ms\n", r + 1,
-                    hub.median, hub.worst, ref.median, ref.worst);
+        std::printf("round %d: hub median %.2f ms, 99th percentile %.2f ms, worst %.2f ms | empty state median %.2f ms, "
+                    "worst %.2f ms\n",
+                    r + 1, hub.median, hub.p99, hub.worst, ref.median, ref.worst);
     }
     const double hubMin = *std::min_element(hubMedians.begin(), hubMedians.end());
     const double hubMedian = median(hubMedians), refMedian = median(refMedians);

@@ -174,6 +174,10 @@ void MainState::addLocationSpr(const std::string& picture, double centreFraction
     auto outline = std::make_shared<kite::KtOutlineEffect>(kite::KtOutlineMode::NORMAL, kWhite, 20);
     auto effectSprite = kite::make<kite::KtEffectSprite>(sprite, std::vector<kite::IKtEffectPtr>{outline});
     effectSprite->effectsEnabled = false;
+    // Built now, while the screen is being set up, rather than on the first
+    // hover, where it would cost the frame.
+    if (auto graphic = sprite->get_graphic(); graphic && graphic->get_bitmap())
+        outline->apply(graphic->get_bitmap()->clone());
     effectSprite->set_x(sprite->get_x());
     effectSprite->set_y(sprite->get_y());
     add(effectSprite);

@@ -356,6 +356,19 @@ std::optional<TextHit> GameHarness::findText(const std::string& text, bool parti
     return std::nullopt;
 }
 
+bool GameHarness::runUntilText(const std::string& text, int maxFrames, bool partial) {
+    return runUntil([&] { return findText(text, partial).has_value(); }, maxFrames);
+}
+
+bool GameHarness::clickText(const std::string& text, bool partial) {
+    const std::optional<TextHit> hit = findText(text, partial);
+    if (!hit) return false;
+    // Over it for a step first, as a player's pointer would be.
+    mouseMove(hit->centerX(), hit->centerY());
+    click(hit->centerX(), hit->centerY());
+    return true;
+}
+
 platform::BitmapDataPtr GameHarness::frame() {
     platform::Window& w = window();
     w.renderer().render(*w.stage());

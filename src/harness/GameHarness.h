@@ -13,6 +13,7 @@
 //   game.drag(100, 100, 400, 300);             // press, moves, release
 //   game.key(SDLK_ESCAPE);
 //   if (auto t = game.findText("Create Quorlet")) game.click(t->centerX(), t->centerY());
+//   game.clickText("Menu");                    // the same in one call
 //   game.saveFrame("hub.png");                 // the stage as drawn now, as PNG
 //   game.restart();                            // a new run on the same saves
 //
@@ -125,6 +126,12 @@ public:
     std::vector<TextHit> texts() const;
     // The first text on screen that equals `text`; with partial, that contains it.
     std::optional<TextHit> findText(const std::string& text, bool partial = false) const;
+    // Frames until a text shows (checked before each frame); false when
+    // maxFrames ran out first.
+    bool runUntilText(const std::string& text, int maxFrames = 600, bool partial = false);
+    // Hovers over the middle of the text, then clicks there; false (and no
+    // input) when no such text shows.
+    bool clickText(const std::string& text, bool partial = false);
     // The stage drawn now, top row first, in window pixels.
     platform::BitmapDataPtr frame();
     // frame() as a PNG file; false when it could not be written.

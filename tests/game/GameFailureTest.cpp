@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +70,34 @@ private:
     fs::path dir_;
 };
 
+// The program as a player ends it: the window's close (SDL's quit, as a
+// SIGTERM gives it) ends the loop with code 0, after the hub has loaded the
+// saves from the per-user folder.
+TEST(GameProcessTest, QuitEndsTheGameWithCodeZero) {
+    ProgramFolder program;
+    fs::create_directory_symlink(fs::path(QB_SOURCE_DIR) / "assets" / "manifest", program.dir() / "manifest");
+    testing_support::TempDir home;
+    const std::string command = "cd '" + program.dir().string() + "' && XDG_DATA_HOME='" + home.str() +
+                                "' exec ./QuorletBrindory >/dev/null 2>&1";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Past the loading screen and into the hub, which reads the saves' folder.
+    const fs::path quorlets = home / "Velmora" / "QuorletBrindory" / "quorlets";
+    for (int i = 0; i < 200 && !fs::is_directory(quorlets); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_directory(quorlets));
+}
+
 TEST(GameFailureTest, AFatalErrorPrintsItAndExitsWith255) {
     ProgramFolder program;
     writeFile(program.dir() / "manifest" / "default.json", "{ this is no manifest");
@@ -87,7 +119,8 @@ TEST(GameFailureTest, AMissingManifestIsAFatalErrorToo) {
 TEST(GameFailureTest, AMissingAssetIsALogLineNotACrash) {
     testing_support::TempDir root;
     fs::create_directory_symlink(fs::path(QB_SOURCE_DIR) / "assets", root / "assets");
-    platform::Json::Value manifest = platform::Json::parse(readFile(fs::path(QB_SOURCE_DIR) / "assets/manifest/default.json"));
+    platform::Json::Value manifest =
+        platform::Json::parse(readFile(fs::path(QB_SOURCE_DIR) / "assets/manifest/default.json"));
     for (auto& asset : manifest["assets"])
         if (asset["id"] == game::AssetKeys::CURSOR_POINTER) asset["path"] = "assets/images/no-such-pointer.png";
     writeFile(root / "manifest" / "default.json", manifest.dump());

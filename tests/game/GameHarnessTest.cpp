@@ -37,8 +37,9 @@ public:
         const auto& mouse = kite::KtG::get_mouse();
         mouseX = mouse->x;
         mouseY = mouse->y;
-        if (mouse->get_justPressed()) seen.push_back("press " + std::to_string(mouse->x) + "," + std::to_string(mouse->y));
-        if (mouse->get_justReleased()) seen.push_back("release " + std::to_string(mouse->x) + "," + std::to_string(mouse->y));
+        const std::string at = std::to_string(mouse->x) + "," + std::to_string(mouse->y);
+        if (mouse->get_justPressed()) seen.push_back("press " + at);
+        if (mouse->get_justReleased()) seen.push_back("release " + at);
         if (kite::KtG::keys->checkStatus(kite::KtKey::A, kite::KtInputStatus::JUST_PRESSED)) seen.push_back("key A");
     }
 };
@@ -111,6 +112,14 @@ TEST(GameHarnessTest, ClicksAButtonFoundByItsCaption) {
     EXPECT_EQ(clicks, 1);
     game.click(200, 200);
     EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(game.clickText("Press"));
+    EXPECT_EQ(clicks, 1) << "no text is just \"Press\"";
+    EXPECT_TRUE(game.clickText("Press", true));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(game.runUntilText("Press me", 0));
+    const int before = game.frames();
+    EXPECT_FALSE(game.runUntilText("Nowhere", 3));
+    EXPECT_EQ(game.frames() - before, 3);
 }
 
 TEST(GameHarnessTest, SavesStayInItsOwnFolderAndSurviveARestart) {

@@ -28,6 +28,13 @@ TEST(GameStartTest, ShowsThePreloaderForASecondThenTheHub) {
     EXPECT_EQ(window.stage()->stageWidth(), 1280);
     EXPECT_EQ(window.stage()->stageHeight(), 720);
     EXPECT_EQ(game.app().meta().get("name"), "Quorlet Brindory");
+    const Uint32 flags = SDL_GetWindowFlags(window.sdlWindow());
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+    EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
+    EXPECT_FALSE(flags & SDL_WINDOW_HIDDEN);
+    EXPECT_FALSE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_EQ(window.stage()->color(), 0xFFFFFFu);
+    EXPECT_EQ(window.stage()->frameRate(), 60);
 
     game.step();
     EXPECT_TRUE(game.preloaderShowing());

@@ -17,8 +17,13 @@
 // between the two leaves the step in doubt, and either outcome is accepted.
 // Each check writes the state it found as a fresh journal (renamed into
 // place) before the work goes on.
+#include "game/MainState.h"
 #include "game/QuorletGame.h"
 #include "game/QuorletRecord.h"
+#include "game/Screens.h"
+#include "game/creator/QuorletCreatorState.h"
+#include "game/save/FileSystemSave.h"
+#include "game/ui/Button.h"
 #include "harness/GameHarness.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
@@ -31,6 +36,7 @@
 #include "kite/util/KtSave.h"
 #include "platform/app/MainThread.h"
 #include "platform/display/BitmapData.h"
+#include "platform/util/FileSystem.h"
 
 #include <SDL_keycode.h>
 
@@ -42,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,7 +66,10 @@ using game::QuorletStats;
 struct Stored {
     QuorletLocation location = QuorletLocation::NONE;
     QuorletStats stats;
+    // A picture of the pattern of seed; one made in the creator (seed -1)
+    // is known by the hash of its pixels as its file decodes.
     int seed = 0, width = 0, height = 0;
+    std::uint64_t hash = 0;
 };
 
 struct Settings {
@@ -71,7 +81,8 @@ struct Settings {
 
 // One step of the journal.
 struct Step {
-    enum Kind { CREATE, MOVE, RELEASE, SETTINGS } kind = CREATE;
+    // MAKE: a quorlet made in the creator; its id and the rest come with "D".
+    enum Kind { CREATE, MOVE, RELEASE, SETTINGS, MAKE } kind = CREATE;
     std::string id;
     Stored quorlet;    // CREATE: all of it; MOVE: the location
     Settings settings; // SETTINGS
@@ -91,8 +102,9 @@ std::string stepLine(const Step& s) {
     case Step::CREATE:
         out << "create " << s.id << ' ' << game::locationIndex(s.quorlet.location) << ' ' << s.quorlet.stats.working
             << ' ' << s.quorlet.stats.cooking << ' ' << s.quorlet.stats.mining << ' ' << s.quorlet.seed << ' '
-            << s.quorlet.width << ' ' << s.quorlet.height;
+            << s.quorlet.width << ' ' << s.quorlet.height << ' ' << s.quorlet.hash;
         break;
+    case Step::MAKE: out << "make"; break;
     case Step::MOVE: out << "move " << s.id << ' ' << game::locationIndex(s.quorlet.location); break;
     case Step::RELEASE: out << "release " << s.id; break;
     case Step::SETTINGS:
@@ -111,7 +123,13 @@ std::optional<Step> parseStep(std::istringstream& in) {
         s.kind = Step::CREATE;
         in >> s.id >> location >> s.quorlet.stats.working >> s.quorlet.stats.cooking >> s.quorlet.stats.mining >>
             s.quorlet.seed >> s.quorlet.width >> s.quorlet.height;
+        if (!(in >> s.quorlet.hash)) {
+            s.quorlet.hash = 0;
+            in.clear();
+        }
         s.quorlet.location = locationOf(location);
+    } else if (kind == "make") {
+        s.kind = Step::MAKE;
     } else if (kind == "move") {
         s.kind = Step::MOVE;
         in >> s.id >> location;
@@ -136,6 +154,7 @@ void apply(Journal& j, const Step& s) {
     case Step::MOVE: j.quorlets[s.id].location = s.quorlet.location; break;
     case Step::RELEASE: j.quorlets.erase(s.id); break;
     case Step::SETTINGS: j.settings = s.settings; break;
+    case Step::MAKE: break;
     }
 }
 
@@ -152,7 +171,9 @@ Journal readJournal(const std::string& path) {
         if (tag == "B") {
             j.inDoubt = parseStep(line);
         } else if (tag == "D" && j.inDoubt) {
-            apply(j, *j.inDoubt);
+            // "D create ..." completes a MAKE with what it made.
+            std::optional<Step> made = j.inDoubt->kind == Step::MAKE ? parseStep(line) : std::nullopt;
+            if (j.inDoubt->kind != Step::MAKE || made) apply(j, made ? *made : *j.inDoubt);
             j.inDoubt.reset();
         }
     }
@@ -172,10 +193,22 @@ platform::BitmapDataPtr patternBitmap(const Stored& q) {
     return bitmap;
 }
 
+std::uint64_t pixelHash(const platform::BitmapData& bitmap) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) h = (h ^ bitmap.getPixel32(x, y)) * 1099511628211ull;
+    return h;
+}
+
+platform::BitmapDataPtr bitmapOf(const QuorletPtr& q) {
+    if (!q->sprite || !q->sprite->get_graphic()) return nullptr;
+    return q->sprite->get_graphic()->get_bitmap();
+}
+
 bool hasPicture(const QuorletPtr& q, const Stored& s) {
-    if (!q->sprite || !q->sprite->get_graphic()) return false;
-    auto bitmap = q->sprite->get_graphic()->get_bitmap();
+    auto bitmap = bitmapOf(q);
     if (!bitmap || bitmap->width() != s.width || bitmap->height() != s.height) return false;
+    if (s.seed < 0) return pixelHash(*bitmap) == s.hash;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
             if (bitmap->getPixel32(x, y) != patternPixel(x, y, s.seed)) return false;
@@ -205,7 +238,8 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 // Loads as the game does and compares with the journal; prints one line.
 // Returns the state found, as a journal without doubt.
 Journal check(const Journal& expected) {
-    std::size_t logStart = harnessGame->logLines().size();
+    // From the boot on: the hub starts the load as soon as it shows.
+    std::size_t logStart = 0;
     auto load = game::QuorletGame::load();
     harnessGame->runUntil([&load] { return load.isDone(); }, 6000);
     int lost = 0, corrupt = 0, unexpected = 0, settingsLost = 0;
@@ -251,7 +285,15 @@ Journal check(const Journal& expected) {
         expect(id, s, released, moved);
     }
     if (doubt && doubt->kind == Step::CREATE) expect(doubt->id, doubt->quorlet, true, std::nullopt);
+    bool madeFound = false;
     for (const auto& [id, q] : loaded) {
+        auto bitmap = bitmapOf(q);
+        if (doubt && doubt->kind == Step::MAKE && bitmap && !madeFound) {
+            madeFound = true;
+            // What the creator made before the kill: it loads, so it counts now.
+            found.quorlets[id] = Stored{q->location, q->stats, -1, bitmap->width(), bitmap->height(), pixelHash(*bitmap)};
+            continue;
+        }
         ++unexpected;
         std::printf("unexpected: %s\n", id.c_str());
     }
@@ -272,7 +314,7 @@ Journal check(const Journal& expected) {
         ++settingsLost;
         std::printf("settings lost\n");
     }
-    static const char* kStepNames[] = {"create", "move", "release", "settings"};
+    static const char* kStepNames[] = {"create", "move", "release", "settings", "make"};
     std::printf("check quorlets=%zu lost=%d corrupt=%d unexpected=%d settings_lost=%d cut=%s\n",
                 game::QuorletGame::quorletList.size(), lost, corrupt, unexpected, settingsLost,
                 doubt ? kStepNames[doubt->kind] : "none");
@@ -315,6 +357,74 @@ private:
     int fd_ = -1;
 };
 
+std::shared_ptr<game::MainState> hub() { return std::dynamic_pointer_cast<game::MainState>(harnessGame->state()); }
+
+// A quorlet made as the player makes one: the hub's "Create Quorlet", the
+// first gem dragged onto the body, "Finish", and the hub's save on its next
+// visit. The step begins with the press on "Finish". False when the screens
+// did not lead there; the game is then sent back to the hub.
+bool makeInCreator(JournalWriter& journal, const std::function<int(int, int)>& pick) {
+    auto& g = *harnessGame;
+    auto& list = game::QuorletGame::quorletList;
+    auto ready = [] {
+        auto h = hub();
+        return h && !h->leaving() && h->createButton && h->createButton->get_visible() &&
+               h->createButton->get_exists();
+    };
+    auto backToHub = [&g] {
+        kite::KtG::switchState(game::newMainState(true));
+        g.runUntil([] { return hub() != nullptr; }, 300);
+    };
+    if (!g.runUntil(ready, 120)) return false;
+    auto& button = *hub()->createButton;
+    double x = button.get_x() + button.get_width() / 2, y = button.get_y() + button.get_height() / 2;
+    g.mouseMove(x, y);
+    g.click(x, y);
+    if (!g.runUntil([] { return std::dynamic_pointer_cast<creator::QuorletCreatorState>(harnessGame->state()) != nullptr; },
+                    300)) {
+        backToHub();
+        return false;
+    }
+    g.step(20);
+    // The gem menu's first item onto the body.
+    g.drag(1424 + 64, 150 + 64, pick(520, 600), pick(420, 480));
+    auto finish = g.findText("Finish");
+    if (!finish) {
+        backToHub();
+        return false;
+    }
+    std::size_t before = list.size();
+    journal.line("B make");
+    g.mouseMove(finish->centerX(), finish->centerY());
+    g.click(finish->centerX(), finish->centerY());
+    std::string path;
+    bool saved = g.runUntil(
+        [&] {
+            if (list.size() <= before || !hub()) return false;
+            path = save::FileSystemSave::storedPath(list.back()->location, list.back()->id + ".png");
+            return platform::FileSystem::exists(path);
+        },
+        900);
+    if (!saved) {
+        std::printf("the creator's quorlet was not saved\n");
+        std::fflush(stdout);
+        return false;
+    }
+    const QuorletPtr& q = list.back();
+    auto stored = platform::BitmapData::decodePng(platform::FileSystem::readBytes(path));
+    if (!stored) {
+        std::printf("the creator's quorlet file does not decode\n");
+        std::fflush(stdout);
+        return false;
+    }
+    Step made;
+    made.kind = Step::CREATE;
+    made.id = q->id;
+    made.quorlet = Stored{q->location, q->stats, -1, stored->width(), stored->height(), pixelHash(*stored)};
+    journal.line("D " + stepLine(made));
+    return true;
+}
+
 [[noreturn]] void work(const std::string& journalPath, Journal state, unsigned seed) {
     JournalWriter journal(journalPath, state);
     std::mt19937 rng(seed);
@@ -326,7 +436,12 @@ private:
     for (;;) {
         int roll = pick(0, 99);
         Step step;
-        if (list.empty() || (roll < 40 && list.size() < 24)) {
+        const bool room = static_cast<int64_t>(list.size()) < game::QuorletGame::quorletSlots;
+        if (room && roll < 12) {
+            makeInCreator(journal, pick);
+            continue;
+        }
+        if (list.empty() || (roll < 40 && room)) {
             step.kind = Step::CREATE;
             step.id = game::QuorletGame::newQuorletId();
             step.quorlet = Stored{locationOf(pick(0, 3)), QuorletStats{pick(0, 9), pick(0, 9), pick(0, 9)},
@@ -375,6 +490,7 @@ private:
         case Step::RELEASE:
             std::erase_if(list, [&step](const QuorletPtr& q) { return q->id == step.id; });
             break;
+        case Step::MAKE: break;
         case Step::SETTINGS: {
             for (SDL_Keycode key : presses) harnessGame->key(key);
             if (std::abs(kite::KtG::sound->get_volume() - step.settings.volume) > 1e-9 ||

@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
     // full: a tenth of the run, at least a minute when the run is long.
     const double warmUp = std::min(std::max(seconds / 10, std::min(60.0, seconds / 3)), seconds / 2);
     const double reportEvery = std::max(1.0, std::min(30.0, seconds / 20));
-    long warmKb = 0, maxAfterWarm = 0, lastKb = 0;
+    // Resident memory swings with the screen shown; its trend is the median
+    // of the later half of the samples after the warm-up against the earlier.
+    std::vector<long> samples;
+    long lastKb = 0;
     double nextReport = 0;
     long actions = 0, switches = 0, overlays = 0, restarts = 0;
     long framesBefore = 0; // of the runs before the last restart
@@ -134,22 +137,27 @@ int main(int argc, char** argv) {
         double t = elapsed();
         if (t >= nextReport) {
             lastKb = residentKb();
-            if (t >= warmUp) {
-                if (!warmKb) warmKb = lastKb;
-                maxAfterWarm = std::max(maxAfterWarm, lastKb);
-            }
+            if (t >= warmUp) samples.push_back(lastKb);
             std::printf("%8.0f %10ld %8ld %8ld  %s\n", t, lastKb, frames(), actions, stateName(game).c_str());
             std::fflush(stdout);
             nextReport = t + reportEvery;
         }
     }
     lastKb = residentKb();
-    maxAfterWarm = std::max(maxAfterWarm, lastKb);
-    if (!warmKb) warmKb = lastKb;
-    double growth = 100.0 * (static_cast<double>(maxAfterWarm) - warmKb) / warmKb;
+    samples.push_back(lastKb);
+    auto median = [](std::vector<long> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0L : v[v.size() / 2];
+    };
+    std::size_t half = samples.size() / 2;
+    long earlier = median(std::vector<long>(samples.begin(), samples.begin() + std::max<std::size_t>(half, 1)));
+    long later = median(std::vector<long>(samples.begin() + half, samples.end()));
+    auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+    double growth = earlier ? 100.0 * (static_cast<double>(later) - earlier) / earlier : 0;
     std::printf("soak: %ld actions (%ld screen switches, %ld overlays, %ld restarts), %ld frames\n", actions, switches,
                 overlays, restarts, frames());
-    std::printf("soak: resident after warm-up (%.0f s) %ld KB, at most %ld KB later, at the end %ld KB: growth %.1f%%\n",
-                warmUp, warmKb, maxAfterWarm, lastKb, growth);
+    std::printf("soak: resident after the warm-up (%.0f s): %ld to %ld KB; median %ld KB in the earlier half, %ld KB in "
+                "the later half: growth %.1f%%\n",
+                warmUp, *low, *high, earlier, later, growth);
     return 0;
 }

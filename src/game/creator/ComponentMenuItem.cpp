@@ -86,7 +86,8 @@ void ComponentMenuItem::makeStat(const std::string& icon, int32_t value, double 
 }
 
 void ComponentMenuItem::setColour(uint32_t colour) {
-    if (!img) return;
+    if (!img || colour_ == colour) return;
+    colour_ = colour;
     img->setColorTransform(((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                            (colour & 0xFF) / 255.0, 1);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace creator {
@@ -50,6 +51,9 @@ public:
 private:
     double x_ = 0;
     double y_ = 0;
+    // The tint applied last: the menu hands its colour over every step, and a
+    // new tint repaints the picture.
+    std::optional<uint32_t> colour_;
 };
 
 using ComponentMenuItemPtr = std::shared_ptr<ComponentMenuItem>;

@@ -137,7 +137,12 @@ public:
         beginDraw(ctx, p);
         glUniform4f(p.uniform("color"), color.r, color.g, color.b, color.a);
         pointer(p.position, 2, 16, offset);
+        // An opaque normal fill replaces what is under it: no blending to pay
+        // for per pixel (a camera's background covers the whole view).
+        const bool opaque = color.a >= 1 && ctx.blend == BlendMode::NORMAL;
+        if (opaque) glDisable(GL_BLEND);
         drawQuads(1);
+        if (opaque) glEnable(GL_BLEND);
     }
 
     void bitmapQuad(const RenderContext& ctx, const BitmapData& bitmap, const Matrix& place, bool smoothing) override {

@@ -64,6 +64,20 @@ Rectangle deviceClip(const Rectangle& r, const Matrix& m) {
     return Rectangle(l, t, std::max(0.0, rr - l), std::max(0.0, b - t));
 }
 
+// A bitmap that snaps sits on whole pixels: ALWAYS, or AUTO when it is drawn
+// unrotated, unskewed and at (nearly) its own size. Otherwise a picture at a
+// half pixel, sampled to the nearest texel, doubles one row and drops another.
+static RenderContext snapped(const RenderContext& ctx, PixelSnapping snapping) {
+    if (snapping == PixelSnapping::NEVER) return ctx;
+    const Matrix& m = ctx.matrix;
+    const bool unscaled = m.b == 0 && m.c == 0 && std::fabs(m.a - 1) <= 0.001 && std::fabs(m.d - 1) <= 0.001;
+    if (snapping == PixelSnapping::AUTO && !unscaled) return ctx;
+    RenderContext out = ctx;
+    out.matrix.tx = std::floor(m.tx + 0.5);
+    out.matrix.ty = std::floor(m.ty + 0.5);
+    return out;
+}
+
 void renderDisplayObject(const DisplayObject& object, const RenderContext& parent, RenderSink& sink,
                          bool ownTransform) {
     if (ownTransform && !object.visible()) return;
@@ -92,7 +106,8 @@ void renderDisplayObject(const DisplayObject& object, const RenderContext& paren
 
     if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
         if (bitmap->bitmapData() && !bitmap->bitmapData()->disposed())
-            sink.bitmapQuad(ctx, *bitmap->bitmapData(), Matrix(), bitmap->smoothing());
+            sink.bitmapQuad(snapped(ctx, bitmap->pixelSnapping()), *bitmap->bitmapData(), Matrix(),
+                            bitmap->smoothing());
         return;
     }
     if (auto content = object.contentBitmap()) {

@@ -213,6 +213,19 @@ TEST_F(ComponentMenuTest, ALockedItemIgnoresTheMouseButFollowsTheColour) {
     EXPECT_EQ(eyes->items[0]->img->get_color(), 0x00FF00u);
 }
 
+TEST_F(ComponentMenuTest, TheSameColourEveryStepRepaintsNothing) {
+    auto eyes = partMenu(ComponentType::EYE);
+    eyes->set_componentColour(0xFF80C0FFu);
+    step();
+    const auto& img = eyes->items[0]->img;
+    ASSERT_FALSE(img->dirty);
+    eyes->set_componentColour(0xFF80C0FFu);
+    EXPECT_FALSE(img->dirty);
+    eyes->set_componentColour(0xFF80C0FEu);
+    EXPECT_TRUE(img->dirty);
+    EXPECT_EQ(img->get_color(), 0x80C0FEu);
+}
+
 TEST_F(ComponentMenuTest, AKilledMenuNeitherReactsNorAsksForTheCursor) {
     auto eyes = partMenu(ComponentType::EYE);
     eyes->kill();

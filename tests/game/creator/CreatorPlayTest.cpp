@@ -3,7 +3,6 @@
 // and the stored quorlet checked against what the screen showed.
 
 #include "game/QuorletGame.h"
-#include "game/Screens.h"
 #include "game/creator/QuorletComponent.h"
 #include "game/creator/QuorletCreatorState.h"
 #include "harness/GameHarness.h"
@@ -90,12 +89,9 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
     harness::GameHarness game(options());
     ASSERT_TRUE(game.runUntilStarted());
     game.step(30);
-    // From the hub's own button once the hub has one.
-    bool hubBuilt = findButton(game.state().get(), "Create Quorlet") != nullptr;
-    if (hubBuilt)
-        clickButton(game, "Create Quorlet");
-    else
-        kite::KtG::switchState(game::newQuorletCreatorState());
+    // From the hub's own button.
+    ASSERT_TRUE(game.findText("0 / 2 Quorlets"));
+    clickButton(game, "Create Quorlet");
     ASSERT_TRUE(game.runUntil([&] { return creatorOf(game) != nullptr; }, 120));
     auto creator = creatorOf(game);
     game.step(20);
@@ -139,6 +135,14 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
     auto shown = game.frame();
     EXPECT_TRUE(game.saveFrame(testing_support::artefactPath("creator-parts-placed-" + renderer + ".png").string()));
     ASSERT_EQ(shown->width(), 1920);
+    // The screen around the quorlet: the workspace's red frame, the grey
+    // panel, the hue track's green and the saturation track's red end.
+    EXPECT_TRUE(near(shown->getPixel32(101, 700), 0xFFFF0000u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(700, 101), 0xFFFF0000u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(1243, 700), 0xFFFF0000u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(1400, 700), 0xFF808080u, 2));
+    EXPECT_TRUE(near(shown->getPixel32(1371 + 176, 910 + 18 + 19), 0xFF00FF00u, 8));
+    EXPECT_TRUE(near(shown->getPixel32(1371 + 520, 960 + 18 + 19), 0xFFFF0000u, 8));
     const auto& body = *creator->body;
     double left = body.get_x(), top = body.get_y();
     double right = left + body.get_width(), bottom = top + body.get_height();
@@ -195,12 +199,10 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
 
     ASSERT_TRUE(game.runUntil([&] { return !creatorOf(game); }, 120));
     game.step(30);
-    if (hubBuilt) {
-        EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
-    } else {
-        // Until the hub saves on entry.
-        game::QuorletGame::save();
-    }
+    // The hub saved the new quorlet on entry.
+    EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
+    EXPECT_TRUE(game.findText("Create Quorlet"));
+    EXPECT_TRUE(game.saveFrame(testing_support::artefactPath("creator-back-at-hub-" + renderer + ".png").string()));
     std::string file = game.storageDir() + "quorlets/" + quorlet->id + ".png";
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     auto bytes = platform::FileSystem::readBytes(file);

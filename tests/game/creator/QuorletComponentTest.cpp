@@ -3,6 +3,8 @@
 #include "CreatorTestSupport.h"
 #include "game/AssetKeys.h"
 #include "kite/math/KtRect.h"
+#include "kite/sound/KtSound.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "platform/app/Assets.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,25 @@ INSTANTIATE_TEST_SUITE_P(
                       WithinCase{"OverThePanel", 1400, 500, false}, WithinCase{"FarAway", 3000, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With quads the bounds keep their fractions: 4.9 pixels out is still within.
+class QuorletComponentQuadsTest : public creator_test::CreatorGameTest {};
+
+TEST_F(QuorletComponentQuadsTest, FractionsOfAPixelCountWithQuads) {
+    if (!start(nullptr, "opengl")) GTEST_SKIP() << game->why();
+    auto p = kite::make<QuorletComponent>(std::string(kEye), 600.0, 500.0, 0xFFFFFFFFu);
+    state().add(p);
+    kite::KtRect workspace(100, 100, 1144, 880);
+    struct Case {
+        double x, y;
+        bool within;
+    } cases[] = {{95.1, 500, true}, {95, 500, false}, {500, 95.1, true}, {500, 95, false}, {1048.9, 500, true},
+                 {1049, 500, false}, {95.1, 95.1, true}};
+    for (const auto& c : cases) {
+        p->sprite->setPosition(c.x, c.y);
+        EXPECT_EQ(p->isWithin(&workspace), c.within) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(QuorletComponentTest, APartTooSmallToSeeIsAlwaysWithin) {
     auto p = part();
     p->sprite->setGraphicSize(4, 4);
@@ -242,6 +263,35 @@ TEST_F(QuorletComponentTest, ARotatedPartIsJudgedByItsTurnedBounds) {
     EXPECT_TRUE(p->isWithin(&narrow));
     p->sprite->set_angle(90); // now 96 wide and 200 high about its centre
     EXPECT_FALSE(p->isWithin(&narrow));
+}
+
+TEST_F(QuorletComponentTest, MovingSoundsOnPickAndPlaceAndTurningIsSilent) {
+    auto playing = [](const char* key) {
+        auto sound = platform::Assets::getSound(key, true);
+        int n = 0;
+        kite::KtG::sound->get_list()->forEach([&](const std::shared_ptr<kite::KtSound>& s) {
+            if (s->_sound == sound && s->get_playing()) ++n;
+        });
+        return n;
+    };
+    auto p = part(600, 500);
+    p->updateHandles();
+    // Straight onto the rotate handle: no pick sound, and no place sound after.
+    double hx = p->rotatePoint->get_x() + 5, hy = p->rotatePoint->get_y() + 5;
+    pick(*p, hx, hy);
+    EXPECT_EQ(p->mode, Mode::ROTATE);
+    dragTo(hx + 30, hy + 60);
+    release(hx + 30, hy + 60);
+    EXPECT_EQ(playing(game::AssetKeys::SOUND_COMPONENT_PICK), 0);
+    EXPECT_EQ(playing(game::AssetKeys::SOUND_COMPONENT_PLACE), 0);
+    // A move sounds the pick on the press and the place on the release.
+    p->setSelected(false);
+    p->mode = Mode::NONE;
+    pick(*p, 600, 500);
+    EXPECT_EQ(p->mode, Mode::MOVE);
+    EXPECT_EQ(playing(game::AssetKeys::SOUND_COMPONENT_PICK), 1);
+    release(600, 500);
+    EXPECT_EQ(playing(game::AssetKeys::SOUND_COMPONENT_PLACE), 1);
 }
 
 TEST_F(QuorletComponentTest, ASecondDestroyIsHarmlessAndADestroyedPartHitsNothing) {

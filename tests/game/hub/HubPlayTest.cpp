@@ -126,9 +126,10 @@ TEST_F(HubPlayTest, TwoStoredQuorletsInTwoSlotsHideCreateQuorlet) {
 }
 
 TEST_F(HubPlayTest, WhileLoadingOnlyMenuActs) {
-    // Enough files that the load spans frames.
+    // Enough files that the load spans frames: each frame takes at most the
+    // files read ahead (16) at its start, so 400 need 25 frames or more.
     std::vector<std::string> many;
-    for (int i = 0; i < 120; ++i) many.push_back("{LOAD-" + std::to_string(1000 + i) + "}.png");
+    for (int i = 0; i < 400; ++i) many.push_back("{LOAD-" + std::to_string(1000 + i) + "}.png");
     boot(many);
     auto h = hub();
     ASSERT_TRUE(h);
@@ -176,7 +177,7 @@ TEST_F(HubPlayTest, ParallaxOutlineAndAClickThatFadesToTheArea) {
     game->step();
     EXPECT_TRUE(std::dynamic_pointer_cast<kite::Transition>(h->subState)) << "fading out";
     ASSERT_TRUE(game->runUntil([&] { return game->state() != h; }, 30));
-    EXPECT_FALSE(hub());
+    EXPECT_STREQ(game->state()->className(), "area.MineAreaState");
 }
 
 TEST_F(HubPlayTest, ReturningSavesAtOnceAndTheMusicKeepsPlaying) {
@@ -218,6 +219,30 @@ TEST_F(HubPlayTest, ReturningSavesAtOnceAndTheMusicKeepsPlaying) {
     EXPECT_EQ(sound->music, music);
     EXPECT_TRUE(music->get_playing());
     EXPECT_DOUBLE_EQ(music->get_volume(), 1.0);
+}
+
+TEST_F(HubPlayTest, ARoundTripThroughTheKitchenMovesTheFileAsTheHubIsEntered) {
+    const std::string id = "{CAFE0000-0000-4000-8000-000000000001}";
+    boot({id + ".png"});
+    ASSERT_TRUE(loaded());
+    auto h = hub();
+    auto kitchen = h->areaSpriteLink[1].area;
+    game->click(kitchen->get_x() + kitchen->get_width() / 2, kitchen->get_y() + 150);
+    ASSERT_TRUE(game->runUntil([&] { return game->state() != h; }, 30));
+    ASSERT_STREQ(game->state()->className(), "area.KitchenAreaState");
+    game->step(15);
+    ASSERT_TRUE(clickText("Place"));
+    game->step(40);
+    // Nothing is written in the area.
+    EXPECT_TRUE(std::filesystem::exists(path("quorlets/" + id + ".png")));
+    ASSERT_TRUE(clickText("Back"));
+    ASSERT_TRUE(game->runUntil([&] { return hub() != nullptr; }, 40));
+    EXPECT_TRUE(std::dynamic_pointer_cast<kite::Transition>(hub()->subState)) << "still fading in";
+    EXPECT_TRUE(std::filesystem::exists(path("quorlets/kitchen/" + id + ".png")));
+    EXPECT_FALSE(std::filesystem::exists(path("quorlets/" + id + ".png")));
+    game->step();
+    EXPECT_TRUE(game->findText("1 Quorlets"));
+    EXPECT_TRUE(game->findText("1 / 2 Quorlets"));
 }
 
 TEST_F(HubPlayTest, MenuTogglesTheWindowModeAndTakesTheInput) {

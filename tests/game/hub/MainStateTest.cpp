@@ -254,7 +254,35 @@ TEST_F(HubTest, ASecondLeaveRequestIsIgnoredWhileLeaving) {
     step();
     EXPECT_EQ(h->subState, fade);
     ASSERT_TRUE(stepUntil([&] { return current() != h; }, 30));
+    // The first request won.
+    EXPECT_STREQ(current()->className(), "area.KitchenAreaState");
 }
+
+struct LeaveCase {
+    const char* name;
+    void (MainState::*leave)();
+    const char* next;
+};
+
+class HubLeaveTest : public HubTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(HubLeaveTest, EachWayOutFadesToItsScreen) {
+    start();
+    ASSERT_TRUE(settle());
+    auto h = hub();
+    (h.get()->*GetParam().leave)();
+    ASSERT_TRUE(stepUntil([&] { return current() != h; }, 30));
+    EXPECT_STREQ(current()->className(), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HubLeaveTest,
+    ::testing::Values(LeaveCase{"office", &MainState::onGotoOffice, "area.OfficeAreaState"},
+                      LeaveCase{"kitchen", &MainState::onGotoKitchen, "area.KitchenAreaState"},
+                      LeaveCase{"mine", &MainState::onGotoMine, "area.MineAreaState"},
+                      LeaveCase{"release", &MainState::onRelease, "area.ReleaseAreaState"},
+                      LeaveCase{"create", &MainState::onCreateQuorlet, "creator.QuorletCreatorState"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HubTest, ReturningSavesAtOnceBeforeTheFadeInEnds) {
     writeFile("quorlets/{OLD}.png", quorletFile({1, 1, 1}, 3));

@@ -236,3 +236,44 @@ TEST_P(RenderTest, MovingVectorContentKeepsItsRaster) {
     EXPECT_TRUE(near(f->getPixel32(25, 5), 0xFFFFFFFF));
     EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF000000));
 }
+
+namespace {
+
+// Two rows: red over green.
+BitmapDataPtr twoRows(int w) {
+    auto b = BitmapData::create(w, 2, true, 0xFFFF0000);
+    for (int x = 0; x < w; ++x) b->setPixel32(x, 1, 0xFF00FF00);
+    return b;
+}
+
+} // namespace
+
+// A bitmap at a half pixel sits on whole pixels when it snaps, so no row is
+// doubled or lost: AUTO when drawn at its own size, ALWAYS at any size.
+TEST_P(RenderTest, BitmapsSnapToWholePixels) {
+    auto stage = Stage::create(30, 20);
+    stage->setColor(0x000000);
+    auto automatic = std::make_shared<Bitmap>(twoRows(2), PixelSnapping::AUTO);
+    automatic->setX(3.5);
+    automatic->setY(3.5);
+    stage->addChild(automatic);
+    auto always = std::make_shared<Bitmap>(twoRows(2), PixelSnapping::ALWAYS);
+    always->setX(13.5);
+    always->setY(3.5);
+    always->setScaleX(2);
+    always->setScaleY(2);
+    stage->addChild(always);
+    auto f = render(*stage);
+    EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF0000));
+    EXPECT_TRUE(near(f->getPixel32(5, 4), 0xFFFF0000));
+    EXPECT_TRUE(near(f->getPixel32(4, 5), 0xFF00FF00));
+    EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF00FF00));
+    EXPECT_TRUE(near(f->getPixel32(3, 3), 0xFF000000));
+    EXPECT_TRUE(near(f->getPixel32(6, 6), 0xFF000000));
+    EXPECT_TRUE(near(f->getPixel32(14, 4), 0xFFFF0000));
+    EXPECT_TRUE(near(f->getPixel32(17, 5), 0xFFFF0000));
+    EXPECT_TRUE(near(f->getPixel32(14, 6), 0xFF00FF00));
+    EXPECT_TRUE(near(f->getPixel32(17, 7), 0xFF00FF00));
+    EXPECT_TRUE(near(f->getPixel32(13, 3), 0xFF000000));
+    EXPECT_TRUE(near(f->getPixel32(18, 8), 0xFF000000));
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 using kite::KtGraphicsShader;
 
@@ -26,6 +27,8 @@ struct Quad {
     double off[4] = {0, 0, 0, 0};
     // The colour transform of the display object the batch is drawn on.
     platform::ColorTransform canvas;
+    // Drawn through the program's plain variant (as batches without colour are).
+    bool plain = false;
 };
 
 int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
@@ -69,6 +72,7 @@ protected:
             }
         shader.hasTransform()->boolValue = {q.hasTransform};
         shader.hasColorTransform()->boolValue = {q.hasColorTransform};
+        shader.setPlain(q.plain);
 
         auto stage = platform::Stage::create(4, 4);
         stage->setColor(0x0000FF);
@@ -162,4 +166,58 @@ TEST_F(KtGraphicsShaderTest, TheCanvasColourTransformTintsEveryBatch) {
         q.canvas = platform::ColorTransform(0.5, 1, 0, 1);
         EXPECT_TRUE(near(draw(1, q), c.expected)) << c.what;
     }
+}
+
+// Batches without colour draw through the plain program: the same pixels as
+// the whole program, and under a tinted canvas the whole program again.
+struct PlainCase {
+    const char* name;
+    int texel;
+    double alpha;
+    bool hasTransform;
+    bool tintedCanvas;
+};
+
+class KtGraphicsShaderPlainTest : public KtGraphicsShaderTest, public ::testing::WithParamInterface<PlainCase> {};
+
+TEST_P(KtGraphicsShaderPlainTest, PlainVariantDrawsWhatTheWholeProgramDraws) {
+    const PlainCase& c = GetParam();
+    Quad q;
+    q.alpha = c.alpha;
+    q.hasTransform = c.hasTransform;
+    if (c.tintedCanvas) {
+        q.canvas.redMultiplier = 0.5;
+        q.canvas.blueMultiplier = 0;
+    }
+    const uint32_t whole = draw(c.texel, q);
+    q.plain = true;
+    EXPECT_TRUE(near(draw(c.texel, q), whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KtGraphicsShaderPlainTest,
+                         ::testing::Values(PlainCase{"TransparentTexel", 0, 1, true, false},
+                                           PlainCase{"OpaqueTexel", 1, 1, true, false},
+                                           PlainCase{"HalfAlpha", 1, 0.5, true, false},
+                                           PlainCase{"WithoutTransform", 1, 0.5, false, false},
+                                           PlainCase{"TintedCanvas", 1, 0.5, true, true}),
+                         [](const ::testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
+
+TEST(KtGraphicsShaderVariants, OnlyTheEngineProgramHasAPlainForm) {
+    KtGraphicsShader engine;
+    EXPECT_TRUE(engine.hasPlainVariant());
+    const auto whole = engine.source();
+    engine.setPlain(true);
+    ASSERT_NE(engine.source(), whole);
+    EXPECT_EQ(engine.source()->full, whole);
+    EXPECT_EQ(engine.source()->fragment, KtGraphicsShader::kitePlainFragmentSource());
+    engine.setPlain(false);
+    EXPECT_EQ(engine.source(), whole);
+    // New sources drop the variant: it would no longer be the same program.
+    engine.setPlain(true);
+    engine.setGlFragmentSource(KtGraphicsShader::kiteFragmentSource() + "\n");
+    EXPECT_FALSE(engine.hasPlainVariant());
+    EXPECT_EQ(engine.source()->full, nullptr);
+    KtGraphicsShader custom(platform::GraphicsShader::defaultVertexSource(),
+                            platform::GraphicsShader::defaultFragmentSource());
+    EXPECT_FALSE(custom.hasPlainVariant());
 }
