@@ -2,6 +2,7 @@
 
 #include "game/save/FileSystemSave.h"
 #include "kite/math/KtRandom.h"
+#include "kite/text/KtText.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/AssetManifest.h"
 #include "support/TempDir.h"
@@ -136,6 +137,20 @@ TEST_F(QuorletGameTest, UnlockItemIsTheFirstRowOfThatCost) {
     EXPECT_EQ(assetOf(QuorletGame::getUnlockItem(QuorletLocation::MINE, 4)), "assets/images/gem-4.png");
     EXPECT_EQ(QuorletGame::getUnlockItem(QuorletLocation::MINE, 3), nullptr);
     EXPECT_EQ(QuorletGame::getUnlockItem(QuorletLocation::NONE, 0), nullptr);
+}
+
+TEST_F(QuorletGameTest, TheKitchensUnlockIsATextInTheLargeLabelStyle) {
+    auto item = QuorletGame::getUnlockItem(QuorletLocation::KITCHEN, 2);
+    auto text = std::dynamic_pointer_cast<kite::KtText>(item);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->get_text(), "New Quorlet Slot!");
+    EXPECT_EQ(text->get_font(), std::optional<std::string>("assets/fonts/Schoolbell.ttf"));
+    EXPECT_EQ(text->get_size(), 80);
+    EXPECT_EQ(text->get_alignment(), "center");
+    EXPECT_EQ(text->get_borderStyle(), kite::KtTextBorderStyle::NONE);
+    EXPECT_EQ(text->get_x(), 0);
+    EXPECT_EQ(text->get_y(), 0);
+    EXPECT_NE(QuorletGame::makeText("a"), QuorletGame::makeText("a")) << "a new text each time";
 }
 
 TEST_F(QuorletGameTest, IconsOfTheLocations) {

@@ -165,6 +165,7 @@ std::shared_ptr<InteractiveQuorlet> AbstractAreaState::createInteractiveQuorlet(
     const double W = kite::KtG::width;
     copy->set_x(kite::KtG::random->float_(kWalkerMargin, W - copy->get_width() - kWalkerMargin));
     copy->set_y(floorPosition - copy->get_height());
+    copy->last->set(copy->get_x(), copy->get_y());
     return kite::make<InteractiveQuorlet>(copy);
 }
 
@@ -208,7 +209,11 @@ std::shared_ptr<kite::KtSprite> AbstractAreaState::addWall(kite::KtTypedGroup<ki
     auto wall = kite::make<kite::KtSprite>(0.0, 0.0);
     wall->makeGraphic(width, height, 0x00000000);
     wall->setPosition(x, y);
+    // Placed, not moved: the first collision must not see it sweep down from (0, 0).
+    wall->last->set(x, y);
     wall->set_immovable(true);
+    // Fully transparent: drawing it would only cost fill.
+    wall->set_visible(false);
     group.add(wall);
     return wall;
 }

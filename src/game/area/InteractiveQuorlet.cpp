@@ -36,9 +36,18 @@ void InteractiveQuorlet::update(double elapsed) {
 
     const double W = kite::KtG::width;
     const double H = kite::KtG::height;
-    if (spr->get_y() > H) spr->set_y(-spr->get_height());
-    if (spr->get_x() + spr->get_width() < 0 || spr->get_x() > W)
+    bool moved = false;
+    if (spr->get_y() > H) {
+        spr->set_y(-spr->get_height());
+        moved = true;
+    }
+    if (spr->get_x() + spr->get_width() < 0 || spr->get_x() > W) {
         spr->setPosition(W * 0.5 - spr->get_width() * 0.5, -spr->get_height());
+        moved = true;
+    }
+    // A jump back in is no movement: the next collision must not sweep the
+    // walker across the floor it fell through.
+    if (moved) spr->last->set(spr->get_x(), spr->get_y());
 }
 
 void InteractiveQuorlet::destroy() {

@@ -57,34 +57,39 @@ protected:
         game::QuorletGame::initStatics();
     }
 
+    // Boots on an empty state, sets the model up and switches to the area, as
+    // the hub does.
     bool start(std::shared_ptr<kite::KtState> (*factory)(), const std::vector<QuorletSpec>& specs = {},
                game::QuorletStats best = {}, const std::string& contextType = "software") {
         game = std::make_unique<testing_support::OffscreenGame>(
-            1920, 1080, contextType, [factory] { return factory(); },
-            [this, specs, best] {
+            1920, 1080, contextType, [] { return kite::make<kite::KtState>(); },
+            [this] {
                 kite::KtG::log->setSink([this](const std::string& m, const kite::LogStyle&) { logged.push_back(m); });
                 game::QuorletGame::initStatics();
                 game::Data::load(game::Data::builtInText());
-                quorlets.clear();
-                int n = 0;
-                for (const QuorletSpec& spec : specs) {
-                    auto q = std::make_shared<game::QuorletRecord>();
-                    q->id = "{AREA0000-0000-4000-8000-00000000000" + std::to_string(n++) + "}";
-                    q->location = spec.location;
-                    q->stats = spec.stats;
-                    if (spec.width > 0 && spec.height > 0)
-                        q->sprite = kite::make<kite::KtSprite>(
-                            0.0, 0.0, platform::BitmapData::create(spec.width, spec.height, true, spec.color));
-                    quorlets.push_back(q);
-                }
-                game::QuorletGame::quorletList = quorlets;
-                game::QuorletGame::bestStats = best;
-                game::QuorletGame::calculateStats();
-                game::QuorletGame::loaded = true;
             });
         if (!game->ok()) return false;
-        step();
-        return true;
+        game->step();
+        quorlets.clear();
+        int n = 0;
+        for (const QuorletSpec& spec : specs) {
+            auto q = std::make_shared<game::QuorletRecord>();
+            q->id = "{AREA0000-0000-4000-8000-00000000000" + std::to_string(n++) + "}";
+            q->location = spec.location;
+            q->stats = spec.stats;
+            if (spec.width > 0 && spec.height > 0)
+                q->sprite = kite::make<kite::KtSprite>(
+                    0.0, 0.0, platform::BitmapData::create(spec.width, spec.height, true, spec.color));
+            quorlets.push_back(q);
+        }
+        game::QuorletGame::quorletList = quorlets;
+        game::QuorletGame::bestStats = best;
+        game::QuorletGame::calculateStats();
+        game::QuorletGame::loaded = true;
+        auto first = current();
+        kite::KtG::switchState(factory());
+        for (int i = 0; i < 5 && current() == first; ++i) game->step();
+        return areaState() != nullptr;
     }
 
     std::shared_ptr<kite::KtState> current() { return game->game()._state; }
