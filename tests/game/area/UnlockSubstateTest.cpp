@@ -47,7 +47,9 @@ TEST_F(UnlockSubstateTest, PanelHeadingItemAndOkCentredAsAStackOfThirds) {
         EXPECT_EQ(heading->get_text(), "Unlocked!");
         auto itemText = std::dynamic_pointer_cast<kite::KtText>(l.icon);
         EXPECT_EQ(itemText != nullptr, c.text);
-        if (itemText) EXPECT_EQ(itemText->get_text(), "New Quorlet Slot!");
+        if (itemText) {
+            EXPECT_EQ(itemText->get_text(), "New Quorlet Slot!");
+        }
         const double total = l.heading->get_height() + l.icon->get_height() + l.ok->get_height();
         const double widest = std::max({l.heading->get_width(), l.icon->get_width(), l.ok->get_width()});
         EXPECT_EQ(l.panel->get_width(), std::floor(widest + 100.5));
