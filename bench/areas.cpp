@@ -24,6 +24,7 @@
 #include "game/Screens.h"
 #include "game/area/AbstractAreaState.h"
 #include "harness/GameHarness.h"
+#include "support/FrameFigures.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
@@ -47,17 +48,11 @@ using Clock = std::chrono::steady_clock;
 constexpr double kGoalMs = 1000.0 / 60.0;
 constexpr int kWalkers = 7;
 
-struct Figures {
-    double median = 0, worst = 0, p95 = 0;
-};
+using Figures = FrameFigures;
 
-Figures figuresOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back(), v[std::min(n - 1, n * 95 / 100)]};
-}
+Figures figuresOf(std::vector<double> v) { return frameFigures(std::move(v), 95); }
 
-double median(std::vector<double> v) { return figuresOf(std::move(v)).median; }
+double median(std::vector<double> v) { return medianOf(std::move(v)); }
 
 std::vector<double> round(harness::GameHarness& game, int frames, bool gl) {
     std::vector<double> times;
@@ -134,7 +129,7 @@ int main(int argc, char** argv) {
             Figures a = figuresOf(round(game, frames, gl));
             areaMedians.push_back(a.median);
             areaWorst = std::max(areaWorst, a.worst);
-            areaP95 = std::max(areaP95, a.p95);
+            areaP95 = std::max(areaP95, a.percentile);
 
             if (!switchTo(game, kite::make<kite::KtState>())) return 1;
             game.step(10);

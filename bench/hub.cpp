@@ -18,6 +18,7 @@
 #include "game/QuorletRecord.h"
 #include "game/Screens.h"
 #include "harness/GameHarness.h"
+#include "support/FrameFigures.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
@@ -44,17 +45,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kGoalMs = 1000.0 / 60.0;
 
-struct Figures {
-    double median = 0, worst = 0, p99 = 0;
-};
+using Figures = FrameFigures;
 
-Figures figuresOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back(), v[std::min(n - 1, n * 99 / 100)]};
-}
+Figures figuresOf(std::vector<double> v) { return frameFigures(std::move(v), 99); }
 
-double median(std::vector<double> v) { return figuresOf(std::move(v)).median; }
+double median(std::vector<double> v) { return medianOf(std::move(v)); }
 
 // One frame of the loop after moving the mouse to (x, y), in milliseconds.
 double timedFrame(harness::GameHarness& game, double x, double y, bool gl) {
@@ -156,7 +151,7 @@ int main(int argc, char** argv) {
         game.step(10);
         std::printf("round %d: hub median %.2f ms, 99th percentile %.2f ms, worst %.2f ms | empty state median %.2f ms, "
                     "worst %.2f ms\n",
-                    r + 1, hub.median, hub.p99, hub.worst, ref.median, ref.worst);
+                    r + 1, hub.median, hub.percentile, hub.worst, ref.median, ref.worst);
     }
     const double hubMin = *std::min_element(hubMedians.begin(), hubMedians.end());
     const double hubMedian = median(hubMedians), refMedian = median(refMedians);

@@ -22,6 +22,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "support/OffscreenGame.h"
+#include "support/StageMouse.h"
 #include "support/StorageSandbox.h"
 
 #include <gtest/gtest.h>
@@ -114,16 +115,9 @@ protected:
     // Steps until the transition in has closed.
     void settle() { step(20); }
 
-    platform::Stage& stage() { return *platform::Lib::current()->stage(); }
-    void moveTo(double x, double y) {
-        stage().setMousePosition(x, y);
-        platform::MouseEvent e(platform::MouseEvent::MOUSE_MOVE);
-        stage().dispatchEvent(e);
-    }
-    void mouse(const char* type) {
-        platform::MouseEvent e(type);
-        stage().dispatchEvent(e);
-    }
+    platform::Stage& stage() { return test_support::currentStage(); }
+    void moveTo(double x, double y) { test_support::stageMouseMove(x, y); }
+    void mouse(const char* type) { test_support::stageMouseEvent(type); }
     // Over it for a step, pressed for a step, released.
     void click(double x, double y) {
         moveTo(x, y);

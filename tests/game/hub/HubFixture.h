@@ -15,6 +15,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "support/OffscreenGame.h"
+#include "support/StageMouse.h"
 
 #include "../GameTestSupport.h"
 
@@ -70,16 +71,9 @@ protected:
         return stepUntil([this] { return hub() && hub()->quorletsLoaded; });
     }
 
-    platform::Stage& stage() { return *platform::Lib::current()->stage(); }
-    void moveTo(double x, double y) {
-        stage().setMousePosition(x, y);
-        platform::MouseEvent e(platform::MouseEvent::MOUSE_MOVE);
-        stage().dispatchEvent(e);
-    }
-    void mouse(const char* type) {
-        platform::MouseEvent e(type);
-        stage().dispatchEvent(e);
-    }
+    platform::Stage& stage() { return test_support::currentStage(); }
+    void moveTo(double x, double y) { test_support::stageMouseMove(x, y); }
+    void mouse(const char* type) { test_support::stageMouseEvent(type); }
     // Press and release at (x, y) as a player does: over it for a step,
     // pressed for a step, released.
     void click(double x, double y) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/app/Lib.h"
+#include "platform/display/Stage.h"
+#include "platform/events/MouseEvent.h"
+
+namespace test_support {
+
+// The mouse of the current application's stage, driven without SDL: tests of
+// screens on an OffscreenGame move and press it as a player would.
+inline platform::Stage& currentStage() { return *platform::Lib::current()->stage(); }
+
+inline void stageMouseMove(double x, double y) {
+    currentStage().setMousePosition(x, y);
+    platform::MouseEvent e(platform::MouseEvent::MOUSE_MOVE);
+    currentStage().dispatchEvent(e);
+}
+
+inline void stageMouseEvent(const char* type) {
+    platform::MouseEvent e(type);
+    currentStage().dispatchEvent(e);
+}
+
+} // namespace test_support
