@@ -11,7 +11,6 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/text/KtText.h"
-#include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
@@ -23,9 +22,10 @@
 
 #include "../input/InputWindowFixture.h"
 #include "support/Artefacts.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/OffscreenGame.h"
-#include "support/TempDir.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +44,7 @@ constexpr uint32_t kBackground = 0xFF2A3A4A;
 // frame, read back from the window. A "Go" button sits at (200, 100).
 class KtButtonWindowTest : public InputWindowFixture {
 protected:
-    testing_support::TempDir tmp;
-    platform::SharedObject::Environment oldEnv;
+    std::optional<testing_support::EngineSaveSandbox> saveSandbox;
     std::shared_ptr<platform::SteppedClock> clock = std::make_shared<platform::SteppedClock>();
     std::shared_ptr<KtGame> game;
     std::shared_ptr<KtButton> button;
@@ -55,12 +54,7 @@ protected:
     void SetUp() override {
         platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
         initStatics();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        env.addExitListener = nullptr;
-        KtSharedObject::resetRegistry();
+        saveSandbox.emplace();
         platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
@@ -94,8 +88,7 @@ protected:
         KtObject::defaultPixelPerfectPosition = false;
         KtCamera::_defaultCameras = nullptr;
         platform::Assets::reset();
-        KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
+        saveSandbox.reset();
         platform::AudioEngine::shutdown();
         platform::MainThread::runPending();
     }
