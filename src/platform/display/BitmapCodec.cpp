@@ -6,12 +6,75 @@
 #include "platform/display/PixelRect.h"
 #include "platform/display/PngCodec.h"
 
+#include <atomic>
 #include <cstdio>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace platform {
+
+namespace {
+
+// The decode threads, joined rather than detached: a thread still tearing
+// itself down when the process exits can crash the leak checker's stop of
+// all threads, and a join at exit leaves none behind.
+class DecodeThreads {
+public:
+    ~DecodeThreads() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Worker& w : workers_)
+            if (w.thread.joinable()) w.thread.join();
+    }
+
+    template <typename Work>
+    void launch(Work work) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reapFinished();
+        workers_.emplace_back();
+        Worker& w = workers_.back();
+        std::atomic<bool>* done = &w.done;
+        try {
+            w.thread = std::thread([work, done]() mutable {
+                work();
+                done->store(true, std::memory_order_release);
+            });
+        } catch (...) {
+            workers_.pop_back();
+            throw;
+        }
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+
+    void reapFinished() {
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if (it->done.load(std::memory_order_acquire)) {
+                it->thread.join();
+                it = workers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    // A list: a worker's flag stays where its thread points while others come and go.
+    std::list<Worker> workers_;
+};
+
+DecodeThreads& decodeThreads() {
+    static DecodeThreads threads;
+    return threads;
+}
+
+} // namespace
 
 std::vector<std::uint8_t> BitmapData::encode(const Rectangle& rect, const PNGEncoderOptions& options) const {
     if (disposed_) return {};
@@ -66,7 +129,7 @@ Future<BitmapDataPtr> BitmapData::loadFromBytes(std::vector<std::uint8_t> bytes)
         MainThread::endWork();
     };
     try {
-        std::thread(work).detach();
+        decodeThreads().launch(work);
     } catch (const std::system_error&) {
         // No thread to be had: decode here, still completing on a later turn.
         work();
