@@ -398,10 +398,14 @@ private:
     static bool platformName(const std::string& name) { return name.rfind("platform_", 0) == 0; }
 
     // The whole program where the display applies a colour transform that
-    // a plain variant would leave out.
+    // a plain variant would leave out; the plain one where the display's
+    // alpha is below 1 and the variant would leave that out.
     static const std::shared_ptr<const ShaderSource>& drawnSource(const RenderContext& ctx,
                                                                   const ShaderSnapshot& shader) {
-        if (shader.source->full && platformShade(ctx.color).useColor) return shader.source->full;
+        if (!shader.source->full) return shader.source;
+        const ShadeParams shade = platformShade(ctx.color);
+        if (shade.useColor) return shader.source->full;
+        if (shader.source->translucent && shade.alpha < 1.0f) return shader.source->translucent;
         return shader.source;
     }
 

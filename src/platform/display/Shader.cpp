@@ -8,17 +8,26 @@ Shader::Shader(std::string vertexSource, std::string fragmentSource)
 void Shader::setGlVertexSource(std::string s) {
     source_ = std::make_shared<ShaderSource>(ShaderSource{std::move(s), source_->fragment});
     plainSource_ = nullptr;
+    opaqueSource_ = nullptr;
     parsed_ = false;
 }
 
 void Shader::setGlFragmentSource(std::string s) {
     source_ = std::make_shared<ShaderSource>(ShaderSource{source_->vertex, std::move(s)});
     plainSource_ = nullptr;
+    opaqueSource_ = nullptr;
     parsed_ = false;
 }
 
 void Shader::setPlainSources(std::string vertexSource, std::string fragmentSource) {
     plainSource_ = std::make_shared<ShaderSource>(ShaderSource{std::move(vertexSource), std::move(fragmentSource), source_});
+    opaqueSource_ = nullptr;
+}
+
+void Shader::setOpaqueSources(std::string vertexSource, std::string fragmentSource) {
+    if (!plainSource_) return;
+    opaqueSource_ = std::make_shared<ShaderSource>(
+        ShaderSource{std::move(vertexSource), std::move(fragmentSource), source_, plainSource_});
 }
 
 ShaderData& Shader::data() {

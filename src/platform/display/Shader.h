@@ -16,6 +16,10 @@ struct ShaderSource {
     // program, which renderers draw instead where the display itself
     // applies a colour transform.
     std::shared_ptr<const ShaderSource> full = nullptr;
+    // Set on a shader's opaque variant (no alpha work either): the plain
+    // program, which renderers draw instead where the display itself is
+    // translucent.
+    std::shared_ptr<const ShaderSource> translucent = nullptr;
     bool operator==(const ShaderSource&) const = default;
 };
 
@@ -33,7 +37,10 @@ public:
     void setGlVertexSource(std::string s);
     void setGlFragmentSource(std::string s);
     // The sources drawn: the plain variant while it is chosen, else the whole program.
-    const std::shared_ptr<const ShaderSource>& source() const { return plain_ && plainSource_ ? plainSource_ : source_; }
+    const std::shared_ptr<const ShaderSource>& source() const {
+        if (plain_ && opaque_ && opaqueSource_) return opaqueSource_;
+        return plain_ && plainSource_ ? plainSource_ : source_;
+    }
 
     // A variant of the program without the colour-transform work, for fills
     // that carry none; dropped when the sources change.
@@ -42,6 +49,13 @@ public:
     // Whether the next fills use the plain variant (when there is one).
     void setPlain(bool plain) { plain_ = plain; }
 
+    // A variant of the plain one that also leaves out the per-vertex alpha,
+    // for plain fills whose alpha is 1 everywhere; set after the plain
+    // sources, dropped with them.
+    void setOpaqueSources(std::string vertexSource, std::string fragmentSource);
+    // Whether the next plain fills use the opaque variant (when there is one).
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+
     // Parsed from the sources on first use after they change.
     ShaderData& data();
     const ShaderData& data() const;
@@ -49,7 +63,9 @@ public:
 private:
     std::shared_ptr<const ShaderSource> source_ = std::make_shared<ShaderSource>();
     std::shared_ptr<const ShaderSource> plainSource_;
+    std::shared_ptr<const ShaderSource> opaqueSource_;
     bool plain_ = false;
+    bool opaque_ = false;
     mutable ShaderData data_;
     mutable bool parsed_ = false;
 };

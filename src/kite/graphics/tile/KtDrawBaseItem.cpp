@@ -4,6 +4,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/tile/KtGraphicsShader.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kite {
@@ -76,6 +77,7 @@ KtGraphicsShader* KtDrawBaseItem::prepareShader(const KtCamera& camera, const st
     assignBool(shader->hasTransform(), true);
     assignBool(shader->hasColorTransform(), useColor);
     shader->setPlain(!useColor);
+    shader->setOpaque(!useColor && std::all_of(alphas.begin(), alphas.end(), [](double a) { return a == 1.0; }));
     return shader;
 }
 

@@ -114,7 +114,38 @@ void main(void) {
 }
 )";
 
+// The plain program for batches whose alpha is 1 at every corner, on a
+// display that is opaque: the texel as it is, with no varying beside the
+// texture coordinate for software GL to interpolate per pixel. The texel is
+// premultiplied, so a transparent one is already all zero.
+const char* kOpaqueVertex = R"(attribute vec4 platform_Position;
+attribute vec2 platform_TextureCoord;
+varying vec2 platform_TextureCoordv;
+uniform mat4 platform_Matrix;
+void main(void) {
+    platform_TextureCoordv = platform_TextureCoord;
+    gl_Position = platform_Matrix * platform_Position;
+}
+)";
+
+const char* kOpaqueFragment = R"(varying vec2 platform_TextureCoordv;
+uniform sampler2D bitmap;
+void main(void) {
+    gl_FragColor = texture2D(bitmap, platform_TextureCoordv);
+}
+)";
+
 } // namespace
+
+const std::string& KtGraphicsShader::kiteOpaqueVertexSource() {
+    static const std::string s = kOpaqueVertex;
+    return s;
+}
+
+const std::string& KtGraphicsShader::kiteOpaqueFragmentSource() {
+    static const std::string s = kOpaqueFragment;
+    return s;
+}
 
 const std::string& KtGraphicsShader::kitePlainVertexSource() {
     static const std::string s = kPlainVertex;
@@ -141,7 +172,10 @@ KtGraphicsShader::KtGraphicsShader(std::string vertexSource, std::string fragmen
                                fragmentSource.empty() ? kiteFragmentSource() : std::move(fragmentSource)) {
     // Only the engine's own program has a known plain form.
     if (glVertexSource() == kiteVertexSource() && glFragmentSource() == kiteFragmentSource())
+    {
         setPlainSources(kitePlainVertexSource(), kitePlainFragmentSource());
+        setOpaqueSources(kiteOpaqueVertexSource(), kiteOpaqueFragmentSource());
+    }
 }
 
 } // namespace kite

@@ -24,6 +24,8 @@ public:
     // the display adds one).
     static const std::string& kitePlainVertexSource();
     static const std::string& kitePlainFragmentSource();
+    static const std::string& kiteOpaqueVertexSource();
+    static const std::string& kiteOpaqueFragmentSource();
 
     // Per-vertex alpha (one value per vertex).
     platform::ShaderParameter* alpha() { return data().param("alpha"); }

@@ -29,6 +29,8 @@ struct Quad {
     platform::ColorTransform canvas;
     // Drawn through the program's plain variant (as batches without colour are).
     bool plain = false;
+    // And through its opaque one (as plain batches with alpha 1 everywhere are).
+    bool opaque = false;
 };
 
 int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
@@ -73,6 +75,7 @@ protected:
         shader.hasTransform()->boolValue = {q.hasTransform};
         shader.hasColorTransform()->boolValue = {q.hasColorTransform};
         shader.setPlain(q.plain);
+        shader.setOpaque(q.opaque);
 
         auto stage = platform::Stage::create(4, 4);
         stage->setColor(0x0000FF);
@@ -201,6 +204,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, KtGraphicsShaderPlainTest,
                                            PlainCase{"WithoutTransform", 1, 0.5, false, false},
                                            PlainCase{"TintedCanvas", 1, 0.5, true, true}),
                          [](const ::testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
+
+// Batches with alpha 1 everywhere draw through the opaque program: the same
+// pixels, and on a translucent or tinted canvas the program that applies it.
+struct OpaqueCase {
+    const char* name;
+    int texel;
+    double canvasAlpha;
+    bool tintedCanvas;
+};
+
+class KtGraphicsShaderOpaqueTest : public KtGraphicsShaderTest, public ::testing::WithParamInterface<OpaqueCase> {};
+
+TEST_P(KtGraphicsShaderOpaqueTest, OpaqueVariantDrawsWhatTheWholeProgramDraws) {
+    const OpaqueCase& c = GetParam();
+    Quad q;
+    q.canvas.alphaMultiplier = c.canvasAlpha;
+    if (c.tintedCanvas) {
+        q.canvas.redMultiplier = 0.5;
+        q.canvas.blueMultiplier = 0;
+    }
+    const uint32_t whole = draw(c.texel, q);
+    q.plain = true;
+    q.opaque = true;
+    EXPECT_TRUE(near(draw(c.texel, q), whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KtGraphicsShaderOpaqueTest,
+                         ::testing::Values(OpaqueCase{"TransparentTexel", 0, 1, false},
+                                           OpaqueCase{"OpaqueTexel", 1, 1, false},
+                                           OpaqueCase{"TranslucentCanvas", 1, 0.5, false},
+                                           OpaqueCase{"TintedCanvas", 1, 1, true}),
+                         [](const ::testing::TestParamInfo<OpaqueCase>& info) { return std::string(info.param.name); });
+
+TEST(KtGraphicsShaderVariants, TheOpaqueFormIsChosenOnlyWithThePlainOne) {
+    KtGraphicsShader engine;
+    const auto whole = engine.source();
+    engine.setOpaque(true);
+    EXPECT_EQ(engine.source(), whole);
+    engine.setPlain(true);
+    EXPECT_EQ(engine.source()->fragment, KtGraphicsShader::kiteOpaqueFragmentSource());
+    EXPECT_EQ(engine.source()->full, whole);
+    ASSERT_NE(engine.source()->translucent, nullptr);
+    EXPECT_EQ(engine.source()->translucent->fragment, KtGraphicsShader::kitePlainFragmentSource());
+    engine.setOpaque(false);
+    EXPECT_EQ(engine.source()->fragment, KtGraphicsShader::kitePlainFragmentSource());
+    // New sources drop it with the plain form.
+    engine.setOpaque(true);
+    engine.setGlVertexSource(KtGraphicsShader::kiteVertexSource() + "\n");
+    EXPECT_EQ(engine.source(), engine.source());
+    EXPECT_EQ(engine.source()->translucent, nullptr);
+    EXPECT_EQ(engine.source()->full, nullptr);
+}
 
 TEST(KtGraphicsShaderVariants, OnlyTheEngineProgramHasAPlainForm) {
     KtGraphicsShader engine;
