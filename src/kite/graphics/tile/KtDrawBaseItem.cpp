@@ -77,7 +77,8 @@ KtGraphicsShader* KtDrawBaseItem::prepareShader(const KtCamera& camera, const st
     assignBool(shader->hasTransform(), true);
     assignBool(shader->hasColorTransform(), useColor);
     shader->setPlain(!useColor);
-    shader->setOpaque(!useColor && std::all_of(alphas.begin(), alphas.end(), [](double a) { return a == 1.0; }));
+    shader->setOpaque(!useColor && !alphas.empty() &&
+                      std::all_of(alphas.begin(), alphas.end(), [](double a) { return a == 1.0; }));
     return shader;
 }
 
