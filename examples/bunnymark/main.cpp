@@ -228,6 +228,10 @@ int run(const Options& o) {
     attrs.title = "Bunnymark";
     attrs.frameRate = 1000;
     attrs.context.vsync = false;
+    // Nothing here tests depth or stencil: without the buffers software GL
+    // has less to do per pixel, and the peer programs have none either.
+    attrs.context.depth = false;
+    attrs.context.stencil = false;
     platform::Window& window = app.createWindow(attrs);
     window.setKeepFrames(!o.screenshot.empty());
     if (!preloadAssets(app)) {

@@ -15,7 +15,7 @@ extern "C" int __lsan_is_turned_off() { return glContextMade ? 1 : 0; }
 
 namespace testing_support {
 
-GLTestContext::GLTestContext(int width, int height) {
+GLTestContext::GLTestContext(int width, int height, bool compatibility) {
     glContextMade = true;
     // Headless by default; a caller may pick another driver.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -24,7 +24,8 @@ GLTestContext::GLTestContext(int width, int height) {
         return;
     }
     sdlStarted_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        compatibility ? SDL_GL_CONTEXT_PROFILE_COMPATIBILITY : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

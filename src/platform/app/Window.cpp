@@ -105,7 +105,15 @@ void Window::createSdlWindow(bool opengl) {
     }
     if (!window_) throw Error(std::string("Could not create the window: ") + SDL_GetError());
     if (!opengl) return;
+    // A compatibility context where the driver offers one: quads can then
+    // be drawn as quads, which software GL rasterises far faster than the
+    // same quads as triangle pairs. Everything else draws as in core.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        gl_ = SDL_GL_CreateContext(window_);
+    }
     if (!gl_) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);

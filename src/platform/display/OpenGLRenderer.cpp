@@ -28,7 +28,13 @@ void convert(const double* src, float* dst, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) dst[i] = static_cast<float>(src[i]);
 }
 
-// Four vertices of one quad: position (canvas space) and texture coordinate.
+// The corners in the order they are written, round the quad (top left, top
+// right, bottom right, bottom left), as indices into the order per-vertex
+// values come in (top left, top right, bottom left, bottom right).
+constexpr std::size_t kCorner[4] = {0, 1, 3, 2};
+
+// Four vertices of one quad, round it: position (canvas space) and texture
+// coordinate.
 inline float* writeQuad(float* out, double a, double b, double c, double d, double tx, double ty, const double* r,
                         float iw, float ih) {
     double rw = r[2], rh = r[3];
@@ -43,13 +49,13 @@ inline float* writeQuad(float* out, double a, double b, double c, double d, doub
     out[5] = static_cast<float>(ty + ay);
     out[6] = u1;
     out[7] = v0;
-    out[8] = static_cast<float>(tx + cx);
-    out[9] = static_cast<float>(ty + cy);
-    out[10] = u0;
+    out[8] = static_cast<float>(tx + ax + cx);
+    out[9] = static_cast<float>(ty + ay + cy);
+    out[10] = u1;
     out[11] = v1;
-    out[12] = static_cast<float>(tx + ax + cx);
-    out[13] = static_cast<float>(ty + ay + cy);
-    out[14] = u1;
+    out[12] = static_cast<float>(tx + cx);
+    out[13] = static_cast<float>(ty + cy);
+    out[14] = u0;
     out[15] = v1;
     return out + 16;
 }
@@ -200,7 +206,7 @@ public:
             for (std::size_t v = 0; v < 4; ++v) {
                 std::memcpy(out, corners + 4 * v, 4 * sizeof(float));
                 out += 4;
-                const std::size_t vertex = 4 * i + v;
+                const std::size_t vertex = 4 * i + kCorner[v];
                 for (const StreamedAttribute& a : streamed_) {
                     const double* value = a.values + vertex * a.components;
                     for (int c = 0; c < a.components; ++c) *out++ = static_cast<float>(value[c]);
@@ -284,6 +290,7 @@ private:
     }
 
     OpenGLRenderer::Target target_;
+    bool quadPrimitives_ = contextHasQuads();
     int width_ = 0, height_ = 0;
     gl::VertexArray vao_;
     gl::StreamBuffer stream_;
@@ -363,7 +370,7 @@ private:
         for (std::size_t i = 0; i < capacity; ++i) {
             GLuint b = static_cast<GLuint>(4 * i);
             GLuint* o = &idx[6 * i];
-            o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b + 1; o[4] = b + 3; o[5] = b + 2;
+            o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
         }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
                      GL_STATIC_DRAW);
@@ -371,9 +378,23 @@ private:
     }
 
     void drawQuads(std::size_t quads) {
-        ensureQuadIndices(quads);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        if (quadPrimitives_) {
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads * 4));
+        } else {
+            ensureQuadIndices(quads);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        }
         ++stats.drawCalls;
+    }
+
+    // Quads as quads where the context has them (a compatibility profile).
+    static bool contextHasQuads() {
+        GLint mask = 0;
+        glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
+        // An older context without the query leaves an error behind: clear it.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return (mask & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT) != 0;
     }
 
     void bindTexture(int unit, const BitmapData& bitmap, ShaderFilter filter, ShaderWrap wrap) {

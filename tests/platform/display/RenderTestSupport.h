@@ -15,19 +15,25 @@
 
 namespace display_test {
 
-// Renders stages with the renderer named by the test parameter; the GL one
-// draws offscreen into a hidden window's context and reads the frame back.
+// Renders stages with the renderer named by the test parameter; the GL ones
+// draw offscreen into a hidden window's context and read the frame back:
+// "opengl" in a core context (quads as triangle pairs), "openglQuads" in a
+// compatibility one (quads as quads).
 class RenderTest : public ::testing::TestWithParam<std::string> {
 protected:
-    static testing_support::GLTestContext* context() {
-        static testing_support::GLTestContext* ctx = new testing_support::GLTestContext(16, 16);
+    static testing_support::GLTestContext* context(bool compatibility) {
+        static testing_support::GLTestContext* core = nullptr;
+        static testing_support::GLTestContext* compat = nullptr;
+        testing_support::GLTestContext*& ctx = compatibility ? compat : core;
+        if (!ctx) ctx = new testing_support::GLTestContext(16, 16, compatibility);
         return ctx;
     }
 
     void SetUp() override {
-        if (GetParam() == "opengl") {
-            if (!context()->ok()) GTEST_SKIP() << "no OpenGL: " << context()->error();
-            context()->makeCurrent();
+        if (GetParam() == "opengl" || GetParam() == "openglQuads") {
+            testing_support::GLTestContext* ctx = context(GetParam() == "openglQuads");
+            if (!ctx->ok()) GTEST_SKIP() << "no OpenGL: " << ctx->error();
+            ctx->makeCurrent();
             gl_ = std::make_unique<platform::OpenGLRenderer>(platform::OpenGLRenderer::Target::OFFSCREEN);
         }
     }

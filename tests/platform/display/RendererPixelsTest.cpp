@@ -32,7 +32,8 @@ TEST_P(RenderTest, SolidRectangleOverBackground) {
     EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF0000FF));
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Values("software", "opengl"), rendererName);
+INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Values("software", "opengl", "openglQuads"),
+                         rendererName);
 
 namespace {
 

@@ -240,3 +240,46 @@ TEST(GraphicsTrianglesTest, ShortTextureListDropsTrianglesWithoutCoordinates) {
     e.drawTriangles(vertices, &two);
     EXPECT_TRUE(e.segments().empty());
 }
+
+// Per-vertex values come top left, top right, bottom left, bottom right for
+// each quad, whichever way the renderer sends the corners (as two triangles
+// or as a quad); here each corner's alpha, on a turned quad as well.
+TEST_P(RenderTest, PerVertexValuesReachTheirOwnCorners) {
+    const double alphas[4] = {0.2, 0.4, 0.6, 1.0};
+    struct Case {
+        const char* name;
+        std::vector<double> transform;
+        // A pixel just inside each corner of the quad on the 32 x 32 stage (the
+        // value there is a little way into the blend, hence the tolerance).
+        int at[4][2];
+    };
+    const Case cases[] = {
+        {"upright", {24, 0, 0, 24, 4, 4}, {{5, 5}, {26, 5}, {5, 26}, {26, 26}}},
+        {"turned a quarter", {0, 24, -24, 0, 28, 4}, {{26, 5}, {26, 26}, {5, 5}, {5, 26}}},
+    };
+    for (const Case& c : cases) {
+        QuadCase white{"", 0xFFFFFFFF, true, false, 1, {1, 1, 1, 1}, {0, 0, 0, 0}, 0x000000, 0};
+        auto stage = Stage::create(32, 32);
+        stage->setColor(0x000000);
+        auto tex = BitmapData::create(1, 1, true, 0);
+        tex->pixels()[0] = white.texel;
+        tex->markChanged();
+        GraphicsShader shader(kQuadVertex, kQuadFragment);
+        shader.data().input("bitmap")->input = tex;
+        shader.data().param("alpha")->value.assign(alphas, alphas + 4);
+        shader.data().param("hasTransform")->boolValue = {true};
+        shader.data().param("hasColorTransform")->boolValue = {false};
+        auto canvas = std::make_shared<Sprite>();
+        canvas->graphics().beginShaderFill(shader);
+        std::vector<double> rects = {0, 0, 1, 1};
+        canvas->graphics().drawQuads(rects, nullptr, &c.transform);
+        canvas->graphics().endFill();
+        stage->addChild(canvas);
+        auto f = render(*stage);
+        for (int k = 0; k < 4; ++k) {
+            const int grey = static_cast<int>(alphas[k] * 255 + 0.5);
+            const std::uint32_t expected = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+            EXPECT_TRUE(near(f->getPixel32(c.at[k][0], c.at[k][1]), expected, 24)) << c.name << ", corner " << k;
+        }
+    }
+}
