@@ -133,6 +133,14 @@ public:
         if (!p.ok()) return;
         Rgba color = solidColor(rgb, alpha, ctx.color);
         if (color.a <= 0 && ctx.blend == BlendMode::NORMAL) return;
+        // An opaque fill over the whole target (a camera's background) is a
+        // clear, which costs software GL far less than the same pixels drawn.
+        if (color.a >= 1 && ctx.blend == BlendMode::NORMAL && coversTarget(ctx, r)) {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(color.r, color.g, color.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            return;
+        }
         auto start = Clock::now();
         std::size_t offset = 0;
         auto* out = static_cast<float*>(stream_.map(4 * 4 * sizeof(float), offset));
@@ -385,6 +393,21 @@ private:
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
         }
         ++stats.drawCalls;
+    }
+
+    // Whether the rectangle, placed by the context's matrix and cut by its
+    // clip, covers every pixel of the target.
+    bool coversTarget(const RenderContext& ctx, const Rectangle& r) const {
+        const Matrix& m = ctx.matrix;
+        if (m.b != 0 || m.c != 0) return false;
+        const double x0 = std::min(m.a * r.x, m.a * (r.x + r.width)) + m.tx;
+        const double x1 = std::max(m.a * r.x, m.a * (r.x + r.width)) + m.tx;
+        const double y0 = std::min(m.d * r.y, m.d * (r.y + r.height)) + m.ty;
+        const double y1 = std::max(m.d * r.y, m.d * (r.y + r.height)) + m.ty;
+        if (!(x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_)) return false;
+        if (!ctx.clip) return true;
+        const Rectangle& c = *ctx.clip;
+        return c.x <= 0 && c.y <= 0 && c.x + c.width >= width_ && c.y + c.height >= height_;
     }
 
     // Quads as quads where the context has them (a compatibility profile).

@@ -278,3 +278,38 @@ TEST_P(RenderTest, BitmapsSnapToWholePixels) {
     EXPECT_TRUE(near(f->getPixel32(13, 3), 0xFF000000));
     EXPECT_TRUE(near(f->getPixel32(18, 8), 0xFF000000));
 }
+
+// An opaque fill over the whole stage (a camera's background) shows the same
+// as any fill, and the GL renderer makes it a clear: no draw call. A fill
+// that leaves a pixel out, a translucent one or a clipped one is drawn.
+TEST_P(RenderTest, AnOpaqueFillOverTheWholeStageIsAClear) {
+    struct Case {
+        const char* name;
+        double x, y, w, h, alpha;
+        bool clipped;
+        std::size_t drawCalls;
+    };
+    const Case cases[] = {
+        {"whole stage", 0, 0, 8, 8, 1, false, 0},
+        {"beyond the stage", -3, -3, 20, 20, 1, false, 0},
+        {"one column short", 0, 0, 7, 8, 1, false, 1},
+        {"translucent", 0, 0, 8, 8, 0.5, false, 1},
+        {"clipped to a corner", 0, 0, 8, 8, 1, true, 1},
+    };
+    for (const Case& c : cases) {
+        auto stage = Stage::create(8, 8);
+        stage->setColor(0x0000FF);
+        auto shape = std::make_shared<Shape>();
+        shape->graphics().beginFill(0xFF0000, c.alpha);
+        shape->graphics().drawRect(c.x, c.y, c.w, c.h);
+        shape->graphics().endFill();
+        if (c.clipped) shape->setScrollRect(Rectangle(0, 0, 4, 4));
+        stage->addChild(shape);
+        auto f = render(*stage);
+        const std::uint32_t fill = c.alpha >= 1 ? 0xFFFF0000 : 0xFF800080;
+        EXPECT_TRUE(near(f->getPixel32(1, 1), fill)) << c.name;
+        const bool coversLastColumn = c.x + c.w >= 8 && !c.clipped;
+        EXPECT_TRUE(near(f->getPixel32(7, 1), coversLastColumn ? fill : 0xFF0000FF)) << c.name;
+        if (gl_) EXPECT_EQ(gl_->stats().drawCalls, c.drawCalls) << c.name;
+    }
+}
