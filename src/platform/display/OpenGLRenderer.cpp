@@ -10,8 +10,10 @@
 #include "platform/display/ShaderBatchValues.h"
 #include "platform/display/Stage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -101,13 +103,15 @@ public:
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
+        // The stage's colour is cleared at the first draw, so that a
+        // background over the whole target clears once instead of twice.
         std::uint32_t c = stage.color();
-        glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        pendingClear_ = Rgba{((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f};
         glBindVertexArray(vao_.id());
         stream_.beginFrame();
         renderDisplayObject(stage, RenderContext{}, *this, true);
         stream_.endFrame();
+        flushClear();
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         textures_.endFrame();
@@ -136,9 +140,8 @@ public:
         // An opaque fill over the whole target (a camera's background) is a
         // clear, which costs software GL far less than the same pixels drawn.
         if (color.a >= 1 && ctx.blend == BlendMode::NORMAL && coversTarget(ctx, r)) {
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(color.r, color.g, color.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
+            pendingClear_ = Rgba{color.r, color.g, color.b, 1.0f};
+            flushClear();
             return;
         }
         auto start = Clock::now();
@@ -299,6 +302,8 @@ private:
 
     OpenGLRenderer::Target target_;
     bool quadPrimitives_ = contextHasQuads();
+    // The clear the frame still owes before its next draw.
+    std::optional<Rgba> pendingClear_;
     int width_ = 0, height_ = 0;
     gl::VertexArray vao_;
     gl::StreamBuffer stream_;
@@ -347,7 +352,16 @@ private:
         glUniformMatrix4fv(location, 1, GL_FALSE, mat);
     }
 
+    void flushClear() {
+        if (!pendingClear_) return;
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(pendingClear_->r, pendingClear_->g, pendingClear_->b, pendingClear_->a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pendingClear_.reset();
+    }
+
     void beginDraw(const RenderContext& ctx, const gl::ProgramInfo& p) {
+        flushClear();
         glUseProgram(p.program.id());
         setMatrix(p.matrix, ctx.matrix);
         gl::applyBlend(ctx.blend);
