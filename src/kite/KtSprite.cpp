@@ -439,6 +439,25 @@ void KtSprite::drawSimple(KtCamera* camera) {
     camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, colorTransform.get(), blend_, antialiasing);
 }
 
+namespace {
+
+// KtObject::getScreenPosition as two numbers, the same operations in the same
+// order, without a point's virtual setters in between.
+[[gnu::always_inline]] inline void screenPositionOf(const KtObject& o, const KtCamera& camera, double& x, double& y) {
+    x = o.get_x();
+    y = o.get_y();
+    if (o.pixelPerfectPosition) {
+        x = std::floor(x);
+        y = std::floor(y);
+    }
+    if (camera.scroll) {
+        x = x - camera.scroll->get_x() * o.scrollFactor->get_x();
+        y = y - camera.scroll->get_y() * o.scrollFactor->get_y();
+    }
+}
+
+} // namespace
+
 void KtSprite::rotateMatrix(KtMatrix& m, double c, double s) const {
     m.setTo(m.a * c - m.b * s, m.a * s + m.b * c, m.c * c - m.d * s, m.c * s + m.d * c, m.tx * c - m.ty * s,
             m.tx * s + m.ty * c);
@@ -461,11 +480,16 @@ void KtSprite::drawComplex(KtCamera* camera) {
         }
         if (get_angle() != 0) rotateMatrix(_matrix, _cosAngle, _sinAngle);
     }
-    KtPoint screen;
-    if (plainSprite_) KtSprite::getScreenPosition(&screen, camera);
-    else getScreenPosition(&screen, camera);
-    _matrix.translate(screen.get_x() - offset->get_x() + origin->get_x(),
-                      screen.get_y() - offset->get_y() + origin->get_y());
+    double screenX = 0, screenY = 0;
+    if (plainSprite_) {
+        screenPositionOf(*this, *camera, screenX, screenY);
+    } else {
+        KtPoint screen;
+        getScreenPosition(&screen, camera);
+        screenX = screen.get_x();
+        screenY = screen.get_y();
+    }
+    _matrix.translate(screenX - offset->get_x() + origin->get_x(), screenY - offset->get_y() + origin->get_y());
     if (isPixelPerfectRender(camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);

@@ -20,16 +20,4 @@ platform::ColorTransform& KtColorTransformUtil::setOffsets(platform::ColorTransf
     return transform;
 }
 
-bool KtColorTransformUtil::hasRGBMultipliers(const platform::ColorTransform& transform) {
-    return transform.redMultiplier != 1 || transform.greenMultiplier != 1 || transform.blueMultiplier != 1;
-}
-
-bool KtColorTransformUtil::hasRGBOffsets(const platform::ColorTransform& transform) {
-    return transform.redOffset != 0 || transform.greenOffset != 0 || transform.blueOffset != 0;
-}
-
-bool KtColorTransformUtil::hasRGBAOffsets(const platform::ColorTransform& transform) {
-    return hasRGBOffsets(transform) || transform.alphaOffset != 0;
-}
-
 } // namespace kite
