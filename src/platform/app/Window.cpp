@@ -118,7 +118,7 @@ void Window::createSdlWindow(bool opengl) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        throw Error("Could not create an OpenGL 3.3 core context: " + why);
+        throw Error("Could not create an OpenGL 3.3 context: " + why);
     }
     SDL_GL_MakeCurrent(window_, gl_);
     // Without vsync (or where it is refused) the loop paces itself.

@@ -16,8 +16,9 @@ namespace platform {
 class Application;
 
 // The SDL window with its stage, root clip and renderer. With the OpenGL
-// renderer it owns a GL 3.3 core context; the CPU renderer shows its frames
-// through the window surface instead (a GL window cannot use one).
+// renderer it owns a GL 3.3 context (compatibility where the driver has one,
+// else core); the CPU renderer shows its frames through the window surface
+// instead (a GL window cannot use one).
 class Window {
 public:
     // Throws platform::Error when no window can be made.

@@ -15,8 +15,9 @@ struct RenderStats {
     std::size_t drawCalls = 0;
 };
 
-// Draws with OpenGL 3.3 core into the current context. Needs that context
-// current for its whole life (the destructor frees GL objects).
+// Draws with OpenGL 3.3 into the current context, core or compatibility
+// (where quad batches draw as quads). Needs that context current for its
+// whole life (the destructor frees GL objects).
 class OpenGLRenderer : public Renderer {
 public:
     enum class Target { DEFAULT_FRAMEBUFFER, OFFSCREEN };
