@@ -21,4 +21,15 @@ inline void stageMouseEvent(const char* type) {
     currentStage().dispatchEvent(e);
 }
 
+// A player's click at (x, y): over it for a step, pressed for a step,
+// released; `step` advances the caller's game by one step.
+template <class Step>
+void stageClick(double x, double y, Step&& step) {
+    stageMouseMove(x, y);
+    step();
+    stageMouseEvent(platform::MouseEvent::MOUSE_DOWN);
+    step();
+    stageMouseEvent(platform::MouseEvent::MOUSE_UP);
+}
+
 } // namespace test_support

@@ -118,14 +118,7 @@ protected:
     platform::Stage& stage() { return test_support::currentStage(); }
     void moveTo(double x, double y) { test_support::stageMouseMove(x, y); }
     void mouse(const char* type) { test_support::stageMouseEvent(type); }
-    // Over it for a step, pressed for a step, released.
-    void click(double x, double y) {
-        moveTo(x, y);
-        step();
-        mouse(platform::MouseEvent::MOUSE_DOWN);
-        step();
-        mouse(platform::MouseEvent::MOUSE_UP);
-    }
+    void click(double x, double y) { test_support::stageClick(x, y, [this] { step(); }); }
     void clickCentre(const kite::KtObject& object) {
         click(object.get_x() + object.get_width() / 2, object.get_y() + object.get_height() / 2);
     }

@@ -74,15 +74,7 @@ protected:
     platform::Stage& stage() { return test_support::currentStage(); }
     void moveTo(double x, double y) { test_support::stageMouseMove(x, y); }
     void mouse(const char* type) { test_support::stageMouseEvent(type); }
-    // Press and release at (x, y) as a player does: over it for a step,
-    // pressed for a step, released.
-    void click(double x, double y) {
-        moveTo(x, y);
-        step();
-        mouse(platform::MouseEvent::MOUSE_DOWN);
-        step();
-        mouse(platform::MouseEvent::MOUSE_UP);
-    }
+    void click(double x, double y) { test_support::stageClick(x, y, [this] { step(); }); }
     template <class T>
     void clickCentre(const T& object) {
         click(object.get_x() + object.get_width() / 2, object.get_y() + object.get_height() / 2);
