@@ -102,7 +102,8 @@ void KtSprite::destroy() {
     set_blend(std::nullopt);
     set_frames(nullptr);
     set_graphic(nullptr);
-    _frame = KtDestroyUtil::destroy(_frame);
+    _frame = nullptr;
+    _ownFrame = KtDestroyUtil::destroy(_ownFrame);
     _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
     shader = nullptr;
 }
@@ -206,7 +207,14 @@ KtFramePtr KtSprite::set_frame(const KtFramePtr& value) {
     }
     dirty = true;
     if (KtG::renderTile) _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
-    _frame = clipRect_ ? frame_->clipTo(clipRect_, _frame) : frame_->copyTo(_frame);
+    if (clipRect_) {
+        _ownFrame = frame_->clipTo(clipRect_, _ownFrame);
+        _frame = _ownFrame;
+    } else {
+        // Uncut, the frame is drawn as it is: no copy of its own per sprite.
+        if (KtG::renderTile && !frame_->tileMatrix) frame_->cacheFrameMatrix();
+        _frame = frame_;
+    }
     return frame_;
 }
 
@@ -538,7 +546,10 @@ platform::BitmapDataPtr KtSprite::updateFramePixels() {
         _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = KtGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         auto whole = _frameGraphic ? _frameGraphic->get_imageFrame() : nullptr;
-        if (whole && whole->get_frame()) _frame = whole->get_frame()->copyTo(_frame);
+        if (whole && whole->get_frame()) {
+            _ownFrame = whole->get_frame()->copyTo(_ownFrame);
+            _frame = _ownFrame;
+        }
     }
     dirty = false;
     return framePixels;

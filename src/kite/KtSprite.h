@@ -156,7 +156,8 @@ public:
     // Fields are laid out with what every draw reads first, so that a draw
     // touches few cache lines; the rest follows.
 protected:
-    // The frame drawn: an owned copy of frame, cut to clipRect.
+    // The frame drawn: frame itself, or the sprite's own copy of it cut to
+    // clipRect or cut from the painted copy.
     KtFramePtr _frame;
     KtMatrix _matrix;
     double _sinAngle = 0;
@@ -199,6 +200,8 @@ private:
     platform::ColorTransform colorTransformStore_;
 
     KtFramePtr frame_;
+    // The copy _frame points at when it is not frame itself.
+    KtFramePtr _ownFrame;
     KtFramesCollectionPtr frames_;
     KtGraphicPtr graphic_;
     uint32_t color_ = 0xFFFFFF;

@@ -396,6 +396,9 @@ TEST_F(KtSpriteDrawTest, QuadsBuildFramePixelsOnRequestAndDrawFromThemWhenAsked)
     ASSERT_EQ(recorder->calls.size(), 1u);
     EXPECT_EQ(recorder->calls[0].frame->parent.lock(), s->frameGraphic());
 
+    // The painted copy is the sprite's own: the graphic's frame still cuts
+    // from the graphic.
+    EXPECT_EQ(s->get_frame()->parent.lock(), g);
     // A new frame drops the frame graphic again.
     s->set_frame(s->get_frame());
     EXPECT_FALSE(s->frameGraphic());

@@ -129,8 +129,37 @@ TEST_F(KtSpriteTest, AnimatedGridsOfOneSizeAreShared) {
     size_t before = KtPoint::pool().inUse();
     b->loadGraphic(std::string("strip"), true, 16, 16);
     EXPECT_EQ(a->get_frames(), b->get_frames());
-    // Only the drawn frame's two points stay out: the unused tile size went back.
-    EXPECT_EQ(KtPoint::pool().inUse() - before, 2u);
+    // The unused tile size went back, and the uncut frame is drawn as it is.
+    EXPECT_EQ(KtPoint::pool().inUse() - before, 0u);
+}
+
+TEST_F(KtSpriteTest, AnUncutFrameIsDrawnItselfAndACutOneFromTheSpritesOwnCopy) {
+    auto g = gridGraphic(40, 20, "sheet");
+    auto a = make<KtSprite>();
+    a->loadGraphic(g, true, 20, 20);
+    auto b = make<KtSprite>();
+    b->loadGraphic(g, true, 20, 20);
+    EXPECT_EQ(a->drawnFrame(), a->get_frame());
+    EXPECT_EQ(b->drawnFrame(), a->drawnFrame());
+
+    // A cut is the sprite's own: the frame it was cut from is untouched.
+    KtRect* clip = KtRect::get(2, 2, 5, 5);
+    a->set_clipRect(clip);
+    EXPECT_NE(a->drawnFrame(), a->get_frame());
+    expectRect(a->drawnFrame()->get_frame(), 2, 2, 5, 5);
+    expectRect(b->drawnFrame()->get_frame(), 0, 0, 20, 20);
+
+    // Destroying a sprite leaves the frames other sprites draw.
+    a->destroy();
+    b->destroy();
+    auto c = make<KtSprite>();
+    c->loadGraphic(g, true, 20, 20);
+    auto d = make<KtSprite>();
+    d->loadGraphic(g, true, 20, 20);
+    d->destroy();
+    EXPECT_EQ(c->drawnFrame()->type, KtFrame::REGULAR);
+    expectRect(c->drawnFrame()->get_frame(), 0, 0, 20, 20);
+    clip->put();
 }
 
 TEST_F(KtSpriteTest, OversizedFrameWarnsAndIsPassedOn) {
