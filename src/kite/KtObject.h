@@ -57,33 +57,6 @@ public:
     // Pair callbacks of separation and the quad tree.
     using PairCallback = std::function<bool(KtObject&, KtObject&)>;
 
-    // Laid out so that what each update and draw reads (from pixelPerfectRender
-    // on, with the position below) shares few cache lines.
-    // Each points at the object's own point (kept inside the object, never
-    // pooled) from initVars until destroy, which leaves them null. A point a
-    // caller puts in place of one is the caller's pooled point: destroy gives
-    // it back to the pool.
-    KtPoint* velocity = nullptr;
-    KtPoint* acceleration = nullptr;
-    KtPoint* drag = nullptr;
-    KtPoint* maxVelocity = nullptr;
-    double mass = 1;
-    double elasticity = 0;
-    double angularVelocity = 0;
-    double angularAcceleration = 0;
-    double angularDrag = 0;
-    double maxAngular = 10000;
-    int32_t collisionXDrag = KtCollisionDrag::IMMOVABLE;
-    int32_t collisionYDrag = KtCollisionDrag::NEVER;
-    std::optional<bool> pixelPerfectRender;
-    bool pixelPerfectPosition = true;
-    int32_t touching = NONE;
-    int32_t wasTouching = NONE;
-    KtPoint* scrollFactor = nullptr;
-    KtPoint* last = nullptr;
-    // Steers the object while set and active; not owned.
-    std::shared_ptr<KtPath> path;
-
     KtObject() = default;
     ~KtObject() override = default;
 
@@ -146,27 +119,63 @@ protected:
     KtPoint* _point = nullptr;
     KtRect* _rect = nullptr;
 
+    // The fields are laid out by use: what collisions read, then what motion
+    // reads, then, last and next to a sprite's own, what every update and
+    // draw reads, so that a frame touches few cache lines.
+public:
+    double mass = 1;
+    double elasticity = 0;
+    int32_t collisionXDrag = KtCollisionDrag::IMMOVABLE;
+    int32_t collisionYDrag = KtCollisionDrag::NEVER;
+
 private:
     friend class KtQuadTree;
 
-    double x_ = 0;
-    double y_ = 0;
-    double angle_ = 0;
-    // The storage behind last and scrollFactor (read by every update and
-    // draw) sits beside the position.
-    KtPoint lastPoint_;
-    KtPoint scrollFactorPoint_{1, 1};
-    bool moves_ = true;
     bool immovable_ = false;
     int32_t allowCollisions_ = ANY;
     double width_ = 0;
     double height_ = 0;
     // This object's record while a collision test runs.
     KtLinkedList* _collisionNodes = nullptr;
+
+public:
+    // Each points at the object's own point (kept inside the object, never
+    // pooled) from initVars until destroy, which leaves them null. A point a
+    // caller puts in place of one is the caller's pooled point: destroy gives
+    // it back to the pool.
+    KtPoint* velocity = nullptr;
+    KtPoint* acceleration = nullptr;
+    KtPoint* drag = nullptr;
+    KtPoint* maxVelocity = nullptr;
+    double angularVelocity = 0;
+    double angularAcceleration = 0;
+    double angularDrag = 0;
+    double maxAngular = 10000;
+
+private:
     KtPoint velocityPoint_;
     KtPoint accelerationPoint_;
     KtPoint dragPoint_;
     KtPoint maxVelocityPoint_{10000, 10000};
+
+public:
+    std::optional<bool> pixelPerfectRender;
+    bool pixelPerfectPosition = true;
+    int32_t touching = NONE;
+    int32_t wasTouching = NONE;
+    KtPoint* scrollFactor = nullptr;
+    KtPoint* last = nullptr;
+    // Steers the object while set and active; not owned.
+    std::shared_ptr<KtPath> path;
+
+private:
+    bool moves_ = true;
+    double x_ = 0;
+    double y_ = 0;
+    double angle_ = 0;
+    // The storage behind last and scrollFactor.
+    KtPoint lastPoint_;
+    KtPoint scrollFactorPoint_{1, 1};
 };
 
 } // namespace kite

@@ -476,17 +476,22 @@ void KtSprite::drawComplex(KtCamera* camera) {
     prefetch(_frame->get_frame());
     // A frame cut from the painted copy already carries flips and colour.
     const bool painted = _frameGraphic != nullptr;
-    _frame->prepareMatrix(_matrix, 0, painted ? _frame->flipX : checkFlipX(), painted ? _frame->flipY : checkFlipY());
-    _matrix.translate(-origin->get_x(), -origin->get_y());
-    _matrix.scale(scale->get_x(), scale->get_y());
-    if (bakedRotationAngle <= 0) {
+    // Nothing reads a plain sprite's placement after its draw: it is built
+    // on the stack instead of in the sprite.
+    KtMatrix local;
+    KtMatrix& matrix = plainSprite_ ? local : _matrix;
+    _frame->prepareMatrix(matrix, 0, painted ? _frame->flipX : checkFlipX(), painted ? _frame->flipY : checkFlipY());
+    matrix.translate(-origin->get_x(), -origin->get_y());
+    matrix.scale(scale->get_x(), scale->get_y());
+    // Unturned, the cached sine and cosine wait for the next turned draw.
+    if (bakedRotationAngle <= 0 && get_angle() != 0) {
         if (_angleChanged) {
             double radians = get_angle() * kDegToRad;
             _sinAngle = std::sin(radians);
             _cosAngle = std::cos(radians);
             _angleChanged = false;
         }
-        if (get_angle() != 0) rotateMatrix(_matrix, _cosAngle, _sinAngle);
+        rotateMatrix(matrix, _cosAngle, _sinAngle);
     }
     double screenX = 0, screenY = 0;
     if (plainSprite_) {
@@ -497,13 +502,13 @@ void KtSprite::drawComplex(KtCamera* camera) {
         screenX = screen.get_x();
         screenY = screen.get_y();
     }
-    _matrix.translate(screenX - offset->get_x() + origin->get_x(), screenY - offset->get_y() + origin->get_y());
+    matrix.translate(screenX - offset->get_x() + origin->get_x(), screenY - offset->get_y() + origin->get_y());
     if (isPixelPerfectRender(camera)) {
-        _matrix.tx = std::floor(_matrix.tx);
-        _matrix.ty = std::floor(_matrix.ty);
+        matrix.tx = std::floor(matrix.tx);
+        matrix.ty = std::floor(matrix.ty);
     }
     const platform::ColorTransform* transform = painted ? nullptr : colorTransform.get();
-    camera->drawPixels(_frame, framePixels, _matrix, transform, blend_, antialiasing, shader);
+    camera->drawPixels(_frame, framePixels, matrix, transform, blend_, antialiasing, shader);
 }
 
 // ---- the frame-pixel cache ----

@@ -40,32 +40,6 @@ public:
     // The antialiasing value new sprites start with.
     static inline bool defaultAntialiasing = false;
 
-    // Owned; sets frame as its animations play.
-    std::shared_ptr<KtAnimationController> animation;
-    bool antialiasing = false;
-    // framePixels must be rebuilt before its next use.
-    bool dirty = true;
-    // Source size of the current frame, truncated.
-    int32_t frameWidth = 0;
-    int32_t frameHeight = 0;
-    // Greater than 0 when the frames already hold the rotations: the angle
-    // then picks a frame instead of turning the image.
-    double bakedRotationAngle = 0;
-    // The sprite's own points (inside the sprite, never pooled) until
-    // destroy leaves them null; a caller's pooled point put in their place
-    // goes back to the pool on destroy.
-    KtPoint* origin = nullptr;
-    KtPoint* offset = nullptr;
-    KtPoint* scale = nullptr;
-    // Points into the sprite (valid while the sprite lives); null after destroy.
-    std::shared_ptr<platform::ColorTransform> colorTransform;
-    // colorTransform differs from the identity.
-    bool useColorTransform = false;
-    // Quad drawing only; null takes the graphic's own shader.
-    std::shared_ptr<KtGraphicsShader> shader;
-    // The current frame painted with flips and colour transform; owned.
-    platform::BitmapDataPtr framePixels;
-
     KtSprite() = default;
     ~KtSprite() override;
 
@@ -153,32 +127,71 @@ public:
     KtPropertyRef findProperty(std::string_view name) override;
     const char* className() const override { return "kite.KtSprite"; }
 
-    // Fields are laid out with what every draw reads first, so that a draw
-    // touches few cache lines; the rest follows.
+    // Fields are laid out by use: first what every update and draw reads
+    // (right after the object's own), so that a frame touches few cache
+    // lines; then the rest.
+public:
+    // Owned; sets frame as its animations play.
+    std::shared_ptr<KtAnimationController> animation;
+    bool antialiasing = false;
+    // framePixels must be rebuilt before its next use.
+    bool dirty = true;
+    // Source size of the current frame, truncated.
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    // Greater than 0 when the frames already hold the rotations: the angle
+    // then picks a frame instead of turning the image.
+    double bakedRotationAngle = 0;
+    // The sprite's own points (inside the sprite, never pooled) until
+    // destroy leaves them null; a caller's pooled point put in their place
+    // goes back to the pool on destroy.
+    KtPoint* origin = nullptr;
+    KtPoint* offset = nullptr;
+    KtPoint* scale = nullptr;
+    // Points into the sprite (valid while the sprite lives); null after destroy.
+    std::shared_ptr<platform::ColorTransform> colorTransform;
+    // colorTransform differs from the identity.
+    bool useColorTransform = false;
+    // Quad drawing only; null takes the graphic's own shader.
+    std::shared_ptr<KtGraphicsShader> shader;
+
 protected:
     // The frame drawn: frame itself, or the sprite's own copy of it cut to
     // clipRect or cut from the painted copy.
     KtFramePtr _frame;
-    KtMatrix _matrix;
-    double _sinAngle = 0;
-    double _cosAngle = 1;
-    bool _angleChanged = true;
+    // Quads only: a graphic outside the cache made from framePixels.
+    KtGraphicPtr _frameGraphic;
 
 private:
+    friend class KtAnimationController;
+
     bool useFramePixels_ = true;
     bool flipX_ = false;
     bool flipY_ = false;
+    // Exactly a KtSprite (no subclass overrides its drawing), set by initVars.
+    bool plainSprite_ = false;
     double alpha_ = 1;
     std::optional<platform::BlendMode> blend_;
     // The controller that last found nothing to play (its update is then
     // skipped until it plays again); null while it may have work.
     const KtAnimationController* _idleAnimation = nullptr;
-    // Exactly a KtSprite (no subclass overrides its drawing), set by initVars.
-    bool plainSprite_ = false;
+    // The storage behind origin, offset, scale and colorTransform.
+    KtPoint originPoint_;
+    KtPoint offsetPoint_;
+    KtPoint scalePoint_{1, 1};
+    platform::ColorTransform colorTransformStore_;
+
+public:
+    // The current frame painted with flips and colour transform; owned.
+    platform::BitmapDataPtr framePixels;
 
 protected:
-    // Quads only: a graphic outside the cache made from framePixels.
-    KtGraphicPtr _frameGraphic;
+    // The placement of the last draw of a subclass (a plain sprite places
+    // its quad without keeping it).
+    KtMatrix _matrix;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    bool _angleChanged = true;
     platform::Point _flashPoint;
     // (0, 0, frameWidth, frameHeight).
     platform::Rectangle _flashRect;
@@ -191,14 +204,6 @@ protected:
     bool checkFlipY() const;
 
 private:
-    friend class KtAnimationController;
-
-    // The storage behind origin, offset, scale and colorTransform.
-    KtPoint originPoint_;
-    KtPoint offsetPoint_;
-    KtPoint scalePoint_{1, 1};
-    platform::ColorTransform colorTransformStore_;
-
     KtFramePtr frame_;
     // The copy _frame points at when it is not frame itself.
     KtFramePtr _ownFrame;
