@@ -409,10 +409,15 @@ void KtSprite::draw() {
     // it: a draw does not change which cameras an object has.
     const KtCameraList* cameras = _cameras ? _cameras.get() : KtCamera::_defaultCameras.get();
     if (!cameras) return;
+    const bool quads = KtG::renderTile && !KtG::renderBlit;
     for (size_t i = 0; i < cameras->size(); ++i) {
         KtCamera* camera = (*cameras)[i].get();
         if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
         if (plainSprite_) {
+            if (quads && get_angle() == 0) {
+                drawPlainQuad(*camera);
+                continue;
+            }
             // Nothing overrides these: the calls need no dispatch.
             if (!KtSprite::isOnScreen(camera)) continue;
             if (KtSprite::isSimpleRender(camera)) KtSprite::drawSimple(camera);
@@ -465,6 +470,49 @@ namespace {
 }
 
 } // namespace
+
+void KtSprite::drawPlainQuad(KtCamera& camera) {
+    const double x = get_x(), y = get_y();
+    const double originX = origin->get_x(), originY = origin->get_y();
+    const double scaleX = scale->get_x(), scaleY = scale->get_y();
+    const double offsetX = offset->get_x(), offsetY = offset->get_y();
+    const bool pixelPerfect = isPixelPerfectRender(&camera);
+    double positionX = x, positionY = y;
+    if (pixelPerfectPosition) {
+        positionX = std::floor(positionX);
+        positionY = std::floor(positionY);
+    }
+    const double scrolledX = camera.scroll ? camera.scroll->get_x() * scrollFactor->get_x() : 0;
+    const double scrolledY = camera.scroll ? camera.scroll->get_y() * scrollFactor->get_y() : 0;
+
+    // The screen bounds of getScreenBounds, unturned.
+    double left = positionX + (-(scrolledX == 0 ? 0 : toInt32(scrolledX)) - offsetX + originX - originX * scaleX);
+    double top = positionY + (-(scrolledY == 0 ? 0 : toInt32(scrolledY)) - offsetY + originY - originY * scaleY);
+    if (pixelPerfect) {
+        left = std::floor(left);
+        top = std::floor(top);
+    }
+    const double width = std::abs(scaleX) * frameWidth, height = std::abs(scaleY) * frameHeight;
+    if (!(left + width > camera.viewMarginX && left < camera.width - camera.viewMarginX &&
+          top + height > camera.viewMarginY && top < camera.height - camera.viewMarginY))
+        return;
+
+    // The placement of drawComplex, unturned.
+    const bool painted = _frameGraphic != nullptr;
+    KtMatrix matrix;
+    _frame->prepareMatrix(matrix, 0, painted ? _frame->flipX : checkFlipX(), painted ? _frame->flipY : checkFlipY());
+    matrix.translate(-originX, -originY);
+    matrix.scale(scaleX, scaleY);
+    const double screenX = camera.scroll ? positionX - scrolledX : positionX;
+    const double screenY = camera.scroll ? positionY - scrolledY : positionY;
+    matrix.translate(screenX - offsetX + originX, screenY - offsetY + originY);
+    if (pixelPerfect) {
+        matrix.tx = std::floor(matrix.tx);
+        matrix.ty = std::floor(matrix.ty);
+    }
+    camera.drawPixels(_frame, framePixels, matrix, painted ? nullptr : colorTransform.get(), blend_, antialiasing,
+                      shader);
+}
 
 void KtSprite::rotateMatrix(KtMatrix& m, double c, double s) const {
     m.setTo(m.a * c - m.b * s, m.a * s + m.b * c, m.c * c - m.d * s, m.c * s + m.d * c, m.tx * c - m.ty * s,

@@ -214,6 +214,10 @@ private:
     KtRect* clipRect_ = nullptr;
 
     bool destroyed() const { return origin == nullptr; }
+    // A plain, unturned sprite drawn with quads under one camera: the
+    // visibility test and the quad's placement from one read of the sprite,
+    // with the arithmetic of getScreenBounds and drawComplex in their order.
+    void drawPlainQuad(KtCamera& camera);
     void rotateMatrix(KtMatrix& m, double cosAngle, double sinAngle) const;
 };
 

@@ -413,6 +413,65 @@ TEST_F(KtSpriteDrawTest, BlittingKeepsUseFramePixels) {
     EXPECT_TRUE(s->get_useFramePixels());
 }
 
+// A subclass draws through the general path; a plain sprite through its own.
+class GeneralPathSprite : public KtSprite {};
+
+TEST_F(KtSpriteDrawTest, APlainSpriteCullsAndPlacesItsQuadAsTheGeneralPathDoes) {
+    useQuads();
+    struct Case {
+        const char* what;
+        double x, y, scaleX, scaleY, originX, originY, offsetX, offsetY, scrollX, scrollY, factorX, factorY;
+        bool pixelPosition;
+        std::optional<bool> pixelRender;
+        bool flipX;
+    };
+    const Case cases[] = {
+        {"at rest", 10, 20, 1, 1, 4, 4, 0, 0, 0, 0, 1, 1, false, std::nullopt, false},
+        {"fractional, pixel-perfect position", 10.6, 20.4, 1, 1, 4, 4, 0, 0, 0, 0, 1, 1, true, std::nullopt, false},
+        {"scaled and mirrored", 30, 40, -2, 0.5, 3, 1, 2, -1, 0, 0, 1, 1, false, std::nullopt, true},
+        {"scrolled with factors", 50, 60, 1.5, 1.5, 4, 4, 1, 1, 12.7, -8.2, 0.5, 2, false, std::nullopt, false},
+        {"pixel-perfect render", 50.5, 60.5, 1, 1, 4, 4, 0.25, 0.75, 3.3, 1.1, 1, 1, false, true, false},
+        {"just off the left edge", -8, 20, 1, 1, 4, 4, 0, 0, 0, 0, 1, 1, false, std::nullopt, false},
+        {"just on at the left edge", -7.5, 20, 1, 1, 4, 4, 0, 0, 0, 0, 1, 1, false, std::nullopt, false},
+        {"a fraction of scroll is not culled", -7.6, 20, 1, 1, 4, 4, 0, 0, 0.5, 0, 1, 1, false, std::nullopt, false},
+        {"scrolled off", 10, 20, 1, 1, 4, 4, 0, 0, 200, 0, 1, 1, false, std::nullopt, false},
+        {"below the view", 10, 100, 1, 1, 4, 4, 0, 0, 0, 0, 1, 1, false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<RecordingCamera::Call> drawn[2];
+        for (int general = 0; general < 2; ++general) {
+            std::shared_ptr<KtSprite> s = general ? make<GeneralPathSprite>() : make<KtSprite>();
+            s->makeGraphic(8, 8, 0xFFFFFFFF);
+            s->set_x(c.x);
+            s->set_y(c.y);
+            s->scale->set(c.scaleX, c.scaleY);
+            s->origin->set(c.originX, c.originY);
+            s->offset->set(c.offsetX, c.offsetY);
+            s->scrollFactor->set(c.factorX, c.factorY);
+            s->pixelPerfectPosition = c.pixelPosition;
+            s->pixelPerfectRender = c.pixelRender;
+            s->set_flipX(c.flipX);
+            recorder->scroll->set(c.scrollX, c.scrollY);
+            recorder->calls.clear();
+            s->draw();
+            drawn[general] = recorder->calls;
+            s->destroy();
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size()) << c.what;
+        if (drawn[0].empty()) continue;
+        const KtMatrix& plain = drawn[0][0].matrix;
+        const KtMatrix& general = drawn[1][0].matrix;
+        EXPECT_EQ(plain.a, general.a) << c.what;
+        EXPECT_EQ(plain.b, general.b) << c.what;
+        EXPECT_EQ(plain.c, general.c) << c.what;
+        EXPECT_EQ(plain.d, general.d) << c.what;
+        EXPECT_EQ(plain.tx, general.tx) << c.what;
+        EXPECT_EQ(plain.ty, general.ty) << c.what;
+        EXPECT_EQ(drawn[0][0].transformAddress != nullptr, drawn[1][0].transformAddress != nullptr) << c.what;
+    }
+    recorder->scroll->set(0, 0);
+}
+
 // ---- stamping ----
 
 TEST_F(KtSpriteDrawTest, StampCopiesIntoTheFrameRegionOfTheSheet) {

@@ -24,7 +24,14 @@ public:
     Matrix clone() const { return Matrix(a, b, c, d, tx, ty); }
 
     void translate(double dx, double dy) { tx += dx; ty += dy; }
-    void scale(double sx, double sy);
+    void scale(double sx, double sy) {
+        a *= sx;
+        b *= sy;
+        c *= sx;
+        d *= sy;
+        tx *= sx;
+        ty *= sy;
+    }
     void rotate(double radians);
     // Applies m after this transform.
     void concat(const Matrix& m);
