@@ -135,8 +135,6 @@ private:
     int32_t allowCollisions_ = ANY;
     double width_ = 0;
     double height_ = 0;
-    // This object's record while a collision test runs.
-    KtLinkedList* _collisionNodes = nullptr;
 
 public:
     // Each points at the object's own point (kept inside the object, never
@@ -170,6 +168,8 @@ public:
 
 private:
     bool moves_ = true;
+    // This object's record while a collision test runs (each move reads it).
+    KtLinkedList* _collisionNodes = nullptr;
     double x_ = 0;
     double y_ = 0;
     double angle_ = 0;

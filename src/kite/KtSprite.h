@@ -133,6 +133,13 @@ public:
 public:
     // Owned; sets frame as its animations play.
     std::shared_ptr<KtAnimationController> animation;
+
+private:
+    // The controller that last found nothing to play (its update is then
+    // skipped until it plays again); null while it may have work.
+    const KtAnimationController* _idleAnimation = nullptr;
+
+public:
     bool antialiasing = false;
     // framePixels must be rebuilt before its next use.
     bool dirty = true;
@@ -172,9 +179,6 @@ private:
     bool plainSprite_ = false;
     double alpha_ = 1;
     std::optional<platform::BlendMode> blend_;
-    // The controller that last found nothing to play (its update is then
-    // skipped until it plays again); null while it may have work.
-    const KtAnimationController* _idleAnimation = nullptr;
     // The storage behind origin, offset, scale and colorTransform.
     KtPoint originPoint_;
     KtPoint offsetPoint_;
