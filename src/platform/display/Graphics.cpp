@@ -337,6 +337,27 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<std
     add(gfx::DrawQuads{std::move(batch)});
 }
 
+std::shared_ptr<const QuadBatch> Graphics::drawQuadsMoving(std::vector<double>& rects,
+                                                          std::vector<double>& transforms) {
+    auto batch = reuse(quadPool_);
+    batch->rects.clear();
+    batch->transforms.clear();
+    const size_t slots = rects.size() / 4;
+    // The stride rule of drawQuads: two numbers per quad are translations.
+    const int stride = transforms.size() == 2 * slots && slots > 0 ? 2 : 6;
+    std::swap(batch->rects, rects);
+    std::swap(batch->transforms, transforms);
+    batch->rects.resize(slots * 4);
+    batch->transformStride = stride;
+    batch->count = std::min(slots, batch->transforms.size() / stride);
+    add(gfx::DrawQuads{batch});
+    return batch;
+}
+
+void Graphics::drawQuads(const std::shared_ptr<const QuadBatch>& batch) {
+    if (batch) add(gfx::DrawQuads{batch});
+}
+
 void Graphics::drawTriangles(const std::vector<double>& vertices, const std::vector<std::int32_t>* indices,
                              const std::vector<double>* uvtData, TriangleCulling culling) {
     auto batch = std::make_shared<TriangleBatch>();

@@ -59,6 +59,13 @@ public:
     // null) pick a rect per quad; transforms (may be null) place them.
     void drawQuads(const std::vector<double>& rects, const std::vector<std::int32_t>* indices = nullptr,
                    const std::vector<double>* transforms = nullptr);
+    // drawQuads(rects, nullptr, &transforms) without copying the lists: their
+    // contents move into the batch drawn, and they are left empty, holding
+    // the storage of an earlier batch (a caller that refills them every
+    // frame allocates nothing). Returns the batch, for drawing it again.
+    std::shared_ptr<const QuadBatch> drawQuadsMoving(std::vector<double>& rects, std::vector<double>& transforms);
+    // A batch made by drawQuadsMoving drawn again; null draws nothing.
+    void drawQuads(const std::shared_ptr<const QuadBatch>& batch);
     // Triangles of 2-number vertices; indices may be null (vertices in
     // threes); uvtData holds 2 or 3 numbers per vertex. Lists that do not fit
     // draw the whole triangles they can; indices naming no vertex drop their

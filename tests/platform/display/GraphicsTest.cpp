@@ -107,6 +107,47 @@ TEST(GraphicsTest, ShortTransformListsDrawWholeQuadsOnly) {
     EXPECT_EQ(h.segments()[0].quads->count, 3u);
 }
 
+TEST(GraphicsTest, MovedQuadListsDrawAsCopiedOnesAndComeBackEmptyWithEarlierStorage) {
+    GraphicsShader shader;
+    shader.bitmap()->input = BitmapData::create(2, 2);
+    Graphics g;
+    g.beginShaderFill(shader);
+    // The rules of drawQuads: whole quads only, as many as the placements.
+    std::vector<double> rects = {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 7};
+    std::vector<double> transforms = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 5, 5, 1, 0};
+    auto batch = g.drawQuadsMoving(rects, transforms);
+    ASSERT_TRUE(batch);
+    EXPECT_TRUE(rects.empty());
+    EXPECT_TRUE(transforms.empty());
+    EXPECT_EQ(batch->count, 2u);
+    EXPECT_EQ(batch->transformStride, 6);
+    EXPECT_EQ(batch->rects.size(), 12u);
+    EXPECT_EQ(batch->transforms[10], 5);
+    // Drawn again, the same batch is shared, not copied.
+    g.drawQuads(batch);
+    ASSERT_EQ(g.segments().size(), 2u);
+    EXPECT_EQ(g.segments()[0].quads, batch);
+    EXPECT_EQ(g.segments()[1].quads, batch);
+
+    // Two numbers per quad are translations.
+    std::vector<double> three = {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1};
+    std::vector<double> moves = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(g.drawQuadsMoving(three, moves)->transformStride, 2);
+
+    // Once nothing holds the first batch, its storage is what the next
+    // caller's lists get back: a list refilled every frame grows once.
+    batch = nullptr;
+    g.clear();
+    g.beginShaderFill(shader);
+    std::vector<double> next = {0, 0, 1, 1};
+    std::vector<double> nextMoves = {1, 0, 0, 1, 0, 0};
+    g.drawQuadsMoving(next, nextMoves);
+    EXPECT_TRUE(next.empty());
+    EXPECT_GE(next.capacity() + nextMoves.capacity(), 12u);
+    g.drawQuads(nullptr);
+    EXPECT_EQ(g.segments().size(), 1u);
+}
+
 TEST(GraphicsTest, OverrideBlendModeAppliesToWhatFollows) {
     Graphics g;
     g.beginFill(0);

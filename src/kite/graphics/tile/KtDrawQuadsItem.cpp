@@ -7,6 +7,7 @@
 #include "kite/graphics/tile/KtGraphicsShader.h"
 #include "kite/math/KtMatrix.h"
 #include "kite/math/KtRect.h"
+#include "platform/display/GraphicsCommands.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/ColorTransform.h"
 
@@ -52,8 +53,13 @@ void KtDrawQuadsItem::addQuad(const KtFrame& frame, const KtMatrix& matrix, cons
     }
 }
 
+int KtDrawQuadsItem::numQuads() const {
+    return static_cast<int>(rects.size() / 4 + (rendered_ ? rendered_->count : 0));
+}
+
 void KtDrawQuadsItem::reset() {
     KtDrawBaseItem::reset();
+    rendered_.reset();
     rects.clear();
     transforms.clear();
     alphas.clear();
@@ -62,14 +68,24 @@ void KtDrawQuadsItem::reset() {
 }
 
 void KtDrawQuadsItem::render(KtCamera& camera) {
-    if (rects.empty() || !camera.canvas) return;
+    if ((rects.empty() && !rendered_) || !camera.canvas) return;
     KtGraphicsShader* painter =
         prepareShader(camera, shader, alphas, colorMultipliers.get(), colorOffsets.get(), false);
     if (!painter) return;
     platform::Graphics& canvasGraphics = camera.canvas->graphics();
     canvasGraphics.overrideBlendMode(blend);
     canvasGraphics.beginShaderFill(*painter);
-    canvasGraphics.drawQuads(rects, nullptr, &transforms);
+    if (rendered_ && !rects.empty()) {
+        // Quads taken after an earlier render join the ones it moved out, so
+        // that the batch stays in step with the per-vertex values.
+        const std::size_t quads = rendered_->count;
+        rects.insert(rects.begin(), rendered_->rects.begin(), rendered_->rects.begin() + 4 * quads);
+        transforms.insert(transforms.begin(), rendered_->transforms.begin(), rendered_->transforms.begin() + 6 * quads);
+        rendered_.reset();
+    }
+    // Moved, not copied: the frame's quads are handed over once.
+    if (!rects.empty()) rendered_ = canvasGraphics.drawQuadsMoving(rects, transforms);
+    else canvasGraphics.drawQuads(rendered_);
     KtDrawBaseItem::render(camera);
 }
 

@@ -7,6 +7,7 @@
 
 namespace platform {
 struct ColorTransform;
+struct QuadBatch;
 }
 
 namespace kite {
@@ -23,6 +24,8 @@ public:
     // Null: the graphic's own shader.
     std::shared_ptr<KtGraphicsShader> shader;
     // x, y, width, height of each quad's region in the graphic's bitmap.
+    // A render moves the regions and placements taken so far into the
+    // canvas's graphics, which leaves these lists empty until the next quad.
     std::vector<double> rects;
     // a, b, c, d, tx, ty of each quad's placement.
     std::vector<double> transforms;
@@ -40,10 +43,16 @@ public:
     // One quad: the frame's region placed by matrix, coloured by transform
     // (null means none).
     void addQuad(const KtFrame& frame, const KtMatrix& matrix, const platform::ColorTransform* transform);
-    int numQuads() const { return static_cast<int>(rects.size() / 4); }
+    // Quads taken since the last reset, rendered or not.
+    int numQuads() const;
 
     void reset() override;
     void render(KtCamera& camera) override;
+
+private:
+    // What the last render moved out of rects and transforms, drawn again
+    // by a later render before the next reset.
+    std::shared_ptr<const platform::QuadBatch> rendered_;
 };
 
 } // namespace kite

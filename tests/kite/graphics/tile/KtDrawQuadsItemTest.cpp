@@ -229,6 +229,55 @@ TEST_F(DrawItemTest, RenderCountsNonEmptyItemsAndSetsTheShaderBeforeEachBatch) {
     EXPECT_EQ(graphicA->shader->bitmap()->input, nullptr);
 }
 
+TEST_F(DrawItemTest, ARenderHandsTheQuadsOverOnceAndARenderAgainDrawsThemAgain) {
+    auto camera = make<KtCamera>(0, 0, 64, 64);
+    auto a = solidFrame(4, 4, 0xFFFF0000, "a");
+    camera->drawPixels(a, nullptr, KtMatrix(1, 0, 0, 1, 1, 2));
+    camera->drawPixels(a, nullptr, KtMatrix(1, 0, 0, 1, 3, 4));
+    auto* item = static_cast<KtDrawQuadsItem*>(stackOf(*camera)[0]);
+    camera->render();
+    // Moved into the canvas's graphics, not copied: the item's lists are empty.
+    EXPECT_TRUE(item->rects.empty());
+    EXPECT_TRUE(item->transforms.empty());
+    EXPECT_EQ(item->numQuads(), 2);
+    const auto& g = camera->canvas->graphics();
+    auto quadBatches = [&] {
+        std::vector<std::shared_ptr<const platform::QuadBatch>> out;
+        for (const auto& segment : g.segments())
+            if (segment.quads) out.push_back(segment.quads);
+        return out;
+    };
+    auto first = quadBatches();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]->count, 2u);
+    EXPECT_EQ(first[0]->transforms[10], 3);
+
+    // A render before the next frame draws the same quads again.
+    camera->canvas->graphics().clear();
+    camera->render();
+    auto again = quadBatches();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0], first[0]);
+
+    // A quad taken after a render joins the earlier ones in one batch, in
+    // step with its per-vertex alphas.
+    platform::ColorTransform half(1, 1, 1, 0.5);
+    camera->drawPixels(a, nullptr, KtMatrix(1, 0, 0, 1, 5, 6), &half);
+    EXPECT_EQ(item->numQuads(), 3);
+    camera->canvas->graphics().clear();
+    camera->render();
+    auto joined = quadBatches();
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0]->count, 3u);
+    EXPECT_EQ(joined[0]->transforms[4], 1);
+    EXPECT_EQ(joined[0]->transforms[16], 5);
+    EXPECT_EQ(item->alphas.size(), 12u);
+    EXPECT_EQ(item->alphas[8], 0.5);
+
+    camera->clearDrawStack();
+    EXPECT_EQ(item->numQuads(), 0);
+}
+
 TEST_F(DrawItemTest, DrawsWithNothingDrawableNeverReachThePlatform) {
     auto camera = make<KtCamera>(0, 0, 64, 64);
     KtMatrix m;
