@@ -3,7 +3,8 @@
 // the camera's draw stack and rendered by the camera into its canvas's
 // Graphics commands. Prints ns per sprite for the whole frame, on average
 // and for the fastest frame (steadier on a busy machine); goal: at most 60
-// for the fastest frame.
+// for the fastest frame. The fastest update, draw and render of any frame
+// are printed as well, per sprite.
 //
 // Beside it, the same work as a plain loop over one contiguous array (move,
 // keep the last position, cull against the view, build the placement matrix
@@ -60,17 +61,30 @@ struct Scene {
         KtCamera::_defaultCameras = nullptr;
     }
 
+    // The fastest of each phase so far, in ns.
+    double bestUpdate = std::numeric_limits<double>::infinity();
+    double bestDraw = bestUpdate, bestRender = bestUpdate;
+
     [[gnu::noinline]] void frame() {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
         world.step();
         for (size_t i = 0; i < sprites.size(); ++i) {
             sprites[i]->set_x(world.bunnies[i].x);
             sprites[i]->set_y(world.bunnies[i].y);
             sprites[i]->update(1.0 / 60);
         }
+        const auto updated = Clock::now();
         KtG::cameras->lock();
         for (auto& s : sprites) s->draw();
+        const auto drawn = Clock::now();
         KtG::cameras->render();
         KtG::cameras->unlock();
+        const auto rendered = Clock::now();
+        auto ns = [](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); };
+        bestUpdate = std::min(bestUpdate, ns(updated - start));
+        bestDraw = std::min(bestDraw, ns(drawn - updated));
+        bestRender = std::min(bestRender, ns(rendered - drawn));
     }
 };
 
@@ -153,6 +167,9 @@ void BM_Bunnymark(benchmark::State& state) {
     state.counters["best_ns/sprite"] = best / count;
     state.counters["loop_best_ns/sprite"] = loopBest / count;
     state.counters["x_loop"] = best / loopBest;
+    state.counters["update_ns/sprite"] = scene.bestUpdate / count;
+    state.counters["draw_ns/sprite"] = scene.bestDraw / count;
+    state.counters["render_ns/sprite"] = scene.bestRender / count;
     state.counters["ns/sprite"] = benchmark::Counter(static_cast<double>(count),
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
