@@ -47,13 +47,6 @@ int32_t sourceHeight(const KtFrame& frame) { return frame.sourceSize ? toInt32(f
 
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
-void floorRect(KtRect& r) {
-    r.x = std::floor(r.x);
-    r.y = std::floor(r.y);
-    r.width = std::floor(r.width);
-    r.height = std::floor(r.height);
-}
-
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // A hint to the cache; no effect on what the code computes.
@@ -327,26 +320,48 @@ void KtSprite::setGraphicSize(double width, double height) {
 
 // ---- screen bounds and visibility ----
 
+namespace {
+
+// The top left corner of a sprite's unturned screen box under camera (null:
+// unscrolled).
+[[gnu::always_inline]] inline void screenBoxCorner(KtSprite& s, KtCamera* camera, double& x, double& y) {
+    x = s.get_x();
+    y = s.get_y();
+    if (s.pixelPerfectPosition) {
+        x = std::floor(x);
+        y = std::floor(y);
+    }
+    const double originX = s.origin->get_x(), originY = s.origin->get_y();
+    const double scrollX = camera && camera->scroll ? camera->scroll->get_x() : 0;
+    const double scrollY = camera && camera->scroll ? camera->scroll->get_y() : 0;
+    // An unscrolled view needs no conversion: it truncates to 0 anyway.
+    const double scrolledX = scrollX * s.scrollFactor->get_x(), scrolledY = scrollY * s.scrollFactor->get_y();
+    x += -(scrolledX == 0 ? 0 : toInt32(scrolledX)) - s.offset->get_x() + originX - originX * s.scale->get_x();
+    y += -(scrolledY == 0 ? 0 : toInt32(scrolledY)) - s.offset->get_y() + originY - originY * s.scale->get_y();
+    if (s.isPixelPerfectRender(camera)) {
+        x = std::floor(x);
+        y = std::floor(y);
+    }
+}
+
+// Whether a screen box meets the camera's view.
+[[gnu::always_inline]] inline bool meetsView(const KtCamera& camera, double x, double y, double width, double height) {
+    return x + width > camera.viewMarginX && x < camera.width - camera.viewMarginX &&
+           y + height > camera.viewMarginY && y < camera.height - camera.viewMarginY;
+}
+
+} // namespace
+
 KtRect* KtSprite::getScreenBounds(KtRect* rect, KtCamera* camera) {
     if (!rect) rect = KtRect::get(0, 0, 0, 0);
     if (!camera) camera = KtG::camera.get();
     if (destroyed()) return rect;
-    rect->x = get_x();
-    rect->y = get_y();
-    if (pixelPerfectPosition) floorRect(*rect);
-    const double scaledOriginX = origin->get_x() * scale->get_x(), scaledOriginY = origin->get_y() * scale->get_y();
-    double scrollX = camera && camera->scroll ? camera->scroll->get_x() : 0;
-    double scrollY = camera && camera->scroll ? camera->scroll->get_y() : 0;
-    // An unscrolled view needs no conversion: it truncates to 0 anyway.
-    const double scrolledX = scrollX * scrollFactor->get_x(), scrolledY = scrollY * scrollFactor->get_y();
-    rect->x += -(scrolledX == 0 ? 0 : toInt32(scrolledX)) - offset->get_x() + origin->get_x() - scaledOriginX;
-    rect->y += -(scrolledY == 0 ? 0 : toInt32(scrolledY)) - offset->get_y() + origin->get_y() - scaledOriginY;
-    if (isPixelPerfectRender(camera)) floorRect(*rect);
+    screenBoxCorner(*this, camera, rect->x, rect->y);
     rect->width = std::abs(scale->get_x()) * frameWidth;
     rect->height = std::abs(scale->get_y()) * frameHeight;
     // Unturned, the box is already the answer.
     if (get_angle() == 0) return rect;
-    KtPoint scaledOrigin(scaledOriginX, scaledOriginY);
+    KtPoint scaledOrigin(origin->get_x() * scale->get_x(), origin->get_y() * scale->get_y());
     return rect->getRotatedBounds(get_angle(), &scaledOrigin, rect);
 }
 
@@ -356,10 +371,7 @@ bool KtSprite::isOnScreen(KtCamera* camera) {
     // A local rectangle: the test needs no pooled scratch of its own.
     KtRect local;
     KtRect* bounds = plainSprite_ ? KtSprite::getScreenBounds(&local, camera) : getScreenBounds(&local, camera);
-    bool onScreen = bounds->x + bounds->width > camera->viewMarginX &&
-                    bounds->x < camera->width - camera->viewMarginX &&
-                    bounds->y + bounds->height > camera->viewMarginY &&
-                    bounds->y < camera->height - camera->viewMarginY;
+    bool onScreen = meetsView(*camera, bounds->x, bounds->y, bounds->width, bounds->height);
     bounds->putWeak();
     return onScreen;
 }
@@ -472,46 +484,11 @@ namespace {
 } // namespace
 
 void KtSprite::drawPlainQuad(KtCamera& camera) {
-    const double x = get_x(), y = get_y();
-    const double originX = origin->get_x(), originY = origin->get_y();
-    const double scaleX = scale->get_x(), scaleY = scale->get_y();
-    const double offsetX = offset->get_x(), offsetY = offset->get_y();
-    const bool pixelPerfect = isPixelPerfectRender(&camera);
-    double positionX = x, positionY = y;
-    if (pixelPerfectPosition) {
-        positionX = std::floor(positionX);
-        positionY = std::floor(positionY);
-    }
-    const double scrolledX = camera.scroll ? camera.scroll->get_x() * scrollFactor->get_x() : 0;
-    const double scrolledY = camera.scroll ? camera.scroll->get_y() * scrollFactor->get_y() : 0;
-
-    // The screen bounds of getScreenBounds, unturned.
-    double left = positionX + (-(scrolledX == 0 ? 0 : toInt32(scrolledX)) - offsetX + originX - originX * scaleX);
-    double top = positionY + (-(scrolledY == 0 ? 0 : toInt32(scrolledY)) - offsetY + originY - originY * scaleY);
-    if (pixelPerfect) {
-        left = std::floor(left);
-        top = std::floor(top);
-    }
-    const double width = std::abs(scaleX) * frameWidth, height = std::abs(scaleY) * frameHeight;
-    if (!(left + width > camera.viewMarginX && left < camera.width - camera.viewMarginX &&
-          top + height > camera.viewMarginY && top < camera.height - camera.viewMarginY))
+    double left = 0, top = 0;
+    screenBoxCorner(*this, &camera, left, top);
+    if (!meetsView(camera, left, top, std::abs(scale->get_x()) * frameWidth, std::abs(scale->get_y()) * frameHeight))
         return;
-
-    // The placement of drawComplex, unturned.
-    const bool painted = _frameGraphic != nullptr;
-    KtMatrix matrix;
-    _frame->prepareMatrix(matrix, 0, painted ? _frame->flipX : checkFlipX(), painted ? _frame->flipY : checkFlipY());
-    matrix.translate(-originX, -originY);
-    matrix.scale(scaleX, scaleY);
-    const double screenX = camera.scroll ? positionX - scrolledX : positionX;
-    const double screenY = camera.scroll ? positionY - scrolledY : positionY;
-    matrix.translate(screenX - offsetX + originX, screenY - offsetY + originY);
-    if (pixelPerfect) {
-        matrix.tx = std::floor(matrix.tx);
-        matrix.ty = std::floor(matrix.ty);
-    }
-    camera.drawPixels(_frame, framePixels, matrix, painted ? nullptr : colorTransform.get(), blend_, antialiasing,
-                      shader);
+    KtSprite::drawComplex(&camera);
 }
 
 void KtSprite::rotateMatrix(KtMatrix& m, double c, double s) const {

@@ -219,8 +219,8 @@ private:
 
     bool destroyed() const { return origin == nullptr; }
     // A plain, unturned sprite drawn with quads under one camera: the
-    // visibility test and the quad's placement from one read of the sprite,
-    // with the arithmetic of getScreenBounds and drawComplex in their order.
+    // visibility test of isOnScreen without a rectangle in between, then
+    // drawComplex.
     void drawPlainQuad(KtCamera& camera);
     void rotateMatrix(KtMatrix& m, double cosAngle, double sinAngle) const;
 };

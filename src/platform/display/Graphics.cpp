@@ -302,6 +302,14 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
     add(gfx::DrawRoundRect{x, y, w, h, ew, eh});
 }
 
+namespace {
+
+// Numbers per quad in a transform list: exactly two per quad are
+// translations; otherwise matrices, as many whole ones as there are.
+int transformStride(size_t numbers, size_t quads) { return numbers == 2 * quads && quads > 0 ? 2 : 6; }
+
+} // namespace
+
 void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<std::int32_t>* indices,
                          const std::vector<double>* transforms) {
     auto batch = reuse(quadPool_);
@@ -310,9 +318,7 @@ void Graphics::drawQuads(const std::vector<double>& rects, const std::vector<std
     size_t rectCount = rects.size() / 4;
     bool indexed = indices && !indices->empty();
     size_t slots = indexed ? indices->size() : rectCount;
-    // Exactly two numbers per quad are translations; otherwise matrices,
-    // as many whole ones as there are.
-    int stride = !transforms ? 0 : (transforms->size() == 2 * slots && slots > 0 ? 2 : 6);
+    int stride = !transforms ? 0 : transformStride(transforms->size(), slots);
     if (indexed) {
         // Resolve indices now; one that names no rect drops its quad, the
         // others keep their own transforms.
@@ -343,8 +349,7 @@ std::shared_ptr<const QuadBatch> Graphics::drawQuadsMoving(std::vector<double>& 
     batch->rects.clear();
     batch->transforms.clear();
     const size_t slots = rects.size() / 4;
-    // The stride rule of drawQuads: two numbers per quad are translations.
-    const int stride = transforms.size() == 2 * slots && slots > 0 ? 2 : 6;
+    const int stride = transformStride(transforms.size(), slots);
     std::swap(batch->rects, rects);
     std::swap(batch->transforms, transforms);
     batch->rects.resize(slots * 4);

@@ -171,8 +171,7 @@ KtGraphicsShader::KtGraphicsShader(std::string vertexSource, std::string fragmen
     : platform::GraphicsShader(vertexSource.empty() ? kiteVertexSource() : std::move(vertexSource),
                                fragmentSource.empty() ? kiteFragmentSource() : std::move(fragmentSource)) {
     // Only the engine's own program has a known plain form.
-    if (glVertexSource() == kiteVertexSource() && glFragmentSource() == kiteFragmentSource())
-    {
+    if (glVertexSource() == kiteVertexSource() && glFragmentSource() == kiteFragmentSource()) {
         setPlainSources(kitePlainVertexSource(), kitePlainFragmentSource());
         setOpaqueSources(kiteOpaqueVertexSource(), kiteOpaqueFragmentSource());
     }
