@@ -272,33 +272,34 @@ int run(const Options& o) {
         }
     };
     push(0);
-    // The frame split: the window's times and vertex building of the frame
-    // before this one; the engine's share is what the rest leaves.
+    // Added after the game's own listener, so it runs after the frame's step.
+    window.stage()->addEventListener(platform::Event::ENTER_FRAME, [&](platform::Event&) { push(++frame); });
+
+    // The frame split: the window's times and vertex building of each step
+    // (a step shows the frame of the step before); the engine's share is
+    // what the rest leaves.
     auto* gl = dynamic_cast<platform::OpenGLRenderer*>(&window.renderer());
     double renderMs = 0, vertexMs = 0, presentMs = 0;
-    // Added after the game's own listener, so it runs after the frame's step.
-    window.stage()->addEventListener(platform::Event::ENTER_FRAME, [&](platform::Event&) {
-        if (frame > 0) {
-            renderMs += window.lastRenderSeconds() * 1000;
-            presentMs += window.lastPresentSeconds() * 1000;
-            if (gl) vertexMs += gl->stats().vertexSeconds * 1000;
-        }
-        push(++frame);
-    });
-
+    window.presentFrame();
     const auto start = bunnies::Clock::now();
-    const int ran = app.runFrames(o.run.frames);
-    const double totalMs = bunnies::ms(bunnies::Clock::now() - start);
-    if (ran > 0) {
+    int ran = 0;
+    while (ran < o.run.frames && app.step()) {
         renderMs += window.lastRenderSeconds() * 1000;
-        presentMs += window.lastPresentSeconds() * 1000;
         if (gl) vertexMs += gl->stats().vertexSeconds * 1000;
+        if (ran > 0) presentMs += window.lastPresentSeconds() * 1000;
+        ++ran;
     }
+    if (window.framePending()) {
+        window.presentFrame();
+        presentMs += window.lastPresentSeconds() * 1000;
+    }
+    const double totalMs = bunnies::ms(bunnies::Clock::now() - start);
     bunnies::Options shown = o.run;
     shown.frames = ran > 0 ? ran : 1;
     // The frame split: the engine (events, update, its draw into the
     // display list), the renderer's vertex building, and the rest of
-    // rendering and presenting (the GL driver's time), per frame.
+    // rendering and presenting (the GL driver's time that the engine's
+    // work did not hide), per frame.
     char split[160];
     std::snprintf(split, sizeof split, " engine_ms=%.3f vertex_ms=%.3f gl_ms=%.3f",
                   (totalMs - renderMs - presentMs) / shown.frames, vertexMs / shown.frames,

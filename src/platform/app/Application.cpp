@@ -63,6 +63,9 @@ bool Application::step() {
     if (window_) {
         window_->dispatchEnterFrame();
         if (exited_) return false;
+        // The frame before is shown only now: a software GL has drawn it
+        // while "enterFrame" prepared this one.
+        window_->presentFrame();
         window_->render();
     }
     return !exited_;
@@ -71,6 +74,7 @@ bool Application::step() {
 int Application::runFrames(int n) {
     int ran = 0;
     while (ran < n && step()) ++ran;
+    if (window_) window_->presentFrame();
     return ran;
 }
 
@@ -80,7 +84,12 @@ void Application::waitForNextFrame(std::int64_t frameStartNanos) {
     double fps = window_ ? window_->stage()->frameRate() : 60.0;
     if (!(fps > 0)) fps = 60.0;
     const auto frameNanos = static_cast<std::int64_t>(1e9 / fps);
-    const std::int64_t wait = frameStartNanos + frameNanos - clock->nowNanos();
+    const std::int64_t deadline = frameStartNanos + frameNanos;
+    if (deadline <= clock->nowNanos()) return;
+    // With time to spare the frame is shown before the wait; a late one is
+    // shown after the next "enterFrame", which its drawing then overlaps.
+    if (window_) window_->presentFrame();
+    const std::int64_t wait = deadline - clock->nowNanos();
     if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
 }
 

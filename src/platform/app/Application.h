@@ -46,9 +46,10 @@ public:
 
     // One turn of the loop without waiting for the frame time (tests and
     // headless runs): pending main-thread work, SDL events, "enterFrame",
-    // rendering. Returns false once the application has exited.
+    // showing the frame of the step before (see Window::render), rendering.
+    // Returns false once the application has exited.
     bool step();
-    // Up to n steps; returns how many ran.
+    // Up to n steps, then shows the last frame; returns how many ran.
     int runFrames(int n);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/app/Window.h"
 
 #include "platform/app/Lib.h"
+#include "platform/display/GLHeaders.h"
 #include "platform/display/OpenGLRenderer.h"
 #include "platform/display/SoftwareRenderer.h"
 #include "platform/errors/Error.h"
@@ -235,15 +236,28 @@ void Window::dispatchEnterFrame() {
 
 void Window::render() {
     using Clock = std::chrono::steady_clock;
+    presentFrame();
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
     const auto start = Clock::now();
     renderer_->render(*stage_);
-    const auto rendered = Clock::now();
+    // Starts the driver on the frame; the wait for it comes at the present.
+    if (gl_) glFlush();
+    lastRenderSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
     if (keepFrames_) lastFrame_ = renderer_->readPixels();
-    const auto presenting = Clock::now();
+    framePending_ = true;
+    // The CPU renderer's frame is finished already: nothing to overlap.
+    if (!gl_) presentFrame();
+}
+
+void Window::presentFrame() {
+    if (!framePending_) return;
+    using Clock = std::chrono::steady_clock;
+    if (gl_) SDL_GL_MakeCurrent(window_, gl_);
+    const auto start = Clock::now();
     present();
-    lastRenderSeconds_ = std::chrono::duration<double>(rendered - start).count();
-    lastPresentSeconds_ = std::chrono::duration<double>(Clock::now() - presenting).count();
+    framePending_ = false;
+    ++presentedFrames_;
+    lastPresentSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void Window::present() {

@@ -8,6 +8,7 @@
 
 #include <SDL_video.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,14 +48,23 @@ public:
     void handleEvent(const SDL_Event& event);
     // "enterFrame" to the stage and every object on it that listens.
     void dispatchEnterFrame();
-    // Draws the stage and shows the frame.
+    // Draws the stage. With OpenGL it hands the frame to the driver without
+    // waiting for it: a software GL goes on drawing it on its own threads
+    // while the program prepares the next frame, and presentFrame() shows it
+    // (a frame still unshown when the next is drawn is shown first). The CPU
+    // renderer's frame is shown at once.
     void render();
+    // Shows the frame render() drew, if it is not shown yet.
+    void presentFrame();
+    bool framePending() const { return framePending_; }
+    std::uint64_t presentedFrames() const { return presentedFrames_; }
 
     // Keeps a copy of each rendered frame (for screenshots); off by default.
     void setKeepFrames(bool keep) { keepFrames_ = keep; }
     BitmapDataPtr lastFrame() const { return lastFrame_; }
     // Seconds of the last frame in the renderer (traversal, vertex data and
-    // GL commands) and in presenting it (where a software GL finishes drawing).
+    // GL commands) and of the last present (where a software GL finishes
+    // drawing what the program's own work did not cover).
     double lastRenderSeconds() const { return lastRenderSeconds_; }
     double lastPresentSeconds() const { return lastPresentSeconds_; }
 
@@ -72,6 +82,8 @@ private:
     BitmapDataPtr lastFrame_;
     double lastRenderSeconds_ = 0;
     double lastPresentSeconds_ = 0;
+    bool framePending_ = false;
+    std::uint64_t presentedFrames_ = 0;
 
     void createSdlWindow(bool opengl);
     void createStage();

@@ -8,8 +8,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -196,6 +200,64 @@ TEST(WindowTest, LibCurrentIsTheRootOnTheStageWhileTheWindowLives) {
         EXPECT_EQ(w.stage()->getChildAt(0), Lib::current());
     }
     EXPECT_EQ(Lib::current(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+bool openGLWindows() {
+    const char* r = std::getenv("QUORLET_RENDERER");
+    return !(r && std::string(r) == "software");
+}
+
+struct FrameSeen {
+    std::uint64_t presented;
+    bool pending;
+    bool operator==(const FrameSeen&) const = default;
+};
+
+// The driver draws a frame while the next "enterFrame" runs; the frame is
+// shown after it, and runFrames shows its last one before returning.
+TEST(WindowTest, AStepShowsTheFrameOfTheStepBeforeAndRunFramesItsLast) {
+    if (!openGLWindows()) GTEST_SKIP();
+    Application app;
+    WindowAttributes a;
+    a.width = 64;
+    a.height = 48;
+    Window& w = app.createWindow(a);
+    std::vector<FrameSeen> seen;
+    w.stage()->addEventListener("enterFrame", [&](Event&) { seen.push_back({w.presentedFrames(), w.framePending()}); });
+    EXPECT_EQ(app.runFrames(3), 3);
+    EXPECT_EQ(seen, (std::vector<FrameSeen>{{0, false}, {0, true}, {1, true}}));
+    EXPECT_EQ(w.presentedFrames(), 3u);
+    EXPECT_FALSE(w.framePending());
+}
+
+// With time to spare before the next frame, the loop shows the frame before
+// it waits; a frame that ran late is shown after the next "enterFrame".
+TEST(WindowTest, ThePacedLoopShowsAFrameBeforeItsWaitAndALateOneAfterTheNextEnterFrame) {
+    if (!openGLWindows()) GTEST_SKIP();
+    Application app;
+    WindowAttributes a;
+    a.width = 64;
+    a.height = 48;
+    a.frameRate = 10;
+    Window& w = app.createWindow(a);
+    std::vector<FrameSeen> seen;
+    w.stage()->addEventListener("enterFrame", [&](Event&) {
+        seen.push_back({w.presentedFrames(), w.framePending()});
+        if (seen.size() == 3) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (seen.size() == 6) System::exit(0);
+    });
+    EXPECT_EQ(app.exec(), 0);
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_TRUE(seen[3].pending) << "the late third frame waits for the fourth enterFrame";
+    // A busy machine can make a quick frame late too, so only one of them
+    // has to be shown before its wait.
+    EXPECT_TRUE(!seen[1].pending || !seen[2].pending || !seen[4].pending || !seen[5].pending);
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].presented + (seen[i].pending ? 1 : 0), i) << "frame " << i;
 }
 
 } // namespace
