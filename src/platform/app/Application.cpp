@@ -63,9 +63,8 @@ bool Application::step() {
     if (window_) {
         window_->dispatchEnterFrame();
         if (exited_) return false;
-        // The frame before is shown only now: a software GL has drawn it
-        // while "enterFrame" prepared this one.
-        window_->presentFrame();
+        // Shows the frame before first: a software GL has drawn it while
+        // "enterFrame" prepared this one.
         window_->render();
     }
     return !exited_;

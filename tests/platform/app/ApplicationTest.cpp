@@ -12,12 +12,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
 using namespace platform;
 
 namespace {
+
+bool openGLWindows() {
+    const char* r = std::getenv("QUORLET_RENDERER");
+    return !(r && std::string(r) == "software");
+}
 
 TEST(ApplicationTest, CurrentIsTheFirstApplicationWhileItLives) {
     EXPECT_EQ(Application::current(), nullptr);
@@ -140,7 +146,7 @@ TEST(WindowTest, SoftwareContextMakesAWindowWithoutOpenGL) {
 }
 
 TEST(WindowTest, OpenGLContextIsTheDefault) {
-    if (const char* r = std::getenv("QUORLET_RENDERER"); r && std::string(r) == "software") GTEST_SKIP();
+    if (!openGLWindows()) GTEST_SKIP();
     Application app;
     WindowAttributes a;
     a.width = 64;
@@ -206,51 +212,55 @@ TEST(WindowTest, LibCurrentIsTheRootOnTheStageWhileTheWindowLives) {
 
 namespace {
 
-bool openGLWindows() {
-    const char* r = std::getenv("QUORLET_RENDERER");
-    return !(r && std::string(r) == "software");
-}
-
 struct FrameSeen {
     std::uint64_t presented;
     bool pending;
     bool operator==(const FrameSeen&) const = default;
 };
 
+// A small GL window whose every "enterFrame" records what has been shown,
+// then runs the test's own step.
+struct FrameWatch {
+    Application app;
+    Window* window = nullptr;
+    std::vector<FrameSeen> seen;
+
+    explicit FrameWatch(int frameRate, std::function<void()> each = {}) {
+        WindowAttributes a;
+        a.width = 64;
+        a.height = 48;
+        a.frameRate = frameRate;
+        window = &app.createWindow(a);
+        window->stage()->addEventListener("enterFrame", [this, each](Event&) {
+            seen.push_back({window->presentedFrames(), window->framePending()});
+            if (each) each();
+        });
+    }
+};
+
 // The driver draws a frame while the next "enterFrame" runs; the frame is
 // shown after it, and runFrames shows its last one before returning.
 TEST(WindowTest, AStepShowsTheFrameOfTheStepBeforeAndRunFramesItsLast) {
     if (!openGLWindows()) GTEST_SKIP();
-    Application app;
-    WindowAttributes a;
-    a.width = 64;
-    a.height = 48;
-    Window& w = app.createWindow(a);
-    std::vector<FrameSeen> seen;
-    w.stage()->addEventListener("enterFrame", [&](Event&) { seen.push_back({w.presentedFrames(), w.framePending()}); });
-    EXPECT_EQ(app.runFrames(3), 3);
-    EXPECT_EQ(seen, (std::vector<FrameSeen>{{0, false}, {0, true}, {1, true}}));
-    EXPECT_EQ(w.presentedFrames(), 3u);
-    EXPECT_FALSE(w.framePending());
+    FrameWatch watch(60);
+    EXPECT_EQ(watch.app.runFrames(3), 3);
+    EXPECT_EQ(watch.seen, (std::vector<FrameSeen>{{0, false}, {0, true}, {1, true}}));
+    EXPECT_EQ(watch.window->presentedFrames(), 3u);
+    EXPECT_FALSE(watch.window->framePending());
 }
 
 // With time to spare before the next frame, the loop shows the frame before
 // it waits; a frame that ran late is shown after the next "enterFrame".
 TEST(WindowTest, ThePacedLoopShowsAFrameBeforeItsWaitAndALateOneAfterTheNextEnterFrame) {
     if (!openGLWindows()) GTEST_SKIP();
-    Application app;
-    WindowAttributes a;
-    a.width = 64;
-    a.height = 48;
-    a.frameRate = 10;
-    Window& w = app.createWindow(a);
-    std::vector<FrameSeen> seen;
-    w.stage()->addEventListener("enterFrame", [&](Event&) {
-        seen.push_back({w.presentedFrames(), w.framePending()});
-        if (seen.size() == 3) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        if (seen.size() == 6) System::exit(0);
+    std::size_t frames = 0;
+    FrameWatch watch(10, [&] {
+        ++frames;
+        if (frames == 3) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (frames == 6) System::exit(0);
     });
-    EXPECT_EQ(app.exec(), 0);
+    const std::vector<FrameSeen>& seen = watch.seen;
+    EXPECT_EQ(watch.app.exec(), 0);
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_TRUE(seen[3].pending) << "the late third frame waits for the fourth enterFrame";
     // A busy machine can make a quick frame late too, so only one of them
