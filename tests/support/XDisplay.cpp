@@ -1,0 +1,122 @@
+#include "support/XDisplay.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+bool onPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void remember(const char* name, bool& had, std::string& old) {
+    const char* v = std::getenv(name);
+    had = v != nullptr;
+    if (had) old = v;
+}
+
+void restore(const char* name, bool had, const std::string& old) {
+    if (had) ::setenv(name, old.c_str(), 1);
+    else ::unsetenv(name);
+}
+
+} // namespace
+
+XDisplay::XDisplay(int width, int height) {
+    if (!onPath("Xvfb")) {
+        why_ = "Xvfb is not installed";
+        return;
+    }
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        why_ = std::string("pipe: ") + std::strerror(errno);
+        return;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // Xvfb picks a free display itself and writes its number to the pipe.
+        int out = ::dup(fds[1]);
+        int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(devnull, STDERR_FILENO);
+        }
+        const std::string fd = std::to_string(out);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                 "-noreset", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid_ < 0) {
+        ::close(fds[0]);
+        why_ = std::string("fork: ") + std::strerror(errno);
+        return;
+    }
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (number.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        char buf[32];
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        number.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    if (number.empty()) {
+        why_ = "Xvfb did not start";
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return;
+    }
+    name_ = ":" + number;
+}
+
+XDisplay::~XDisplay() {
+    if (used_) {
+        restore("DISPLAY", hadDisplay_, oldDisplay_);
+        restore("SDL_VIDEODRIVER", hadDriver_, oldDriver_);
+    }
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void XDisplay::use() {
+    if (!available()) return;
+    if (!used_) {
+        remember("DISPLAY", hadDisplay_, oldDisplay_);
+        remember("SDL_VIDEODRIVER", hadDriver_, oldDriver_);
+        used_ = true;
+    }
+    ::setenv("DISPLAY", name_.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+}
+
+} // namespace testing_support

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace testing_support {
+
+// A virtual X display of its own (Xvfb, no window manager), for tests of what
+// a real window system does that the offscreen driver cannot: full screen
+// granted or not, a window resized or destroyed by another client.
+//
+//   XDisplay x;
+//   if (!x.available()) GTEST_SKIP() << x.whyUnavailable();
+//   x.use();   // SDL in this process now opens its windows there
+class XDisplay {
+public:
+    explicit XDisplay(int width = 1920, int height = 1080);
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool available() const { return !name_.empty(); }
+    const std::string& whyUnavailable() const { return why_; }
+    // ":N", empty when unavailable.
+    const std::string& name() const { return name_; }
+    // Points DISPLAY at this display and SDL_VIDEODRIVER at x11 for this
+    // process (before SDL's video starts); both are put back on destruction.
+    void use();
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    std::string why_;
+    bool used_ = false;
+    bool hadDisplay_ = false, hadDriver_ = false;
+    std::string oldDisplay_, oldDriver_;
+};
+
+} // namespace testing_support
