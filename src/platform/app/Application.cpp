@@ -46,6 +46,11 @@ void Application::exit(int code) {
 
 bool Application::step() {
     if (exited_) return false;
+    struct InLoop {
+        int& depth;
+        explicit InLoop(int& d) : depth(d) { ++depth; }
+        ~InLoop() { --depth; }
+    } inLoop(loopDepth_);
     MainThread::runPending();
     SDL_Event e;
     while (!exited_ && SDL_PollEvent(&e)) {

@@ -42,6 +42,8 @@ public:
     // Runs the exit listeners (the first call only) and ends the loop.
     void exit(int code);
     bool exited() const { return exited_; }
+    // True while a turn of the loop runs (step, and exec through it).
+    bool inLoop() const { return loopDepth_ > 0; }
     int exitCode() const { return exitCode_; }
 
     // One turn of the loop without waiting for the frame time (tests and
@@ -59,6 +61,7 @@ private:
     bool exited_ = false;
     int exitCode_ = 0;
     bool sdlStarted_ = false;
+    int loopDepth_ = 0;
     void waitForNextFrame(std::int64_t frameStartNanos);
 };
 

@@ -1,11 +1,16 @@
 #include "platform/app/System.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/WindowAttributes.h"
 #include "platform/errors/Error.h"
 
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,6 +32,22 @@ std::string takeSdlString(char* s) {
     std::string out(s);
     SDL_free(s);
     return out;
+}
+
+std::map<std::string, System::EntryPoint>& entryPoints() {
+    static std::map<std::string, System::EntryPoint> entries;
+    return entries;
+}
+
+std::vector<std::string>& processArguments() {
+    static std::vector<std::string> args;
+    return args;
+}
+
+std::string metaOr(const char* key, const std::string& fallback) {
+    if (Application* app = Application::current())
+        if (auto value = app->meta().get(key); value && !value->empty()) return *value;
+    return fallback;
 }
 
 } // namespace
@@ -70,8 +91,43 @@ std::string System::applicationStorageDirectory() {
     return dir;
 }
 
+void System::registerEntryPoint(const std::string& name, EntryPoint entry) {
+    entryPoints()[name] = std::move(entry);
+}
+
+System::EntryPoint System::entryPoint(const std::string& name) {
+    auto found = entryPoints().find(name);
+    return found == entryPoints().end() ? EntryPoint() : found->second;
+}
+
+void System::setArguments(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc && argv && argv[i]; ++i) args.emplace_back(argv[i]);
+    setArguments(std::move(args));
+}
+
+void System::setArguments(std::vector<std::string> args) { processArguments() = std::move(args); }
+
+const std::vector<std::string>& System::arguments() { return processArguments(); }
+
+void System::parseArguments(WindowAttributes& attributes) {
+    const std::vector<std::string>& args = arguments();
+    if (args.empty()) return;
+    const std::string name = metaOr("file", "program");
+    CommandLine::Program program{name, metaOr("name", name), metaOr("version", "")};
+    const CommandLine::Result result = CommandLine::apply(args, attributes, program);
+    if (!result.exitCode) return;
+    std::fputs(result.out.c_str(), stdout);
+    std::fputs(result.err.c_str(), stderr);
+    System::exit(*result.exitCode);
+}
+
 void System::exit(int code) {
-    if (Application* app = Application::current()) app->exit(code);
+    Application* app = Application::current();
+    if (app) app->exit(code);
+    if (app && app->inLoop()) return;
+    std::fflush(nullptr);
+    std::exit(code);
 }
 
 } // namespace platform

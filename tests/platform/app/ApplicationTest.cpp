@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -43,14 +44,26 @@ TEST(ApplicationTest, ExitRunsTheListenersOnceAndExecReturnsTheCode) {
     MainThread::post([] { System::exit(3); });
     EXPECT_EQ(app.exec(), 3);
     app.exit(4);
-    System::exit(5);
     EXPECT_EQ(codes, std::vector<int>{3});
     EXPECT_EQ(app.exitCode(), 3);
 }
 
-TEST(ApplicationTest, SystemExitWithoutAnApplicationDoesNothing) {
-    System::exit(2);
-    SUCCEED();
+// Inside the loop System::exit only ends the loop (its owner ends the
+// process); outside it, it ends the process with the code, after the exit
+// listeners.
+TEST(ApplicationTest, SystemExitOutsideTheLoopEndsTheProcessWithTheCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(System::exit(2), ::testing::ExitedWithCode(2), "");
+    EXPECT_EXIT(
+        {
+            Application app;
+            app.onExit.add([](int code) { std::fprintf(stderr, "listener %d\n", code); });
+            MainThread::post([] { System::exit(3); });
+            const int code = app.exec();
+            std::fprintf(stderr, "loop returned %d\n", code);
+            System::exit(code + 4);
+        },
+        ::testing::ExitedWithCode(7), "^listener 3\nloop returned 3\n$");
 }
 
 TEST(ApplicationTest, MetaKeepsItsOrder) {
