@@ -1,5 +1,7 @@
 #include "platform/display/Stage.h"
 
+#include "platform/events/UncaughtErrorEvent.h"
+
 #include <cmath>
 
 namespace platform {
@@ -41,6 +43,12 @@ void Stage::setFocus(InteractiveObject* object) {
 InteractiveObject* Stage::hitTestInteractive(const Point& global) {
     InteractiveObject* hit = DisplayObjectContainer::hitTestInteractive(global);
     return hit ? hit : this;
+}
+
+void Stage::handleError(std::exception_ptr error) {
+    if (!error) return;
+    UncaughtErrorEvent event(UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, error);
+    if (uncaughtErrorEvents_.dispatchEvent(event)) std::rethrow_exception(error);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,17 @@ public:
     // The object a mouse event at the point goes to: the stage when nothing else takes it.
     InteractiveObject* hitTestInteractive(const Point& global) override;
 
+    // Uncaught errors. While the switch is on, code that runs the program's
+    // own work (the document's start) hands its errors to handleError instead
+    // of letting them go on to the process entry. Off by default.
+    bool uncaughtErrorEventsEnabled() const { return uncaughtErrorEventsEnabled_; }
+    void setUncaughtErrorEventsEnabled(bool enabled) { uncaughtErrorEventsEnabled_ = enabled; }
+    // Where "uncaughtError" events (UncaughtErrorEvent) are sent.
+    EventDispatcher& uncaughtErrorEvents() { return uncaughtErrorEvents_; }
+    // Sends the error as a cancelable "uncaughtError" event; unless a listener
+    // prevents its default, the error is thrown on.
+    void handleError(std::exception_ptr error);
+
 private:
     int stageWidth_ = 0, stageHeight_ = 0;
     StageScaleMode scaleMode_ = StageScaleMode::NO_SCALE;
@@ -87,6 +99,8 @@ private:
     StageWindow window_;
     std::weak_ptr<DisplayObject> focus_;
     Point mouse_;
+    bool uncaughtErrorEventsEnabled_ = false;
+    EventDispatcher uncaughtErrorEvents_;
 };
 
 using StagePtr = std::shared_ptr<Stage>;
