@@ -1,17 +1,15 @@
 #include "game/ApplicationMain.h"
 #include "game/GameStatics.h"
 #include "platform/app/FatalError.h"
-
-#include <cstdio>
-#include <cstring>
+#include "platform/app/System.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("%s %s\n", game::kAppName, game::kAppVersion);
-        return 0;
-    }
-    return platform::runGuarded([] {
+    platform::System::setArguments(argc, argv);
+    const int code = platform::runGuarded([]() -> int {
         game::initStatics();
-        return game::ApplicationMain::main();
+        game::ApplicationMain::main();
     });
+    // Only an error gets here; the game is down already.
+    platform::System::exit(code);
+    return code;
 }

@@ -17,12 +17,14 @@
 #include "platform/app/Application.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Preloader.h"
+#include "platform/app/System.h"
 #include "platform/app/Window.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/events/FullScreenEvent.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace game {
 
@@ -127,16 +129,40 @@ void releaseEngine() {
     kite::KtSharedObject::resetRegistry();
 }
 
+void startDocument(platform::Stage& stage) {
+    std::shared_ptr<platform::DisplayObjectContainer> current;
+    if (stage.numChildren() > 0)
+        current = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(stage.getChildAt(0));
+    if (!current) {
+        current = std::make_shared<platform::MovieClip>();
+        stage.addChild(current);
+    }
+    running().document = kite::make<DocumentClass>(*current);
+
+    platform::Event resize(platform::Event::RESIZE, false, false);
+    stage.dispatchEvent(resize);
+    platform::Application* app = ApplicationMain::application();
+    if (app && app->window() && app->window()->isFullscreen()) {
+        platform::FullScreenEvent fullScreen(platform::FullScreenEvent::FULL_SCREEN, false, false, true, true);
+        stage.dispatchEvent(fullScreen);
+    }
+    // The loading screen has left in this frame, and the engine draws only
+    // from its first "enterFrame", in the next one: drawn now, the window
+    // shows the first state at once instead of a blank frame.
+    if (const auto& document = running().document; document && document->game) document->game->draw();
+}
+
 } // namespace
 
-int ApplicationMain::main() { return create(nullptr); }
+void ApplicationMain::main() {
+    platform::System::registerEntryPoint("QuorletBrindory", [](const Config& config) { create(config); });
+    create(nullptr);
+}
 
-int ApplicationMain::create(const Config& config) {
+void ApplicationMain::create(const Config& config) {
+    int code = 0;
     try {
-        platform::Application& app = boot(config);
-        const int code = app.exec();
-        shutdown();
-        return code;
+        code = boot(config).exec();
     } catch (...) {
         // The window and the engine go before the error is reported, not
         // during the process's exit.
@@ -146,6 +172,10 @@ int ApplicationMain::create(const Config& config) {
         }
         throw;
     }
+    shutdown();
+    platform::System::exit(code);
+    // Not reached: outside the loop System::exit ends the process.
+    std::abort();
 }
 
 void ApplicationMain::writeMeta(platform::ApplicationMeta& meta) {
@@ -198,9 +228,9 @@ platform::Application& ApplicationMain::boot(const Config& config) {
     writeMeta(app.meta());
     if (kite::KtG::log) kite::KtG::log->setSink(logToStderr);
 
-    // The platform reads no command line of its own, so the record goes to
-    // the window as it stands.
-    platform::Window& window = app.createWindow(windowAttributes(config));
+    platform::WindowAttributes attributes = windowAttributes(config);
+    if (!app.window()) platform::System::parseArguments(attributes);
+    platform::Window& window = app.createWindow(attributes);
 
     r.display = kite::make<Preloader>();
     r.preloader = std::make_unique<platform::Preloader>(r.display);
@@ -220,26 +250,12 @@ platform::Application& ApplicationMain::boot(const Config& config) {
 }
 
 void ApplicationMain::start(platform::Stage& stage) {
-    std::shared_ptr<platform::DisplayObjectContainer> current;
-    if (stage.numChildren() > 0)
-        current = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(stage.getChildAt(0));
-    if (!current) {
-        current = std::make_shared<platform::MovieClip>();
-        stage.addChild(current);
+    if (!stage.uncaughtErrorEventsEnabled()) return startDocument(stage);
+    try {
+        startDocument(stage);
+    } catch (...) {
+        stage.handleError(std::current_exception());
     }
-    running().document = kite::make<DocumentClass>(*current);
-
-    platform::Event resize(platform::Event::RESIZE, false, false);
-    stage.dispatchEvent(resize);
-    platform::Application* app = application();
-    if (app && app->window() && app->window()->isFullscreen()) {
-        platform::FullScreenEvent fullScreen(platform::FullScreenEvent::FULL_SCREEN, false, false, true, true);
-        stage.dispatchEvent(fullScreen);
-    }
-    // The loading screen has left in this frame, and the engine draws only
-    // from its first "enterFrame", in the next one: drawn now, the window
-    // shows the first state at once instead of a blank frame.
-    if (const auto& document = running().document; document && document->game) document->game->draw();
 }
 
 void ApplicationMain::shutdown() {

@@ -24,22 +24,28 @@ class Preloader;
 // screen and the asset libraries it waits for, then the document (Main) on
 // the stage once loading is done.
 //
-// main() runs it all and the event loop. Tests and benchmarks call boot()
-// instead and turn the loop themselves (Application::step), then shutdown().
+// main() runs it all and ends the process with the loop's exit code. Tests
+// and benchmarks call boot() instead and turn the loop themselves
+// (Application::step), then shutdown().
 class ApplicationMain {
 public:
     using Config = platform::Json::Value;
 
-    // create(null).
-    static int main();
-    // boot, the event loop, shutdown; returns the loop's exit code.
-    static int create(const Config& config = nullptr);
+    // Registers create as the entry point "QuorletBrindory", then create(null).
+    [[noreturn]] static void main();
+    // boot, the event loop, shutdown, then the process ends with the loop's
+    // exit code (System::exit). An error escapes after the game is taken down.
+    [[noreturn]] static void create(const Config& config = nullptr);
 
     // Everything create does before the loop. config overrides window and
     // render-context attributes by name and may give "rootPath"; fields that
-    // name neither are ignored. Throws when a window cannot be made.
+    // name neither are ignored. The process's command line (System) adjusts
+    // the result, and may end the process there (--help, a bad option).
+    // Throws when a window cannot be made.
     static platform::Application& boot(const Config& config = nullptr);
-    // Once the loading screen is done: the document on the stage.
+    // Once the loading screen is done: the document on the stage. With the
+    // stage's uncaught-error events on, an error on the way goes to the
+    // stage's error handling.
     static void start(platform::Stage& stage);
     // Takes the game down and forgets the application, so another boot may
     // follow in the same process.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+// A program run as a child process, with arguments of its own and changes to
+// the test's environment; its stdout and stderr are collected. A child still
+// running when the object goes is killed.
+//
+//   ChildProcess game(gameProgram(), {"--help"}, {{"SDL_VIDEODRIVER", "offscreen"}});
+//   EXPECT_EQ(game.wait(), 0);
+//   EXPECT_EQ(game.out(), "...");
+class ChildProcess {
+public:
+    // env: variables to set; a null value unsets the variable.
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::map<std::string, std::optional<std::string>>& env = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    // True until the child has ended (collects its output meanwhile).
+    bool running();
+    // Waits for the end; the exit code, or -1 when it did not end by itself
+    // within timeoutMs (it is killed then) or was ended by a signal.
+    int wait(int timeoutMs = 30000);
+    // Set once the child was ended by a signal.
+    int signal() const { return signal_; }
+
+    const std::string& out() const { return out_; }
+    const std::string& err() const { return err_; }
+
+private:
+    // Reads what is there, waiting at most ms for something.
+    void pump(int ms);
+    bool reap(bool block);
+
+    pid_t pid_ = -1;
+    int outFd_ = -1, errFd_ = -1;
+    bool ended_ = false;
+    int code_ = -1, signal_ = 0;
+    std::string out_, err_;
+};
+
+// The game's program in the build folder, beside its assets and manifest.
+std::string gameProgram();
+
+} // namespace testing_support
