@@ -125,6 +125,8 @@ TEST(GameEntryTest, MainRegistersTheEntryPointThenCreates) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // Made first, the registry outlives the handler at the exit.
+            (void)platform::System::entryPoint("QuorletBrindory");
             std::atexit([] {
                 std::fprintf(stderr, "%s\n", platform::System::entryPoint("QuorletBrindory") ? "registered" : "none");
             });
