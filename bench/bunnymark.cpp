@@ -2,16 +2,19 @@
 // quad-method sprites moved by the bunnymark's world, updated, drawn into
 // the camera's draw stack and rendered by the camera into its canvas's
 // Graphics commands. Prints ns per sprite for the whole frame, on average
-// and for the fastest frame (steadier on a busy machine); goal: at most 60
-// for the fastest frame. The fastest update, draw and render of any frame
-// are printed as well, per sprite.
+// and for the fastest frame (steadier on a busy machine), and the fastest
+// update, draw and render of any frame, per sprite.
 //
 // Beside it, the same work as a plain loop over one contiguous array (move,
 // keep the last position, cull against the view, build the placement matrix
 // and write the quad's region, matrix and alpha), timed in the same process
 // in alternation with the engine's frames: `x_loop` is the engine's fastest
-// frame as a multiple of the loop's (goal: at most 5), a figure that holds
-// on a noisy machine.
+// frame as a multiple of the loop's, a figure that holds on a noisy machine.
+//
+// What bounds the engine's figure is memory: `sprite_bytes` is the size of
+// one KtSprite object, `heap_bytes/sprite` the heap in use per sprite made
+// (the object, its animation controller and the pooled scratch point and
+// rectangle of its object model, with the allocator's own overhead).
 
 #include "peers/bunnies.h"
 
@@ -24,6 +27,8 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +50,8 @@ struct Scene {
         auto camera = KtG::cameras->add(make<KtCamera>(0, 0, bunnies::kWidth, bunnies::kHeight));
         KtG::camera = camera;
         world.add(count);
+        sprites.reserve(size_t(count));
+        const std::size_t heapBefore = mallinfo2().uordblks;
         for (int i = 0; i < count; ++i) {
             auto s = make<KtSprite>(0.0, 0.0);
             // One shared graphic of the bunny's size, so every draw batches.
@@ -52,6 +59,7 @@ struct Scene {
             s->set_moves(false);
             sprites.push_back(s);
         }
+        heapPerSprite = double(mallinfo2().uordblks - heapBefore) / count;
     }
     ~Scene() {
         for (auto& s : sprites) s->destroy();
@@ -60,6 +68,9 @@ struct Scene {
         KtG::camera = nullptr;
         KtCamera::_defaultCameras = nullptr;
     }
+
+    // Heap bytes in use per sprite made.
+    double heapPerSprite = 0;
 
     // The fastest of each phase so far, in ns.
     double bestUpdate = std::numeric_limits<double>::infinity();
@@ -170,6 +181,8 @@ void BM_Bunnymark(benchmark::State& state) {
     state.counters["update_ns/sprite"] = scene.bestUpdate / count;
     state.counters["draw_ns/sprite"] = scene.bestDraw / count;
     state.counters["render_ns/sprite"] = scene.bestRender / count;
+    state.counters["sprite_bytes"] = double(sizeof(KtSprite));
+    state.counters["heap_bytes/sprite"] = scene.heapPerSprite;
     state.counters["ns/sprite"] = benchmark::Counter(static_cast<double>(count),
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
