@@ -24,7 +24,8 @@ public:
     // ":N", empty when unavailable.
     const std::string& name() const { return name_; }
     // Points DISPLAY at this display and SDL_VIDEODRIVER at x11 for this
-    // process (before SDL's video starts); both are put back on destruction.
+    // process (before SDL's video starts); both are put back on destruction,
+    // after SDL's video is shut down (make no window outlive the display).
     void use();
 
 private:
