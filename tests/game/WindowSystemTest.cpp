@@ -7,6 +7,7 @@
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "support/Artefacts.h"
+#include "support/TempDir.h"
 #include "support/XClient.h"
 #include "support/XDisplay.h"
 
@@ -14,14 +15,24 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
+namespace fs = std::filesystem;
 using testing_support::XClient;
 using testing_support::XDisplay;
 
@@ -327,5 +338,126 @@ INSTANTIATE_TEST_SUITE_P(
                       FullScreenCase{"OffscreenGrantedAtOnceOpenGL", "offscreen", false, "opengl"},
                       FullScreenCase{"OffscreenGrantedAtOnceSoftware", "offscreen", false, "software"}),
     [](const ::testing::TestParamInfo<FullScreenCase>& info) { return std::string(info.param.name); });
+
+// ---- The program itself, when its window goes away from outside ----
+
+struct LostWindowCase {
+    const char* name;
+    const char* renderer;
+    void (XClient::*act)(unsigned long);
+    // 0, or -1: a nonzero code below 128 with an error line (with the
+    // connection gone, the process cannot go on to its normal end).
+    int code;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The real program on a virtual X display, in a process of its own (a crash
+// must not take the test with it), over a save folder of its own with an
+// engine save in place. Another client then closes, destroys or cuts off its
+// window: the game ends as a close ends it, with the engine save written,
+// and never crashes.
+class LostWindowTest : public ::testing::TestWithParam<LostWindowCase> {};
+
+TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten) {
+    XDisplay x;
+    if (!x.available()) GTEST_SKIP() << x.whyUnavailable();
+    testing_support::TempDir root;
+    const fs::path data = root / "data";
+    const fs::path engineSave = data / "Velmora" / "QuorletBrindory.sol";
+    const std::string saved = "oy4:mutefy6:volumed0.7y11:musicVolumed0.25g";
+    fs::create_directories(engineSave.parent_path());
+    std::ofstream(engineSave) << saved;
+    const fs::path errors = root / "stderr.txt";
+    const fs::path program = fs::path(QB_BINARY_DIR) / "bin" / "QuorletBrindory";
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("DISPLAY", x.name().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("QUORLET_NO_MESSAGE_BOX", "1", 1);
+        ::setenv("QUORLET_RENDERER", GetParam().renderer, 1);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = ::open("/dev/null", O_WRONLY);
+        if (err >= 0) ::dup2(err, STDERR_FILENO);
+        if (out >= 0) ::dup2(out, STDOUT_FILENO);
+        ::execl(program.c_str(), "QuorletBrindory", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool reaped = false;
+    int status = 0;
+    auto reap = [&](std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!reaped && std::chrono::steady_clock::now() < end) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) reaped = true;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return reaped;
+    };
+    struct Reaper {
+        std::function<void()> f;
+        ~Reaper() { f(); }
+    } cleanup{[&] {
+        if (!reaped) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }};
+
+    XClient other(x.name());
+    ASSERT_TRUE(other.connected());
+    // Into the hub: it has read the saves' folder once that folder exists.
+    const fs::path quorlets = data / "Velmora" / "QuorletBrindory" / "quorlets";
+    unsigned long window = 0;
+    for (int i = 0; i < 600 && !(window && fs::is_directory(quorlets)) && !reap(std::chrono::seconds(0)); ++i) {
+        if (!window) window = other.findWindow("Quorlet Brindory");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(reaped) << "the game ended before its window was touched: " << readFile(errors);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(fs::is_directory(quorlets));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The window as other programs find it now.
+    window = other.findWindow("Quorlet Brindory");
+    ASSERT_NE(window, 0u);
+    struct stat before {};
+    ASSERT_EQ(::stat(engineSave.c_str(), &before), 0);
+
+    (other.*GetParam().act)(window);
+    ASSERT_TRUE(reap(std::chrono::seconds(30))) << "the game goes on without its window";
+    const std::string err = readFile(errors);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ": "
+                                   << err;
+    const int code = WEXITSTATUS(status);
+    if (GetParam().code == 0) {
+        EXPECT_EQ(code, 0) << err;
+    } else {
+        EXPECT_GT(code, 0) << err;
+        EXPECT_LT(code, 128) << err;
+        EXPECT_NE(err.find("Error: "), std::string::npos) << "no error line for exit code " << code;
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(engineSave.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the engine save was not written at the end";
+    EXPECT_EQ(readFile(engineSave), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LostWindowTest,
+    ::testing::Values(LostWindowCase{"CloseRequestOpenGL", "opengl", &XClient::requestClose, 0},
+                      LostWindowCase{"CloseRequestSoftware", "software", &XClient::requestClose, 0},
+                      LostWindowCase{"DestroyedOpenGL", "opengl", &XClient::destroy, 0},
+                      LostWindowCase{"DestroyedSoftware", "software", &XClient::destroy, 0},
+                      LostWindowCase{"ClientKilledOpenGL", "opengl", &XClient::killClient, -1},
+                      LostWindowCase{"ClientKilledSoftware", "software", &XClient::killClient, -1}),
+    [](const ::testing::TestParamInfo<LostWindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -47,7 +47,7 @@ void Application::exit(int code) {
 bool Application::step() {
     if (exited_) return false;
     MainThread::runPending();
-    // The window's size as the window system has it, which SDL may not report.
+    // Before the events: a window lost since the last turn queues its close.
     if (window_) window_->followWindowSystem();
     SDL_Event e;
     while (!exited_ && SDL_PollEvent(&e)) {

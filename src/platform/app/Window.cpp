@@ -1,5 +1,6 @@
 #include "platform/app/Window.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Lib.h"
 #include "platform/display/GLHeaders.h"
 #include "platform/display/OpenGLRenderer.h"
@@ -80,7 +81,7 @@ Window::Window(Application& application, const WindowAttributes& attributes)
     }
     windowedWidth_ = attributes_.width;
     windowedHeight_ = attributes_.height;
-    x11_ = X11Window::attach(window_);
+    x11_ = X11Window::attach(window_, [this] { application_.exit(1); });
     createStage();
     Lib::setCurrent(root_);
 }
@@ -90,7 +91,9 @@ Window::~Window() {
     if (stage_) stage_->setDisplayStateHandler(nullptr);
     renderer_.reset();  // GL objects go while their context is current
     if (gl_) SDL_GL_DeleteContext(gl_);
+    if (x11_) x11_->detach();
     if (window_) SDL_DestroyWindow(window_);
+    x11_.reset();  // after the window: it sees the errors of destroying one that is gone
     // The video system stays up for the rest of the process (see the constructor).
 }
 
@@ -153,7 +156,10 @@ void Window::createStage() {
 
 bool Window::windowSystemSize(int& width, int& height, int& pixelWidth, int& pixelHeight) {
     if (x11_) {
-        if (!x11_->querySize(width, height)) return false;
+        if (!x11_->querySize(width, height)) {
+            windowLost();
+            return false;
+        }
         // The x11 driver has one pixel per window unit.
         pixelWidth = width;
         pixelHeight = height;
@@ -171,6 +177,25 @@ void Window::followWindowSystem() {
     translator_.setScale(static_cast<double>(pw) / w, static_cast<double>(ph) / h);
     EventTranslator::Output out{translator_.resize(pw, ph), EventTranslator::Route::STAGE};
     if (out.event) dispatch(out);
+}
+
+void Window::windowLost() {
+    if (lost_) return;
+    lost_ = true;
+    framePending_ = false;
+    std::fprintf(stderr, "The game's window was destroyed by another program; the game closes\n");
+    // The loop takes it as it takes the window's close button.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(window_);
+    close.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&close);
+}
+
+bool Window::drawable() {
+    if (!lost_ && x11_ && x11_->lost()) windowLost();
+    return !lost_;
 }
 
 bool Window::isFullscreen() const {
@@ -270,6 +295,7 @@ void Window::dispatchEnterFrame() {
 void Window::render() {
     using Clock = std::chrono::steady_clock;
     presentFrame();
+    if (!drawable()) return;
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
     const auto start = Clock::now();
     renderer_->render(*stage_);
@@ -284,6 +310,7 @@ void Window::render() {
 
 void Window::presentFrame() {
     if (!framePending_) return;
+    if (!drawable()) return;
     using Clock = std::chrono::steady_clock;
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
     const auto start = Clock::now();

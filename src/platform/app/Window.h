@@ -52,9 +52,12 @@ public:
     void handleEvent(const SDL_Event& event);
     // Takes up what the window system did on its own: the stage, the frame
     // and the mouse follow the window's real size (full screen granted late,
-    // or not at all, where SDL reports the size it asked for). Once per turn
-    // of the loop, and on every window event.
+    // or not at all, where SDL reports the size it asked for), and a window
+    // destroyed by another program is closed as a close request closes it.
+    // Once per turn of the loop, and on every window event.
     void followWindowSystem();
+    // The window no longer exists on the window system; nothing is drawn.
+    bool lost() const { return lost_; }
     // "enterFrame" to the stage and every object on it that listens.
     void dispatchEnterFrame();
     // Draws the stage. With OpenGL it hands the frame to the driver without
@@ -94,14 +97,17 @@ private:
     bool framePending_ = false;
     std::uint64_t presentedFrames_ = 0;
     std::unique_ptr<X11Window> x11_;
+    bool lost_ = false;
     // The window's size before it went full screen, in window units.
     int windowedWidth_ = 0, windowedHeight_ = 0;
 
     void createSdlWindow(bool opengl);
     void createStage();
     // The window's size in window units and in pixels as the window system
-    // has it; false when there is none to go by (minimised).
+    // has it; false when there is none to go by (minimised, or lost).
     bool windowSystemSize(int& width, int& height, int& pixelWidth, int& pixelHeight);
+    void windowLost();
+    bool drawable();
     void present();
     void dispatch(EventTranslator::Output& out);
     void dispatchToPointerTarget(Event& event);

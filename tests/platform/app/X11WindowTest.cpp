@@ -148,6 +148,22 @@ TEST_P(X11WindowTest, FullScreenGrantedLaterIsFollowedAndWindowedGivesTheSizeBac
     keep("x11-window-" + GetParam() + "-windowed-again.png");
 }
 
+// Another program destroys the window: the loop ends as on a close request,
+// with code 0 and the exit listeners run once, and nothing is drawn into the
+// lost window.
+TEST_P(X11WindowTest, AWindowDestroyedByAnotherProgramEndsTheLoopAsACloseDoes) {
+    std::vector<int> exits;
+    app->onExit.add([&](int code) { exits.push_back(code); });
+    other->destroy(id());
+    const auto frames = window->presentedFrames();
+    for (int i = 0; i < 20 && !app->exited(); ++i) app->runFrames(1);
+    EXPECT_TRUE(app->exited());
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_TRUE(window->lost());
+    EXPECT_LE(window->presentedFrames(), frames + 1);
+    EXPECT_FALSE(app->step());
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, X11WindowTest, ::testing::Values("opengl", "software"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
