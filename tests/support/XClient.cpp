@@ -95,17 +95,28 @@ platform::BitmapDataPtr XClient::image(unsigned long window) {
     return out;
 }
 
+namespace {
+
+XEvent pointerEvent(Display* display, int type, unsigned long window, int x, int y) {
+    XEvent e;
+    std::memset(&e, 0, sizeof e);
+    // Pointer events share their fields up to the state.
+    XButtonEvent& b = e.xbutton;
+    b.type = type;
+    b.display = display;
+    b.window = window;
+    b.root = DefaultRootWindow(display);
+    b.x = x;
+    b.y = y;
+    return e;
+}
+
+} // namespace
+
 void XClient::move(unsigned long window, int x, int y) {
     if (!display_) return;
     Quiet quiet(display_);
-    XEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.xmotion.type = MotionNotify;
-    e.xmotion.display = display_;
-    e.xmotion.window = window;
-    e.xmotion.root = DefaultRootWindow(display_);
-    e.xmotion.x = x;
-    e.xmotion.y = y;
+    XEvent e = pointerEvent(display_, MotionNotify, window, x, y);
     e.xmotion.same_screen = True;
     XSendEvent(display_, window, True, PointerMotionMask, &e);
     sync();
@@ -114,14 +125,7 @@ void XClient::move(unsigned long window, int x, int y) {
 void XClient::sendButton(unsigned long window, bool down, int x, int y) {
     if (!display_) return;
     Quiet quiet(display_);
-    XEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.xbutton.type = down ? ButtonPress : ButtonRelease;
-    e.xbutton.display = display_;
-    e.xbutton.window = window;
-    e.xbutton.root = DefaultRootWindow(display_);
-    e.xbutton.x = x;
-    e.xbutton.y = y;
+    XEvent e = pointerEvent(display_, down ? ButtonPress : ButtonRelease, window, x, y);
     e.xbutton.button = Button1;
     e.xbutton.state = down ? 0 : Button1Mask;
     e.xbutton.same_screen = True;
