@@ -1,7 +1,5 @@
 #include "support/XDisplay.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -101,9 +99,6 @@ XDisplay::XDisplay(int width, int height) {
 
 XDisplay::~XDisplay() {
     if (used_) {
-        // SDL's video keeps its connection (and its driver) for the process:
-        // it lets go before the server goes, and a later test starts afresh.
-        while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         restore("DISPLAY", hadDisplay_, oldDisplay_);
         restore("SDL_VIDEODRIVER", hadDriver_, oldDriver_);
     }

@@ -24,8 +24,10 @@ public:
     // ":N", empty when unavailable.
     const std::string& name() const { return name_; }
     // Points DISPLAY at this display and SDL_VIDEODRIVER at x11 for this
-    // process (before SDL's video starts); both are put back on destruction,
-    // after SDL's video is shut down (make no window outlive the display).
+    // process (before SDL's video starts); both are put back on destruction.
+    // SDL's video keeps its connection (and the GL driver it loaded) for the
+    // rest of the process: one display per test process, as CTest runs each
+    // case on its own.
     void use();
 
 private:
