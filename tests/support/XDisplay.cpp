@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,8 @@ XDisplay::XDisplay(int width, int height) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     pid_ = ::fork();
     if (pid_ == 0) {
+        // A test that crashes (what some of them look for) takes its server along.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         // Xvfb picks a free display itself and writes its number to the pipe.
         int out = ::dup(fds[1]);
         int devnull = ::open("/dev/null", O_RDWR);

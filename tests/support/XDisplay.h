@@ -25,6 +25,9 @@ public:
     const std::string& name() const { return name_; }
     // Points DISPLAY at this display and SDL_VIDEODRIVER at x11 for this
     // process (before SDL's video starts); both are put back on destruction.
+    // SDL's video keeps its connection (and the GL driver it loaded) for the
+    // rest of the process: one display per test process, as CTest runs each
+    // case on its own.
     void use();
 
 private:

@@ -52,6 +52,8 @@ bool Application::step() {
         ~InLoop() { --depth; }
     } inLoop(loopDepth_);
     MainThread::runPending();
+    // Before the events: a window lost since the last turn queues its close.
+    if (window_) window_->followWindowSystem();
     SDL_Event e;
     while (!exited_ && SDL_PollEvent(&e)) {
         if (window_) {

@@ -74,19 +74,15 @@ std::vector<EventTranslator::Output> EventTranslator::translate(const SDL_Event&
     return out;
 }
 
+std::unique_ptr<Event> EventTranslator::resize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return nullptr;
+    width_ = width;
+    height_ = height;
+    return std::make_unique<Event>(Event::RESIZE);
+}
+
 void EventTranslator::translateWindow(const SDL_WindowEvent& w, std::vector<Output>& out) {
     switch (w.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED: {
-        const int nw = static_cast<int>(w.data1 * scaleX_ + 0.5);
-        const int nh = static_cast<int>(w.data2 * scaleY_ + 0.5);
-        // A minimised window reports 0 x 0; the stage keeps its last size.
-        if (nw <= 0 || nh <= 0 || (nw == width_ && nh == height_)) break;
-        width_ = nw;
-        height_ = nh;
-        out.push_back({std::make_unique<Event>(Event::RESIZE), Route::STAGE});
-        break;
-    }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (focused_) break;
         focused_ = true;

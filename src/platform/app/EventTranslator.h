@@ -30,7 +30,12 @@ public:
     // outside the window. The default calls SDL_CaptureMouse; tests record.
     void setMouseCapture(std::function<void(bool)> capture) { capture_ = std::move(capture); }
 
+    // Size events are not taken from SDL: the window measures itself and
+    // hands its size in pixels to resize().
     std::vector<Output> translate(const SDL_Event& e);
+    // A "resize" for the stage when the size is usable and new, else null.
+    // A minimised window reports 0 x 0; the stage keeps its last size.
+    std::unique_ptr<Event> resize(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,5 +1,6 @@
 #include "platform/app/Window.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Lib.h"
 #include "platform/display/GLHeaders.h"
 #include "platform/display/OpenGLRenderer.h"
@@ -78,6 +79,9 @@ Window::Window(Application& application, const WindowAttributes& attributes)
         contextType_ = "software";
         createSdlWindow(false);
     }
+    windowedWidth_ = attributes_.width;
+    windowedHeight_ = attributes_.height;
+    x11_ = X11Window::attach(window_, [this] { application_.exit(1); });
     createStage();
     Lib::setCurrent(root_);
 }
@@ -87,7 +91,9 @@ Window::~Window() {
     if (stage_) stage_->setDisplayStateHandler(nullptr);
     renderer_.reset();  // GL objects go while their context is current
     if (gl_) SDL_GL_DeleteContext(gl_);
+    if (x11_) x11_->detach();
     if (window_) SDL_DestroyWindow(window_);
+    x11_.reset();  // after the window: it sees the errors of destroying one that is gone
     // The video system stays up for the rest of the process (see the constructor).
 }
 
@@ -99,6 +105,11 @@ void Window::createSdlWindow(bool opengl) {
     const int h = a.height > 0 ? a.height : 1;
     const bool multisample = opengl && a.context.antialiasing > 0;
     if (opengl) setGlAttributes(a.context, multisample);
+    // The CPU renderer's frames go straight to the window system. Left to
+    // itself SDL may show a window surface through GL, drawn at the size SDL
+    // believes in, in a window it makes anew (a new one for other programs)
+    // at the first frame.
+    else SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(a.title.c_str(), x, y, w, h, windowFlags(a, opengl));
     if (!window_ && multisample) {
         setGlAttributes(a.context, false);
@@ -127,11 +138,9 @@ void Window::createSdlWindow(bool opengl) {
 }
 
 void Window::createStage() {
-    int w = 0, h = 0;
-    if (gl_) SDL_GL_GetDrawableSize(window_, &w, &h);
-    else SDL_GetWindowSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) w = attributes_.width, h = attributes_.height;
-    stage_ = Stage::create(w, h);
+    int w = 0, h = 0, pw = 0, ph = 0;
+    if (!windowSystemSize(w, h, pw, ph)) w = pw = attributes_.width, h = ph = attributes_.height;
+    stage_ = Stage::create(pw, ph);
     stage_->setColor(attributes_.context.background);
     stage_->setFrameRate(attributes_.frameRate);
     stage_->window().setContextType(contextType_);
@@ -142,16 +151,51 @@ void Window::createStage() {
     if (contextType_ == "opengl") renderer_ = std::make_unique<OpenGLRenderer>();
     else renderer_ = std::make_unique<SoftwareRenderer>();
     translator_.setSize(stage_->stageWidth(), stage_->stageHeight());
-    updateScale();
+    if (w > 0 && h > 0) translator_.setScale(static_cast<double>(pw) / w, static_cast<double>(ph) / h);
 }
 
-void Window::updateScale() {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (gl_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    else dw = ww, dh = wh;
-    if (ww > 0 && wh > 0 && dw > 0 && dh > 0)
-        translator_.setScale(static_cast<double>(dw) / ww, static_cast<double>(dh) / wh);
+bool Window::windowSystemSize(int& width, int& height, int& pixelWidth, int& pixelHeight) {
+    if (x11_) {
+        if (!x11_->querySize(width, height)) {
+            windowLost();
+            return false;
+        }
+        // The x11 driver has one pixel per window unit.
+        pixelWidth = width;
+        pixelHeight = height;
+    } else {
+        SDL_GetWindowSize(window_, &width, &height);
+        if (gl_) SDL_GL_GetDrawableSize(window_, &pixelWidth, &pixelHeight);
+        else pixelWidth = width, pixelHeight = height;
+    }
+    return width > 0 && height > 0 && pixelWidth > 0 && pixelHeight > 0;
+}
+
+void Window::followWindowSystem() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    if (!windowSystemSize(w, h, pw, ph)) return;
+    translator_.setScale(static_cast<double>(pw) / w, static_cast<double>(ph) / h);
+    EventTranslator::Output out{translator_.resize(pw, ph), EventTranslator::Route::STAGE};
+    if (out.event) dispatch(out);
+}
+
+void Window::windowLost() {
+    if (lost_) return;
+    lost_ = true;
+    framePending_ = false;
+    std::fprintf(stderr, "The game's window was destroyed by another program; the game closes\n");
+    // The loop takes it as it takes the window's close button.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(window_);
+    close.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&close);
+}
+
+bool Window::drawable() {
+    if (!lost_ && x11_ && x11_->lost()) windowLost();
+    return !lost_;
 }
 
 bool Window::isFullscreen() const {
@@ -160,10 +204,18 @@ bool Window::isFullscreen() const {
 
 void Window::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen()) return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    if (fullscreen && windowSystemSize(w, h, pw, ph)) windowedWidth_ = w, windowedHeight_ = h;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "Could not switch full screen %s: %s\n", fullscreen ? "on" : "off", SDL_GetError());
         return;
     }
+    // SDL keeps the screen's size it assumed for full screen, granted or
+    // not: the window is given its own size back.
+    if (!fullscreen && windowSystemSize(w, h, pw, ph) && (w != windowedWidth_ || h != windowedHeight_) &&
+        windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    followWindowSystem();
     FullScreenEvent ev(FullScreenEvent::FULL_SCREEN, false, false, fullscreen, fullscreen);
     stage_->dispatchEvent(ev);
 }
@@ -174,15 +226,21 @@ void Window::setTitle(const std::string& title) {
 }
 
 void Window::handleEvent(const SDL_Event& event) {
-    if (event.type == SDL_WINDOWEVENT && event.window.windowID != SDL_GetWindowID(window_)) return;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScale();
-    for (auto& out : translator_.translate(event)) {
-        Event& ev = *out.event;
-        if (ev.type() == Event::RESIZE) stage_->setStageSize(translator_.width(), translator_.height());
-        if (auto* m = dynamic_cast<MouseEvent*>(&ev)) stage_->setMousePosition(m->stageX, m->stageY);
-        if (out.route == EventTranslator::Route::POINTER) dispatchToPointerTarget(ev);
-        else dispatchToStage(ev);
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.windowID != SDL_GetWindowID(window_)) return;
+        // A size event carries the size SDL believes in, which may be only
+        // the one it asked for: the window system is asked instead.
+        followWindowSystem();
     }
+    for (auto& out : translator_.translate(event)) dispatch(out);
+}
+
+void Window::dispatch(EventTranslator::Output& out) {
+    Event& ev = *out.event;
+    if (ev.type() == Event::RESIZE) stage_->setStageSize(translator_.width(), translator_.height());
+    if (auto* m = dynamic_cast<MouseEvent*>(&ev)) stage_->setMousePosition(m->stageX, m->stageY);
+    if (out.route == EventTranslator::Route::POINTER) dispatchToPointerTarget(ev);
+    else dispatchToStage(ev);
 }
 
 void Window::dispatchToStage(Event& event) {
@@ -237,6 +295,7 @@ void Window::dispatchEnterFrame() {
 void Window::render() {
     using Clock = std::chrono::steady_clock;
     presentFrame();
+    if (!drawable()) return;
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
     const auto start = Clock::now();
     renderer_->render(*stage_);
@@ -251,6 +310,7 @@ void Window::render() {
 
 void Window::presentFrame() {
     if (!framePending_) return;
+    if (!drawable()) return;
     using Clock = std::chrono::steady_clock;
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
     const auto start = Clock::now();

@@ -2,6 +2,7 @@
 
 #include "platform/app/EventTranslator.h"
 #include "platform/app/WindowAttributes.h"
+#include "platform/app/X11Window.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
@@ -39,13 +40,24 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     EventTranslator& translator() { return translator_; }
 
+    // Full screen as asked for; whether the window system granted it shows
+    // in the stage's size.
     bool isFullscreen() const;
     // Desktop full screen on or off; sends "fullScreen" to the stage.
+    // Leaving it gives the window back the size it had before.
     void setFullscreen(bool fullscreen);
     void setTitle(const std::string& title);
 
     // Sends one SDL event to the stage (as the loop does for each event).
     void handleEvent(const SDL_Event& event);
+    // Takes up what the window system did on its own: the stage, the frame
+    // and the mouse follow the window's real size (full screen granted late,
+    // or not at all, where SDL reports the size it asked for), and a window
+    // destroyed by another program is closed as a close request closes it.
+    // Once per turn of the loop, and on every window event.
+    void followWindowSystem();
+    // The window no longer exists on the window system; nothing is drawn.
+    bool lost() const { return lost_; }
     // "enterFrame" to the stage and every object on it that listens.
     void dispatchEnterFrame();
     // Draws the stage. With OpenGL it hands the frame to the driver without
@@ -84,11 +96,20 @@ private:
     double lastPresentSeconds_ = 0;
     bool framePending_ = false;
     std::uint64_t presentedFrames_ = 0;
+    std::unique_ptr<X11Window> x11_;
+    bool lost_ = false;
+    // The window's size before it went full screen, in window units.
+    int windowedWidth_ = 0, windowedHeight_ = 0;
 
     void createSdlWindow(bool opengl);
     void createStage();
-    void updateScale();
+    // The window's size in window units and in pixels as the window system
+    // has it; false when there is none to go by (minimised, or lost).
+    bool windowSystemSize(int& width, int& height, int& pixelWidth, int& pixelHeight);
+    void windowLost();
+    bool drawable();
     void present();
+    void dispatch(EventTranslator::Output& out);
     void dispatchToPointerTarget(Event& event);
     void dispatchToStage(Event& event);
 };

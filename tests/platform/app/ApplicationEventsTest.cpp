@@ -235,18 +235,22 @@ TEST_F(ApplicationEventsTest, FocusChangesGiveDeactivateAndActivateOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
 }
 
-TEST_F(ApplicationEventsTest, ResizeUpdatesTheStageFirstAndZeroSizeKeepsTheLastOne) {
+TEST_F(ApplicationEventsTest, ResizeUpdatesTheStageFirstAndFollowsTheWindowsOwnSize) {
     std::vector<std::pair<int, int>> sizes;
     stage().addEventListener("resize",
                              [&](Event&) { sizes.emplace_back(stage().stageWidth(), stage().stageHeight()); });
-    pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
+    SDL_SetWindowSize(window->sdlWindow(), 800, 600);
     app.step();
+    // A minimised window reports 0 x 0, and a size event may carry a size
+    // the window does not have (the one SDL asked for): the stage keeps the
+    // window's own.
     pushWindow(SDL_WINDOWEVENT_MINIMIZED);
     pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0);
+    pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080);
     app.step();
     EXPECT_EQ(stage().stageWidth(), 800);
     EXPECT_EQ(stage().stageHeight(), 600);
-    pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+    SDL_SetWindowSize(window->sdlWindow(), 640, 480);
     app.step();
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{800, 600}, {640, 480}}));
 }
@@ -282,9 +286,23 @@ TEST_F(ApplicationEventsTest, DisplayStateSwitchesDesktopFullScreen) {
                              [&](Event& e) { states.push_back(static_cast<FullScreenEvent&>(e).fullScreen); });
     stage().setDisplayState(StageDisplayState::FULL_SCREEN_INTERACTIVE);
     EXPECT_TRUE(window->isFullscreen());
+    // Offscreen grants the screen's size at once; the stage has it before
+    // "fullScreen" is sent.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+    EXPECT_NE(w, 320);
+    EXPECT_EQ(stage().stageWidth(), w);
+    EXPECT_EQ(stage().stageHeight(), h);
     stage().setDisplayState(StageDisplayState::NORMAL);
     EXPECT_FALSE(window->isFullscreen());
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    // Back in a window, it has the size it had before.
+    app.step();
+    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_EQ(stage().stageWidth(), 320);
+    EXPECT_EQ(stage().stageHeight(), 240);
 }
 
 TEST_F(ApplicationEventsTest, QuitEndsTheLoopWithCodeZero) {

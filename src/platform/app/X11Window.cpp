@@ -1,0 +1,183 @@
+#include "platform/app/X11Window.h"
+
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#ifdef SDL_VIDEO_DRIVER_X11
+#define QB_X11_WATCH 1
+#endif
+
+namespace platform {
+
+#ifdef QB_X11_WATCH
+
+namespace {
+
+// Xlib's handlers are process-wide, and errors about a destroyed window keep
+// coming until SDL has let go of it (its own XDestroyWindow at the end among
+// them), so what they need outlives any one X11Window.
+struct Watch {
+    Display* display = nullptr;   // SDL's connection
+    SDL_Window* sdlWindow = nullptr;
+    ::Window window = 0;          // the watched window's current id
+    std::vector<::Window> earlier; // ids SDL has made the window under before
+    bool errorOnWindow = false;   // an error named it; the next query tells why
+    bool anyLost = false;
+    std::vector<::Window> gone;
+    XErrorHandler previous = nullptr;
+    XIOErrorHandler previousIO = nullptr;
+    std::function<void()> onConnectionLost;
+};
+
+Watch& watch() {
+    static Watch w;
+    return w;
+}
+
+bool contains(const std::vector<::Window>& ids, ::Window id) {
+    for (::Window g : ids)
+        if (g == id) return true;
+    return false;
+}
+
+bool isGone(::Window id) { return contains(watch().gone, id); }
+
+bool windowInfo(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+}
+
+// SDL makes the X window anew (a new id) when it changes how it shows
+// frames, e.g. on the first frame of the CPU renderer. Reads SDL's own
+// record only: safe inside Xlib's handlers.
+void refreshId() {
+    Watch& w = watch();
+    SDL_SysWMinfo info;
+    if (!w.sdlWindow || !windowInfo(w.sdlWindow, info) || info.info.x11.window == w.window) return;
+    if (w.window != 0 && !contains(w.earlier, w.window)) w.earlier.push_back(w.window);
+    w.window = info.info.x11.window;
+}
+
+int onError(Display* display, XErrorEvent* error) {
+    Watch& w = watch();
+    if (display != w.display) return w.previous ? w.previous(display, error) : 0;
+    // After a window is lost, what fails next (drawing into it, SDL's own
+    // clean-up) follows from the loss: the game is closing anyway.
+    if (w.anyLost || isGone(error->resourceid)) return 0;
+    refreshId();
+    // One SDL has let go of itself, while another program destroyed it too.
+    if (contains(w.earlier, error->resourceid)) return 0;
+    if (w.window != 0 && error->resourceid == w.window) {
+        w.errorOnWindow = true;
+        return 0;
+    }
+    return w.previous ? w.previous(display, error) : 0;
+}
+
+int onIOError(Display* display) {
+    Watch& w = watch();
+    if (display != w.display) return w.previousIO ? w.previousIO(display) : 0;
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        std::fprintf(stderr, "Error: the connection to the X display was lost; the game ends\n");
+        std::fflush(stderr);
+        if (w.onConnectionLost) w.onConnectionLost();
+    }
+    std::fflush(nullptr);
+    // Xlib would call exit() next, running destructors over a display that
+    // is gone mid-frame: end here, with the saves already written.
+    ::_exit(1);
+}
+
+void markLost(::Window id) {
+    Watch& w = watch();
+    w.anyLost = true;
+    if (id != 0 && !isGone(id)) w.gone.push_back(id);
+}
+
+} // namespace
+
+std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<void()> onConnectionLost) {
+    SDL_SysWMinfo info;
+    if (!window || !windowInfo(window, info)) return nullptr;
+    Watch& w = watch();
+    // One window at a time: what was kept of an earlier one (perhaps on
+    // another server, where ids mean other windows) no longer applies.
+    w.earlier.clear();
+    w.gone.clear();
+    w.anyLost = false;
+    w.display = info.info.x11.display;
+    w.sdlWindow = window;
+    w.window = info.info.x11.window;
+    w.errorOnWindow = false;
+    w.onConnectionLost = std::move(onConnectionLost);
+    // After SDL's video start: its own handler becomes the one other errors
+    // go on to. SDL puts back the one it found when its video stops, so a
+    // later window installs ours again.
+    if (XErrorHandler current = XSetErrorHandler(onError); current != onError) w.previous = current;
+    if (XIOErrorHandler current = XSetIOErrorHandler(onIOError); current != onIOError) w.previousIO = current;
+    return std::unique_ptr<X11Window>(new X11Window());
+}
+
+X11Window::X11Window() = default;
+
+void X11Window::detach() { watch().sdlWindow = nullptr; }
+
+X11Window::~X11Window() {
+    Watch& w = watch();
+    // SDL has destroyed the window by now. The errors of destroying one that
+    // is gone come here, not to the handler SDL puts back when its video stops.
+    if (w.display) XSync(w.display, False);
+    if (w.window != 0 && !contains(w.earlier, w.window)) w.earlier.push_back(w.window);
+    w.sdlWindow = nullptr;
+    w.window = 0;
+    w.errorOnWindow = false;
+    w.onConnectionLost = nullptr;
+}
+
+bool X11Window::querySize(int& width, int& height) {
+    Watch& w = watch();
+    if (w.window == 0 || isGone(w.window)) return false;
+    refreshId();
+    XWindowAttributes a;
+    std::memset(&a, 0, sizeof a);
+    // A round trip: errors of earlier requests (a frame shown into a window
+    // already gone) arrive before its answer.
+    if (!XGetWindowAttributes(w.display, w.window, &a)) {
+        markLost(w.window);
+        return false;
+    }
+    if (w.errorOnWindow) {
+        w.errorOnWindow = false;
+        std::fprintf(stderr, "An X request on the game's window failed; the game goes on\n");
+    }
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
+bool X11Window::lost() {
+    const Watch& w = watch();
+    if (w.window == 0 || isGone(w.window)) return true;
+    if (!w.errorOnWindow) return false;
+    int width = 0, height = 0;
+    return !querySize(width, height);
+}
+
+#else
+
+std::unique_ptr<X11Window> X11Window::attach(SDL_Window*, std::function<void()>) { return nullptr; }
+X11Window::X11Window() = default;
+void X11Window::detach() {}
+X11Window::~X11Window() = default;
+bool X11Window::querySize(int&, int&) { return false; }
+bool X11Window::lost() { return false; }
+
+#endif
+
+} // namespace platform

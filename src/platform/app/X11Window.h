@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL_video.h>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// The X server's own view of a window of SDL's x11 driver. SDL takes a size
+// it asked for as granted: without a window manager, full screen leaves the
+// window as it was while SDL reports the screen's size. And Xlib ends the
+// process on an error about a window that another client has destroyed. This
+// asks the server instead, and keeps errors about a lost window (and all that
+// follow from it) from ending the game.
+class X11Window {
+public:
+    // Null unless the window is on the x11 driver. onConnectionLost runs when
+    // the connection to the X server breaks (the client was killed, the
+    // server ended); the process ends right after it, as Xlib requires.
+    static std::unique_ptr<X11Window> attach(SDL_Window* window, std::function<void()> onConnectionLost);
+    // Before SDL destroys the window: the watch keeps its id only.
+    void detach();
+    // After SDL has destroyed the window.
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    // The window's size on the server; false (and lost() from then on) when
+    // the window no longer exists there.
+    bool querySize(int& width, int& height);
+    // Once the window is gone, nothing more may be drawn into it. Asks the
+    // server only after an error has named the window.
+    bool lost();
+
+private:
+    X11Window();
+};
+
+} // namespace platform

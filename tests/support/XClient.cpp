@@ -1,0 +1,177 @@
+#include "support/XClient.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+// Xlib's error handler is one for the whole process, and the game under test
+// may have its own: ours is in place only while a call of ours runs, and the
+// call waits for the server's answer, so its errors arrive meanwhile.
+int swallow(Display*, XErrorEvent*) { return 0; }
+
+class Quiet {
+public:
+    explicit Quiet(Display* display) : display_(display), previous_(XSetErrorHandler(swallow)) {}
+    ~Quiet() {
+        if (display_) XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+Window findByTitle(Display* display, Window window, const std::string& title) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        const bool match = title == name;
+        XFree(name);
+        if (match) return window;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = findByTitle(display, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+} // namespace
+
+XClient::XClient(const std::string& display) {
+    display_ = XOpenDisplay(display.c_str());
+}
+
+XClient::~XClient() {
+    if (!display_) return;
+    Quiet quiet(nullptr);
+    XSync(display_, False);
+    XCloseDisplay(display_);
+}
+
+unsigned long XClient::windowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+unsigned long XClient::findWindow(const std::string& title) {
+    if (!display_) return 0;
+    Quiet quiet(display_);
+    return findByTitle(display_, DefaultRootWindow(display_), title);
+}
+
+bool XClient::geometry(unsigned long window, Geometry& out) {
+    XWindowAttributes a;
+    std::memset(&a, 0, sizeof a);
+    if (!display_) return false;
+    Quiet quiet(display_);
+    if (!XGetWindowAttributes(display_, window, &a)) return false;
+    out = {a.x, a.y, a.width, a.height};
+    return true;
+}
+
+platform::BitmapDataPtr XClient::image(unsigned long window) {
+    Geometry g;
+    if (!geometry(window, g) || g.width <= 0 || g.height <= 0) return nullptr;
+    Quiet quiet(display_);
+    XImage* img = XGetImage(display_, window, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
+    if (!img) return nullptr;
+    auto out = platform::BitmapData::create(g.width, g.height, false, 0xFF000000);
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            out->setPixel32(x, y, 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(img, x, y) & 0xFFFFFF));
+    XDestroyImage(img);
+    return out;
+}
+
+namespace {
+
+XEvent pointerEvent(Display* display, int type, unsigned long window, int x, int y) {
+    XEvent e;
+    std::memset(&e, 0, sizeof e);
+    // Pointer events share their fields up to the state.
+    XButtonEvent& b = e.xbutton;
+    b.type = type;
+    b.display = display;
+    b.window = window;
+    b.root = DefaultRootWindow(display);
+    b.x = x;
+    b.y = y;
+    return e;
+}
+
+} // namespace
+
+void XClient::move(unsigned long window, int x, int y) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XEvent e = pointerEvent(display_, MotionNotify, window, x, y);
+    e.xmotion.same_screen = True;
+    XSendEvent(display_, window, True, PointerMotionMask, &e);
+    sync();
+}
+
+void XClient::sendButton(unsigned long window, bool down, int x, int y) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XEvent e = pointerEvent(display_, down ? ButtonPress : ButtonRelease, window, x, y);
+    e.xbutton.button = Button1;
+    e.xbutton.state = down ? 0 : Button1Mask;
+    e.xbutton.same_screen = True;
+    XSendEvent(display_, window, True, down ? ButtonPressMask : ButtonReleaseMask, &e);
+    sync();
+}
+
+void XClient::press(unsigned long window, int x, int y) { sendButton(window, true, x, y); }
+void XClient::release(unsigned long window, int x, int y) { sendButton(window, false, x, y); }
+
+void XClient::moveResize(unsigned long window, int x, int y, int width, int height) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    sync();
+}
+
+void XClient::requestClose(unsigned long window) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XEvent e;
+    std::memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &e);
+    sync();
+}
+
+void XClient::destroy(unsigned long window) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XDestroyWindow(display_, window);
+    sync();
+}
+
+void XClient::killClient(unsigned long window) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XKillClient(display_, window);
+    sync();
+}
+
+void XClient::sync() { XSync(display_, False); }
+
+} // namespace testing_support

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/display/BitmapData.h"
+
+#include <SDL_video.h>
+
+#include <string>
+
+struct _XDisplay;  // Xlib's Display
+
+namespace testing_support {
+
+// Another program on an X display: a connection of its own that looks at,
+// clicks into, resizes or destroys a window, as a window manager or a tool
+// like it would. Its X errors (a window already gone) are not fatal.
+class XClient {
+public:
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+
+    // The X id of an SDL window of this process (x11 driver), 0 otherwise.
+    static unsigned long windowOf(SDL_Window* window);
+    // The first window with this title, 0 when none (yet).
+    unsigned long findWindow(const std::string& title);
+    // False when the window does not exist.
+    bool geometry(unsigned long window, Geometry& out);
+    // The window's content as the X server shows it, top row first; null
+    // when it does not exist.
+    platform::BitmapDataPtr image(unsigned long window);
+
+    // Pointer and button events at a point of the window, as the server
+    // would deliver them.
+    void move(unsigned long window, int x, int y);
+    void press(unsigned long window, int x, int y);
+    void release(unsigned long window, int x, int y);
+    // What a window manager does when it grants a size.
+    void moveResize(unsigned long window, int x, int y, int width, int height);
+    // The window's close button (the window manager's delete request).
+    void requestClose(unsigned long window);
+    void destroy(unsigned long window);
+    // Cuts the connection of the window's program.
+    void killClient(unsigned long window);
+
+private:
+    ::_XDisplay* display_ = nullptr;
+    void sendButton(unsigned long window, bool down, int x, int y);
+    void sync();
+};
+
+} // namespace testing_support
