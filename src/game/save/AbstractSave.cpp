@@ -257,10 +257,15 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
     std::vector<platform::PngChunk> chunks = platform::PngChunks::read(input);
 
     PngData png;
-    if (std::optional<game::QuorletStats> stats = ChunkRecord::statsIn(chunks)) {
-        png.stats = *stats;
-    } else {
+    ChunkRecord::StatsReading points = ChunkRecord::readStats(chunks);
+    if (points.stats) {
+        png.stats = *points.stats;
+    } else if (points.problem.empty()) {
         report(std::string("Quorlet PNG is missing \"") + kChunkType + "\" chunk. Will use default data instead.");
+        png.stats = kDefaultStats;
+    } else {
+        report("Quorlet PNG " + (source.empty() ? "" : source + " ") + "has no usable points in its \"" + kChunkType +
+               "\" chunk: " + points.problem + ". Will use default data instead.");
         png.stats = kDefaultStats;
     }
 

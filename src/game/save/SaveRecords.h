@@ -55,9 +55,16 @@ struct ChunkRecord {
 
     // {"stats":{…},"saveVersion":1}
     platform::Json::Value toJson() const;
-    // The points in the last "quOr" chunk of a quorlet file; none when there
-    // is no such chunk or it holds no "stats" record. Raises platform::Error
-    // when the chunk is not JSON.
+    // What the last "quOr" chunk of a quorlet file gives: its points, or why
+    // it gives none (`problem` stays empty when there is no such chunk).
+    struct StatsReading {
+        std::optional<game::QuorletStats> stats;
+        std::string problem;
+    };
+    // Raises platform::Error when the chunk is not JSON; a number too large
+    // for the reader is a problem of the chunk instead.
+    static StatsReading readStats(const std::vector<platform::PngChunk>& chunks);
+    // The points of readStats; none when there is no chunk or it gives none.
     static std::optional<game::QuorletStats> statsIn(const std::vector<platform::PngChunk>& chunks);
 
     static constexpr const char* kChunkType = "quOr";

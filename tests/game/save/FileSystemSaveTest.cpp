@@ -249,18 +249,55 @@ std::vector<uint8_t> withQuorText(const std::vector<uint8_t>& file, const std::v
     return platform::PngChunks::write(chunks);
 }
 
-TEST_F(FileSystemSaveTest, AQuorChunkWithoutUsableStatsCountsAsMissing) {
-    auto file = quorletFile({5, 5, 5});
-    for (const char* text : {R"({"saveVersion":1})", "[]", R"({"stats":3})", "7", R"({"stats":null})"}) {
-        logged.clear();
-        writeFile("quorlets/{Q}.png", withQuorText(file, {text}));
-        FileSystemSave fresh;
-        SavedGame loaded = loadAll(fresh);
-        ASSERT_EQ(loaded.quorlets.size(), 1u) << text;
-        EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 1, 1})) << text;
-        EXPECT_TRUE(logHas("Quorlet PNG is missing \"quOr\" chunk.")) << text;
-    }
+struct UnusablePoints {
+    const char* name;
+    const char* chunk;
+    const char* why;
+};
+
+void PrintTo(const UnusablePoints& p, std::ostream* os) { *os << p.name; }
+
+class UnusablePointsTest : public FileSystemSaveTest, public ::testing::WithParamInterface<UnusablePoints> {};
+
+// A chunk that is there but gives no points is not a missing one: the picture
+// loads with 1, 1, 1 and one line says what is wrong with the chunk.
+TEST_P(UnusablePointsTest, LoadWithDefaultPointsAndOneLineThatSaysWhy) {
+    auto file = withQuorText(quorletFile({5, 5, 5}, 7), {GetParam().chunk});
+    writeFile("quorlets/{Q}.png", file);
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 1, 1}));
+    EXPECT_TRUE(hasPattern(loaded.quorlets[0], 24, 16, 7));
+    ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    EXPECT_THAT(logged[0], HasSubstr("Quorlet PNG " + at("quorlets/{Q}.png") + " has no usable points in its \"quOr\" chunk: "));
+    EXPECT_THAT(logged[0], HasSubstr(GetParam().why));
+    EXPECT_THAT(logged[0], HasSubstr("Will use default data instead."));
+    EXPECT_THAT(logged[0], ::testing::Not(HasSubstr("missing \"quOr\"")));
+    save.saveGame(loaded);
+    EXPECT_EQ(bytesOf("quorlets/{Q}.png"), file) << "the file is not rewritten";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusablePointsTest,
+    ::testing::Values(
+        UnusablePoints{"NoStats", R"({"saveVersion":1})", "there is no \"stats\" record"},
+        UnusablePoints{"ChunkIsAnArray", "[]", "the chunk holds an array, not a record"},
+        UnusablePoints{"ChunkIsANumber", "7", "the chunk holds a number, not a record"},
+        UnusablePoints{"StatsIsANumber", R"({"stats":3})", "\"stats\" is a number, not a record"},
+        UnusablePoints{"StatsIsNull", R"({"stats":null})", "\"stats\" is null, not a record"},
+        UnusablePoints{"StatsHoldsNoPoints", R"({"stats":{"luck":4},"saveVersion":1})",
+                       "\"stats\" holds none of \"working\", \"cooking\" and \"mining\""},
+        UnusablePoints{"PointsAreStrings", R"({"stats":{"working":"5","cooking":"6","mining":"7"},"saveVersion":1})",
+                       "\"working\" is a string, \"cooking\" is a string, \"mining\" is a string; points are numbers"},
+        UnusablePoints{"OnePointIsTheTextNaN", R"({"stats":{"working":1,"cooking":"NaN","mining":2},"saveVersion":1})",
+                       "\"cooking\" is a string; points are numbers"},
+        UnusablePoints{"PointsOfOtherTypes", R"({"stats":{"working":true,"cooking":null,"mining":[3]},"saveVersion":1})",
+                       "\"working\" is a boolean, \"cooking\" is null, \"mining\" is an array; points are numbers"},
+        UnusablePoints{"SaveVersionOutOfRange", R"({"stats":{"working":5,"cooking":5,"mining":5},"saveVersion":1e999})",
+                       "a number is out of range (1e999)"},
+        UnusablePoints{"PointOutOfRange", R"({"stats":{"working":-1e999,"cooking":5,"mining":5},"saveVersion":1})",
+                       "a number is out of range (-1e999)"}),
+    [](const ::testing::TestParamInfo<UnusablePoints>& info) { return std::string(info.param.name); });
 
 TEST_F(FileSystemSaveTest, TheLastQuorChunkWinsAndKeysAreFoundByName) {
     writeFile("quorlets/{Q}.png", withQuorText(quorletFile({5, 5, 5}),
