@@ -5,8 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <ostream>
 #include <unistd.h>
+#include <zlib.h>
 
 using game::QuorletLocation;
 using game::QuorletStats;
@@ -405,6 +407,109 @@ TEST_F(FileSystemSaveTest, APictureThatDoesNotDecodeGetsAPlaceholderAndKeepsItsR
     save.saveGame(game({x}));
     EXPECT_EQ(bytesOf("quorlets/mine/{X}.png"), broken);
     EXPECT_EQ(bytesOf("quorlets/released/{Y}.png"), huge);
+}
+
+// A valid PNG of w x h transparent pixels, made one row at a time so that the
+// pixels are never held: 8192 x 8192 compresses to a few hundred kB.
+std::vector<uint8_t> uniformPng(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> header(13, 0);
+    header = setBE32(setBE32(header, 0, w), 4, h);
+    header[8] = 8; // bit depth
+    header[9] = 6; // RGBA
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+    std::vector<uint8_t> row(std::size_t(w) * 4 + 1, 0), idat, out(1 << 16);
+    for (uint32_t y = 0; y <= h; ++y) {
+        bool last = y == h;
+        z.next_in = row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.insert(idat.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (z.avail_in > 0 || (last && z.avail_out == 0));
+    }
+    deflateEnd(&z);
+    return platform::PngChunks::write({{"IHDR", header}, {"IDAT", idat}, {"IEND", {}}});
+}
+
+// The process's peak resident memory from construction on, where the kernel
+// lets the peak be reset.
+class PeakMemory {
+public:
+    PeakMemory() {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        reset.flush();
+        ok_ = bool(reset);
+        start_ = peakKb();
+    }
+    bool ok() const { return ok_ && start_ > 0; }
+    long grownKb() const { return peakKb() - start_; }
+
+private:
+    static long peakKb() {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        return 0;
+    }
+    bool ok_ = false;
+    long start_ = 0;
+};
+
+TEST_F(FileSystemSaveTest, APictureFarLargerThanTheGameMakesIsAPlaceholderAndNeverDecoded) {
+    auto huge = withQuorText(uniformPng(8192, 8192), {R"({"stats":{"working":2,"cooking":3,"mining":4},"saveVersion":1})"});
+    ASSERT_LT(huge.size(), 2u << 20);
+    writeFile("quorlets/{HUGE}.png", huge);
+    writeFile("quorlets/{OK}.png", quorletFile({1, 1, 1}, 2));
+
+    PeakMemory peak;
+    SavedGame loaded = loadAll(save);
+    if (peak.ok()) {
+        // Decoding would take a quarter of a gigabyte for the pixels alone.
+        EXPECT_LT(peak.grownKb(), 48 * 1024) << "kB more at the peak";
+    } else {
+        std::printf("note: the peak memory can not be watched here; only the placeholder is checked\n");
+    }
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    auto q = loaded.quorlets[0];
+    EXPECT_EQ(q->id, "{HUGE}");
+    EXPECT_EQ(q->stats, (QuorletStats{2, 3, 4}));
+    ASSERT_TRUE(bitmapOf(q));
+    EXPECT_EQ(bitmapOf(q)->width(), 400);
+    EXPECT_EQ(bitmapOf(q)->getPixel32(0, 0), 0xFF9E9E9Eu) << "the grey placeholder";
+    EXPECT_TRUE(hasPattern(loaded.quorlets[1], 24, 16, 2));
+    EXPECT_TRUE(logHas("The picture of quorlet file " + at("quorlets/{HUGE}.png") + " is 8192 x 8192 pixels"));
+
+    // Left in place, then moved and released as it is.
+    q->location = QuorletLocation::OFFICE;
+    save.saveGame(loaded);
+    EXPECT_EQ(bytesOf("quorlets/office/{HUGE}.png"), huge);
+    save.saveGame(game({}));
+    EXPECT_EQ(bytesOf("quorlets/released/{HUGE}.png"), huge);
+}
+
+TEST_F(FileSystemSaveTest, PicturesUpToTheLimitDecodeLargerOnesArePlaceholders) {
+    const struct {
+        uint32_t w, h;
+        bool decoded;
+    } cases[] = {{2048, 2048, true}, {2049, 8, false}, {8, 2049, false}, {1144, 880, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        logged.clear();
+        std::filesystem::remove_all(at("quorlets"));
+        writeFile("quorlets/{P}.png", withQuorText(uniformPng(c.w, c.h), {R"({"stats":{"working":1,"cooking":2,"mining":3}})"}));
+        FileSystemSave fresh;
+        SavedGame loaded = loadAll(fresh);
+        ASSERT_EQ(loaded.quorlets.size(), 1u);
+        EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 2, 3}));
+        auto shown = bitmapOf(loaded.quorlets[0]);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width(), c.decoded ? int(c.w) : 400);
+        EXPECT_EQ(logged.empty(), c.decoded) << ::testing::PrintToString(logged);
+    }
 }
 
 TEST_F(FileSystemSaveTest, IoErrorsAreLoggedTheSaveGoesOnAndTheNextSaveRetries) {
