@@ -198,11 +198,25 @@ std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
 void FileSystemSave::saveGameData(const GameData& data) {
     std::string path = gameDataPath();
     std::string text = platform::Json::stringify(data.toJson());
-    // Most saves leave the best totals as they were: a file that already
-    // holds exactly this text is not written again.
-    try {
-        if (FileSystem::exists(path) && !FileSystem::isDirectory(path) && FileSystem::readText(path) == text) return;
-    } catch (const platform::Error&) {
+    if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
+        std::string problem;
+        try {
+            std::string stored = FileSystem::readText(path);
+            // Most saves leave the best totals as they were: a file that
+            // already holds exactly this text is not written again.
+            if (stored == text) return;
+            if (!stored.empty()) problem = GameData::problemIn(stored);
+        } catch (const platform::Error& e) {
+            problem = e.message();
+        }
+        // Its totals were not read; they may still be had by hand, so they
+        // are kept before anything is written over them.
+        if (!problem.empty()) {
+            std::string copy = FileSystem::keepCopy(path, kUnreadableSuffix);
+            if (problem.size() > 200) problem = problem.substr(0, 200) + "...";
+            report("The game data " + path + " could not be read (" + problem + "); it is kept as " + copy +
+                   " and a new one is written.");
+        }
     }
     FileSystem::createDirectory(baseDirectory());
     FileSystem::writeTextAtomic(path, text);

@@ -35,6 +35,11 @@ public:
     std::string describe(const FileReference& ref) const override;
     bool hasStoredId(const std::string& id) const override;
 
+    // Added to the name of a "game.json" that could not be read, for the copy
+    // of it that is kept before a new one replaces it. The copy is never
+    // read or removed by the game.
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
+
     // B, ending with "/": asked of the platform by every operation.
     static std::string baseDirectory();
     static std::string quorletDirectory();

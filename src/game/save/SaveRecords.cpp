@@ -37,6 +37,19 @@ std::optional<GameData> GameData::fromJson(const platform::Json::Value& value) {
     return GameData{game::QuorletStats::fromJson(*maxStats), 1};
 }
 
+std::string GameData::problemIn(const std::string& text) {
+    platform::Json::Value value;
+    try {
+        value = platform::Json::parse(text);
+    } catch (const platform::Error& e) {
+        return e.message();
+    }
+    if (!value.is_object()) return "it holds " + platform::Json::kindOf(value) + ", not a record";
+    auto maxStats = value.find("maxStats");
+    if (maxStats == value.end()) return "there is no \"maxStats\" record";
+    return game::QuorletStats::problemIn(*maxStats, "\"maxStats\"");
+}
+
 ChunkRecord::StatsReading ChunkRecord::readStats(const std::vector<platform::PngChunk>& chunks) {
     const platform::PngChunk* last = nullptr;
     for (const auto& chunk : chunks)

@@ -46,6 +46,10 @@ struct GameData {
     // The best totals of a stored record; none when it has no "maxStats"
     // record.
     static std::optional<GameData> fromJson(const platform::Json::Value& value);
+    // Why a stored text does not read as the best totals it was written
+    // with: not JSON, no "maxStats" record, points that are not numbers.
+    // Empty when it reads fully.
+    static std::string problemIn(const std::string& text);
 };
 
 // The content of a quorlet file's "quOr" chunk.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,49 @@ void FileSystem::deleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
         throw Error("Could not delete file:" + path + " (" + std::strerror(errno) + ")");
     }
+}
+
+bool FileSystem::sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && S_ISREG(sa.st_mode) &&
+           S_ISREG(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string FileSystem::keepCopy(const std::string& path, const std::string& suffix) {
+    constexpr int kMaxCopies = 1000;
+    std::optional<Bytes> bytes;
+    try {
+        bytes = readBytes(path);
+    } catch (const Error&) {
+        // Unreadable: only a link can keep it.
+    }
+    for (int n = 0; n < kMaxCopies; ++n) {
+        std::string copy = path + suffix + (n == 0 ? "" : "-" + std::to_string(n));
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) == 0) {
+            if (sameFile(path, copy)) return copy;
+            if (bytes && S_ISREG(st.st_mode)) {
+                try {
+                    if (readBytes(copy) == *bytes) return copy;
+                } catch (const Error&) {
+                }
+            }
+            continue;
+        }
+        if (::link(path.c_str(), copy.c_str()) == 0) {
+            syncFolder(Path::directory(copy));
+            return copy;
+        }
+        if (errno == EEXIST) continue;
+        if (!bytes) throw Error("Could not keep a copy of " + path + " (" + std::strerror(errno) + ")");
+        try {
+            writeNewBytesAtomic(copy, *bytes);
+            return copy;
+        } catch (const Error&) {
+            if (!exists(copy)) throw;
+        }
+    }
+    throw Error("Could not keep a copy of " + path + ": too many copies");
 }
 
 FileSystem::Bytes FileSystem::readBytes(const std::string& path) {

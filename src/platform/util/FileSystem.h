@@ -26,6 +26,15 @@ public:
     // system lacks it): a hard link fails on an existing target just as atomically.
     static void renameByLink(const std::string& from, const std::string& to);
     static void deleteFile(const std::string& path);
+    // Keeps the file at path beside it as path + suffix, or path + suffix +
+    // "-1", "-2"... when those hold something else; a copy made before of the
+    // same bytes is used again. Returns the copy's path. A hard link where the
+    // file system allows it (no byte needs to be read), else a copy of the
+    // bytes. Raises platform::Error when nothing could be kept.
+    static std::string keepCopy(const std::string& path, const std::string& suffix);
+    // Both paths name one regular file (one device and inode), not following
+    // a last symbolic link.
+    static bool sameFile(const std::string& a, const std::string& b);
 
     static Bytes readBytes(const std::string& path);
     static std::string readText(const std::string& path);

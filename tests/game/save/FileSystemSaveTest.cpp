@@ -125,6 +125,85 @@ TEST_F(FileSystemSaveTest, GameJsonIsWrittenOnlyWhenItsTextWouldChange) {
     EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":1,"cooking":2,"mining":3},"version":1})");
 }
 
+TEST_F(FileSystemSaveTest, AGameJsonThatCanNotBeReadIsKeptBesideItBeforeANewOneIsWritten) {
+    const struct {
+        const char* name;
+        std::string text;
+        QuorletStats loaded;
+    } cases[] = {
+        {"a stray byte after the JSON", R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1}x)", {}},
+        {"cut off", R"({"maxStats":{"working":15,"cook)", {}},
+        {"bad UTF-8", "{\"maxStats\":{\"working\":15},\"note\":\"\xC3\x28\"}", {}},
+        {"nested too deep to close", std::string(1000000, '['), {}},
+        {"a number out of range", R"({"maxStats":{"working":1e999,"cooking":10,"mining":8}})", {}},
+        {"not a record", "[15,10,8]", {}},
+        {"no best totals", R"({"best":{"working":15}})", {}},
+        {"points that are not numbers", R"({"maxStats":{"working":"15","cooking":10,"mining":8}})", {0, 10, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(storage.path());
+        std::filesystem::create_directories(storage.path());
+        logged.clear();
+        writeFile("quorlets/{A}.png", quorletFile({1, 1, 1}));
+        writeText("game.json", c.text);
+        FileSystemSave fresh;
+        SavedGame loaded = loadAll(fresh);
+        EXPECT_EQ(loaded.maxStats, c.loaded);
+
+        loaded.maxStats = {3, 2, 1};
+        fresh.saveGame(loaded);
+        EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":3,"cooking":2,"mining":1},"version":1})");
+        EXPECT_EQ(textOf("game.json.unreadable"), c.text);
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [](const std::string& l) { return l.find("game.json.unreadable") != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(logged);
+        EXPECT_TRUE(logHas("The game data " + at("game.json") + " could not be read ("));
+
+        // Kept for good and never read as game data.
+        fresh.saveGame(loaded);
+        fresh.saveGame(game({}, {4, 4, 4}));
+        EXPECT_EQ(textOf("game.json.unreadable"), c.text);
+        writeFile("quorlets/{B}.png", quorletFile({1, 1, 1}));
+        FileSystemSave next;
+        EXPECT_EQ(loadAll(next).maxStats, (QuorletStats{4, 4, 4}));
+        EXPECT_THAT(files(), ElementsAre("game.json", "game.json.unreadable", "quorlets/released/{A}.png",
+                                         "quorlets/{B}.png"));
+    }
+}
+
+TEST_F(FileSystemSaveTest, EachUnreadableGameJsonIsKeptOnceUnderItsOwnName) {
+    writeText("game.json", "first");
+    save.saveGame(game({}, {1, 1, 1}));
+    save.saveGame(game({}, {1, 1, 1}));
+    writeText("game.json", "second");
+    save.saveGame(game({}, {2, 2, 2}));
+    // Written again before its save could replace it: the copy is there already.
+    writeText("game.json", "first");
+    save.saveGame(game({}, {3, 3, 3}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "game.json.unreadable", "game.json.unreadable-1"));
+    EXPECT_EQ(textOf("game.json.unreadable"), "first");
+    EXPECT_EQ(textOf("game.json.unreadable-1"), "second");
+    // A readable older file is simply replaced; an empty one holds nothing to keep.
+    writeText("game.json", "");
+    save.saveGame(game({}, {4, 4, 4}));
+
+    writeText("game.json", R"({"version":1,"maxStats":{"mining":3,"cooking":3,"working":3}})");
+    save.saveGame(game({}, {5, 5, 5}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "game.json.unreadable", "game.json.unreadable-1"));
+}
+
+TEST_F(FileSystemSaveTest, AGameJsonThatCanNotBeOpenedIsKeptToo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    writeText("game.json", R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1})");
+    ASSERT_EQ(::chmod(at("game.json").c_str(), 0), 0);
+    save.saveGame(game({}, {1, 1, 1}));
+    ASSERT_EQ(::chmod(at("game.json.unreadable").c_str(), 0600), 0);
+    EXPECT_EQ(textOf("game.json.unreadable"), R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1})");
+    EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":1,"cooking":1,"mining":1},"version":1})");
+}
+
 TEST_F(FileSystemSaveTest, ALocationChangeIsAMove) {
     auto q = makeQuorlet("{A}", QuorletLocation::NONE, {1, 2, 3});
     save.saveGame(game({q}));

@@ -266,3 +266,25 @@ INSTANTIATE_TEST_SUITE_P(Ways, RenameTest, ::testing::Values(&FileSystem::rename
                          });
 
 } // namespace
+
+namespace {
+
+TEST(FileSystemKeepCopyTest, KeepsTheBytesBesideTheFileOnceUnderTheFirstFreeName) {
+    TempDir dir;
+    std::string path = (dir / "game.json").string();
+    FileSystem::writeText(path, "broken");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old") << "the same file is kept once";
+    FileSystem::writeTextAtomic(path, "fixed");
+    EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
+    FileSystem::writeTextAtomic(path, "broken");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old") << "the same bytes are kept once";
+    FileSystem::writeTextAtomic(path, "broken too");
+    FileSystem::createDirectory(path + ".old-1");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old-2");
+    EXPECT_EQ(FileSystem::readText(path + ".old-2"), "broken too");
+    EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
+    EXPECT_THROW(FileSystem::keepCopy((dir / "missing").string(), ".old"), platform::Error);
+}
+
+} // namespace
