@@ -2,6 +2,7 @@
 
 #include "game/save/AbstractSave.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ public:
     static std::string gameDataPath();
     // The file of that name in the location's folder.
     static std::string storedPath(game::QuorletLocation location, const std::string& fileName);
+
+private:
+    // Where the file system has no no-replace rename, a move or release that
+    // is cut short leaves one file under two names. Each is finished once
+    // here: a released name wins, else the target of the move, else the
+    // name listed first, which is the one loaded before.
+    void settleCutShortMoves(std::vector<FileReference>& refs);
+    // Stored paths that the walk found to be targets of a cut-short rename.
+    std::set<std::string> cutRenameTargets_;
 };
 
 } // namespace save

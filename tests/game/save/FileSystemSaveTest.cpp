@@ -669,6 +669,131 @@ TEST_F(FileSystemSaveTest, OfTwoFilesWithOneIdTheFirstWinsAndTheOtherIsLeftAlone
     EXPECT_EQ(bytesOf("quorlets/{X}.png"), other);
 }
 
+// One quorlet file under two names of one inode is a move cut short on a
+// file system without the no-replace rename: settled at the next load, so a
+// released quorlet stays released and later moves succeed.
+TEST_F(FileSystemSaveTest, OneFileUnderTwoNamesIsSettledAtTheNextLoad) {
+    writeFile("quorlets/mine/{X}.png", quorletFile({0, 0, 4}));
+    writeFile("quorlets/kitchen/{Y}.png", quorletFile({0, 5, 0}));
+    ASSERT_EQ(::link(at("quorlets/mine/{X}.png").c_str(), at("quorlets/kitchen/{X}.png").c_str()), 0);
+    // Two files that only share an id are no cut-short move.
+    writeFile("quorlets/office/{Y}.png", quorletFile({6, 0, 0}));
+
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{X}");
+    EXPECT_EQ(loaded.quorlets[0]->location, QuorletLocation::KITCHEN) << "the name loaded before is kept";
+    EXPECT_TRUE(logHas("Quorlet file " + at("quorlets/mine/{X}.png") + " is one file with " +
+                       at("quorlets/kitchen/{X}.png")));
+    EXPECT_THAT(files(), ElementsAre("quorlets/kitchen/{X}.png", "quorlets/kitchen/{Y}.png", "quorlets/office/{Y}.png"));
+
+    // Released, it stays released; moves succeed.
+    loaded.quorlets[1]->location = QuorletLocation::MINE;
+    save.saveGame(game({loaded.quorlets[1]}));
+    EXPECT_FALSE(logHas("Could not")) << ::testing::PrintToString(logged);
+    FileSystemSave next;
+    SavedGame again = loadAll(next);
+    ASSERT_EQ(again.quorlets.size(), 1u);
+    EXPECT_EQ(again.quorlets[0]->id, "{Y}");
+    EXPECT_EQ(again.quorlets[0]->location, QuorletLocation::MINE);
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/mine/{Y}.png", "quorlets/office/{Y}.png",
+                                     "quorlets/released/{X}.png"));
+}
+
+TEST_F(FileSystemSaveTest, AStoredNameOfAReleasedFileIsARelease) {
+    writeFile("quorlets/released/{X}.png", quorletFile({0, 0, 1}, 1));
+    writeFile("quorlets/released/{X}-1.png", quorletFile({0, 0, 2}, 2));
+    std::filesystem::create_directories(at("quorlets/office"));
+    ASSERT_EQ(::link(at("quorlets/released/{X}-1.png").c_str(), at("quorlets/office/{X}.png").c_str()), 0);
+    ASSERT_EQ(::link(at("quorlets/released/{X}-1.png").c_str(), at("quorlets/{X}.png").c_str()), 0);
+    SavedGame loaded = loadAll(save);
+    EXPECT_TRUE(loaded.quorlets.empty());
+    EXPECT_TRUE(logHas("is one file with the released " + at("quorlets/released/{X}-1.png")));
+    EXPECT_THAT(files(), ElementsAre("quorlets/released/{X}-1.png", "quorlets/released/{X}.png"));
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{X}-1.png"), "quOr"),
+              R"({"stats":{"working":0,"cooking":0,"mining":2},"saveVersion":1})");
+}
+
+// The same through the rename the game takes where the kernel refuses the
+// no-replace flag, cut short after the target's link.
+class LinkRenameSaveTest : public FileSystemSaveTest {
+protected:
+    void SetUp() override {
+        FileSystemSaveTest::SetUp();
+        platform::FileSystem::forceLinkRename = true;
+    }
+    void TearDown() override {
+        platform::FileSystem::forceLinkRename = false;
+        platform::FileSystem::linkRenameHook = nullptr;
+        FileSystemSaveTest::TearDown();
+    }
+    static void killAfterTheLink(bool on) {
+        if (on) platform::FileSystem::linkRenameHook = [](const std::string&) { throw std::runtime_error("killed"); };
+        else platform::FileSystem::linkRenameHook = nullptr;
+    }
+};
+
+TEST_F(LinkRenameSaveTest, AMoveCutShortIsFinishedAtItsTargetOnce) {
+    auto q = makeQuorlet("{X}", QuorletLocation::KITCHEN, {1, 2, 3});
+    auto other = makeQuorlet("{O}", QuorletLocation::NONE, {3, 2, 1});
+    save.saveGame(game({q, other}));
+    // Kitchen lists before mine: only the move's own trace tells the target.
+    q->location = QuorletLocation::MINE;
+    killAfterTheLink(true);
+    save.saveGame(game({q, other}));
+    killAfterTheLink(false);
+    ASSERT_TRUE(platform::FileSystem::sameFile(at("quorlets/kitchen/{X}.png"), at("quorlets/mine/{X}.png")));
+
+    FileSystemSave next;
+    SavedGame loaded = loadAll(next);
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{X}");
+    EXPECT_EQ(loaded.quorlets[0]->location, QuorletLocation::MINE);
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/mine/{X}.png", "quorlets/{O}.png"));
+
+    // Later moves and releases go through, and stay so.
+    logged.clear();
+    loaded.quorlets[1]->location = QuorletLocation::OFFICE;
+    next.saveGame(game({loaded.quorlets[1]}));
+    EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+    FileSystemSave last;
+    SavedGame again = loadAll(last);
+    ASSERT_EQ(again.quorlets.size(), 1u);
+    EXPECT_EQ(again.quorlets[0]->id, "{O}");
+    EXPECT_EQ(again.quorlets[0]->location, QuorletLocation::OFFICE);
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/office/{O}.png", "quorlets/released/{X}.png"));
+}
+
+TEST_F(LinkRenameSaveTest, AReleaseCutShortStaysReleased) {
+    auto q = makeQuorlet("{X}", QuorletLocation::KITCHEN, {1, 2, 3});
+    save.saveGame(game({q}));
+    killAfterTheLink(true);
+    save.saveGame(game({}));
+    killAfterTheLink(false);
+    ASSERT_TRUE(platform::FileSystem::sameFile(at("quorlets/kitchen/{X}.png"), at("quorlets/released/{X}.png")));
+
+    FileSystemSave next;
+    EXPECT_TRUE(loadAll(next).quorlets.empty());
+    next.saveGame(game({}));
+    FileSystemSave last;
+    EXPECT_TRUE(loadAll(last).quorlets.empty());
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{X}.png")) << "no name is left behind";
+}
+
+TEST_F(LinkRenameSaveTest, NewFilesAndMovesWorkWithoutTheFlag) {
+    auto q = makeQuorlet("{X}", QuorletLocation::NONE, {1, 2, 3});
+    save.saveGame(game({q}));
+    q->location = QuorletLocation::OFFICE;
+    save.saveGame(game({q}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/office/{X}.png"));
+    writeText("quorlets/kitchen/{X}.png", "in the way");
+    q->location = QuorletLocation::KITCHEN;
+    EXPECT_THROW(save.moveQuorlet(q, FileReference::of("{X}", QuorletLocation::OFFICE)), platform::Error);
+    EXPECT_THROW(save.saveQuorlet(q), platform::Error);
+    EXPECT_EQ(textOf("quorlets/kitchen/{X}.png"), "in the way");
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/kitchen/{X}.png", "quorlets/office/{X}.png"));
+}
+
 TEST_F(FileSystemSaveTest, TheRealFileNameIsKeptForMovesAndReleases) {
     writeFile("quorlets/{A}.PNG", quorletFile({1, 1, 1}));
     SavedGame loaded = loadAll(save);
