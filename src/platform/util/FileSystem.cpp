@@ -68,10 +68,10 @@ int removeTemporaries(const std::string& dir, const std::string& target) {
 }
 
 // The temporary file starts private; give it the target's mode, or the usual
-// mode of a new file.
+// mode of a new file. The owner can always read and write it again.
 unsigned modeFor(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    return ::stat(path.c_str(), &st) == 0 ? ((st.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0644;
 }
 
 } // namespace

@@ -134,6 +134,11 @@ TEST(FileSystemTest, AtomicWriteKeepsTheFileMode) {
     FileSystem::writeTextAtomic(path, "b");
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // Written over a file its owner could not read, the new one can be read.
+    ::chmod(path.c_str(), 0044);
+    FileSystem::writeTextAtomic(path, "c");
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(FileSystemTest, AtomicWriteInterruptedBeforeItsRenameKeepsTheOldContent) {
