@@ -38,6 +38,21 @@ QuorletStats QuorletStats::fromJson(const platform::Json::Value& value) {
     return stats;
 }
 
+std::string QuorletStats::problemIn(const platform::Json::Value& value, const std::string& name) {
+    if (!value.is_object()) return name + " is " + platform::Json::kindOf(value) + ", not a record";
+    std::string wrong;
+    bool any = false;
+    for (const char* field : {"working", "cooking", "mining"}) {
+        auto it = value.find(field);
+        if (it == value.end()) continue;
+        any = true;
+        if (it->is_number() && std::isfinite(it->get<double>())) continue;
+        wrong += (wrong.empty() ? "\"" : ", \"") + std::string(field) + "\" is " + platform::Json::kindOf(*it);
+    }
+    if (!any) return name + " holds none of \"working\", \"cooking\" and \"mining\"";
+    return wrong.empty() ? wrong : wrong + "; points are numbers";
+}
+
 platform::Json::Value QuorletStats::toJson() const {
     platform::Json::Value out = platform::Json::Value::object();
     out["working"] = working;

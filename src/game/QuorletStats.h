@@ -3,6 +3,7 @@
 #include "platform/util/Json.h"
 
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -20,6 +21,11 @@ struct QuorletStats {
     // toward zero and larger values clamp to the 32-bit range, so a
     // hand-edited file can not overflow the sums.
     static QuorletStats fromJson(const platform::Json::Value& value);
+    // What keeps a stored record, called `name` in the text, from giving the
+    // points it was written with, for a log line: not a record, none of the
+    // three fields, or fields that are not numbers. Empty when fromJson reads
+    // the record as stored.
+    static std::string problemIn(const platform::Json::Value& value, const std::string& name);
     // {"working":…,"cooking":…,"mining":…}, in that order.
     platform::Json::Value toJson() const;
 

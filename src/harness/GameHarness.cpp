@@ -104,9 +104,7 @@ GameHarness::GameHarness() : GameHarness(Options{}) {}
 GameHarness::GameHarness(Options options) : options_(std::move(options)) {
     if (options_.storageDir.empty()) {
         tempRoot_ = makeTempRoot();
-        // Nested as under the per-user data folder: the engine's settings file
-        // lies three folders up from the saves, still inside the temp folder.
-        storage_ = tempRoot_ + "/data/Velmora/QuorletBrindory/";
+        storage_ = tempRoot_ + "/";
     } else {
         storage_ = options_.storageDir;
         if (storage_.back() != '/') storage_ += '/';

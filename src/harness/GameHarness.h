@@ -58,8 +58,10 @@ struct TextHit {
 class GameHarness {
 public:
     struct Options {
-        // Where the saves go; empty: a fresh temporary folder, removed with
-        // the harness. A folder given here is kept.
+        // Where the saves go, and the engine's settings file (in its
+        // "Velmora" folder): a run writes nothing outside it. Empty: a fresh
+        // temporary folder, removed with the harness. A folder given here is
+        // kept.
         std::string storageDir;
         // "opengl", "software", or empty for the platform's choice.
         std::string renderer;

@@ -12,6 +12,7 @@
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/text/KtText.h"
 #include "kite/util/KtSave.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -141,12 +142,36 @@ TEST(GameHarnessTest, SavesStayInItsOwnFolderAndSurviveARestart) {
         const std::string sol = game.engineSavePath();
         EXPECT_TRUE(std::filesystem::exists(sol)) << sol;
         // Inside the harness's temporary folder, beside the saves.
-        const auto root = std::filesystem::path(storage).parent_path().parent_path().parent_path().parent_path();
-        EXPECT_EQ(sol.rfind(root.string(), 0), 0u) << sol << " outside " << root;
+        EXPECT_EQ(sol.rfind(storage, 0), 0u) << sol << " outside " << storage;
     }
     EXPECT_FALSE(std::filesystem::exists(storage));
     harness::GameHarness next;
     EXPECT_NE(next.storageDir(), storage);
+}
+
+TEST(GameHarnessTest, AGivenFolderHoldsEverythingItsRunsWrite) {
+    testing_support::TempDir outer;
+    const std::string given = outer.str() + "/one/two/three/";
+    std::filesystem::create_directories(given);
+    {
+        harness::GameHarness::Options options;
+        options.storageDir = given;
+        harness::GameHarness game(options);
+        ASSERT_TRUE(game.runUntilStarted());
+        kite::KtG::save->record()->set("musicVolume", 0.5);
+        EXPECT_TRUE(kite::KtG::save->flush());
+        game.restart();
+        ASSERT_TRUE(game.runUntilStarted());
+        EXPECT_DOUBLE_EQ(kite::KtG::sound->defaultMusicGroup->get_volume(), 0.5);
+        EXPECT_EQ(game.engineSavePath(), given + "Velmora/QuorletBrindory.sol");
+    }
+    EXPECT_TRUE(std::filesystem::exists(given + "Velmora/QuorletBrindory.sol"));
+    EXPECT_TRUE(std::filesystem::exists(given + "quorlets"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(outer.path())) {
+        std::string relative = std::filesystem::relative(entry.path(), outer.path()).string();
+        if (relative == "one" || relative == "one/two" || relative == "one/two/three") continue;
+        EXPECT_EQ(relative.rfind("one/two/three/", 0), 0u) << relative << " is outside the given folder";
+    }
 }
 
 } // namespace

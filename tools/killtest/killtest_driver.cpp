@@ -9,8 +9,10 @@
 //   killtest-driver run JOURNAL SEED    check, then work until killed
 //   killtest-driver check JOURNAL       check only
 //
-// The storage folder is $XDG_DATA_HOME/Velmora/QuorletBrindory/, the engine
-// save $XDG_DATA_HOME/Velmora/QuorletBrindory.sol, as for the game.
+// The storage folder is $XDG_DATA_HOME/Velmora/QuorletBrindory/, which also
+// holds the engine save (Velmora/QuorletBrindory.sol inside it). With
+// QB_KILLTEST_LINK_RENAME=1 every rename takes the link-then-unlink way of
+// file systems that refuse the no-replace rename.
 //
 // The journal says what was stored. Each step is one line "B <step>" written
 // before the step and one line "D" written once its save returned; a kill
@@ -41,12 +43,15 @@
 #include <SDL_keycode.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -55,6 +60,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -223,6 +229,14 @@ void boot() {
         std::fprintf(stderr, "killtest-driver: XDG_DATA_HOME must name the test's folder\n");
         std::exit(2);
     }
+    // Every rename the way of file systems without the no-replace rename,
+    // with a pause while the file has both names, so that kills fall there.
+    if (const char* link = std::getenv("QB_KILLTEST_LINK_RENAME"); link && std::string(link) == "1") {
+        platform::FileSystem::forceLinkRename = true;
+        platform::FileSystem::linkRenameHook = [](const std::string&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+    }
     harness::GameHarness::Options options;
     options.storageDir = std::string(xdg) + "/Velmora/QuorletBrindory/";
     harnessGame = std::make_unique<harness::GameHarness>(options);
@@ -253,6 +267,17 @@ Journal check(const Journal& expected) {
         if (const std::string& line = harnessGame->logLines()[i]; contains(line, "Could not load the quorlet file") || contains(line, "could not be decoded") ||
             contains(line, "Could not read the game data") || contains(line, "is missing \"quOr\""))
             ++corrupt;
+    // Once loaded, no quorlet file is left under two names (a rename cut short).
+    std::map<std::pair<dev_t, ino_t>, std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(save::FileSystemSave::quorletDirectory(), ec)) {
+        struct stat st {};
+        if (entry.path().extension() != ".png" || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        auto [at, isNew] = names.emplace(std::pair{st.st_dev, st.st_ino}, entry.path().string());
+        if (isNew) continue;
+        ++corrupt;
+        std::printf("corrupt: one file under two names: %s and %s\n", at->second.c_str(), entry.path().c_str());
+    }
 
     std::map<std::string, QuorletPtr> loaded;
     for (const QuorletPtr& q : game::QuorletGame::quorletList) loaded[q->id] = q;

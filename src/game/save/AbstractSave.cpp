@@ -30,11 +30,16 @@ std::uint32_t readBE32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-// The size a file's header names, when it is a reasonable one for a
-// placeholder picture.
+// The picture size a file's header names, if it has a header.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> headerSize(const std::vector<platform::PngChunk>& chunks) {
+    if (chunks.empty() || chunks[0].type != "IHDR" || chunks[0].data.size() < 8) return std::nullopt;
+    return std::pair{readBE32(chunks[0].data.data()), readBE32(chunks[0].data.data() + 4)};
+}
+
+// The header's size when it is a reasonable one for a placeholder picture.
 std::pair<int, int> placeholderSize(const std::vector<platform::PngChunk>& chunks) {
-    if (!chunks.empty() && chunks[0].type == "IHDR" && chunks[0].data.size() >= 8) {
-        std::uint32_t w = readBE32(chunks[0].data.data()), h = readBE32(chunks[0].data.data() + 4);
+    if (auto size = headerSize(chunks)) {
+        auto [w, h] = *size;
         if (w >= 1 && h >= 1 && w <= 1024 && h <= 1024) return {static_cast<int>(w), static_cast<int>(h)};
     }
     return {400, 400};
@@ -257,14 +262,28 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
     std::vector<platform::PngChunk> chunks = platform::PngChunks::read(input);
 
     PngData png;
-    if (std::optional<game::QuorletStats> stats = ChunkRecord::statsIn(chunks)) {
-        png.stats = *stats;
-    } else {
+    ChunkRecord::StatsReading points = ChunkRecord::readStats(chunks);
+    if (points.stats) {
+        png.stats = *points.stats;
+    } else if (points.problem.empty()) {
         report(std::string("Quorlet PNG is missing \"") + kChunkType + "\" chunk. Will use default data instead.");
+        png.stats = kDefaultStats;
+    } else {
+        report("Quorlet PNG " + (source.empty() ? "" : source + " ") + "has no usable points in its \"" + kChunkType +
+               "\" chunk: " + points.problem + ". Will use default data instead.");
         png.stats = kDefaultStats;
     }
 
     auto [width, height] = placeholderSize(chunks);
+    if (auto size = headerSize(chunks); size && (size->first > kMaxPictureSide || size->second > kMaxPictureSide)) {
+        // Decoding would hold all of its pixels first; the game made no such picture.
+        report("The picture of quorlet file " + source + " is " + std::to_string(size->first) + " x " +
+               std::to_string(size->second) + " pixels, more than the game makes (at most " +
+               std::to_string(kMaxPictureSide) + " a side); a placeholder is shown. The file is kept as it is.");
+        png.sprite = platform::Future<SpritePtr>::withValue(
+            kite::make<kite::KtSprite>(0.0, 0.0, placeholderBitmap(width, height)));
+        return png;
+    }
     png.sprite = platform::BitmapData::loadFromBytes(std::move(input))
                      .then([width, height, source](const platform::BitmapDataPtr& bitmap) {
                          platform::BitmapDataPtr shown = bitmap;

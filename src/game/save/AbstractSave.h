@@ -47,8 +47,9 @@ public:
     // Reads a quorlet file. Raises platform::Error for a broken file (the
     // signature, a chunk's length or CRC, a "quOr" that is not JSON). A file
     // without usable points in "quOr" gets 1, 1, 1 and a log line. The
-    // picture's future gives a placeholder when it does not decode; source
-    // names the file in that log line.
+    // picture's future gives a placeholder when it does not decode or its
+    // header names a side over kMaxPictureSide (then it is never decoded);
+    // source names the file in those log lines.
     PngData readPngData(std::vector<std::uint8_t> input, const std::string& source = "");
 
     // True when a stored file, loaded or not, has the id: new ids avoid it.
@@ -70,6 +71,10 @@ public:
 
     // How many quorlet files are read and decoding at once during a load.
     static constexpr int kLoadAhead = 16;
+    // The largest picture side that is decoded. The creator's pictures are at
+    // most its workspace (1144 x 880) with the body; twice that leaves room,
+    // and caps a picture's pixels at 16 MB where the decoder allows 256 MB.
+    static constexpr std::uint32_t kMaxPictureSide = 2048;
     // The points of a file without usable ones in its "quOr" chunk.
     static constexpr game::QuorletStats kDefaultStats{1, 1, 1};
     // The picture shown for a quorlet whose own does not decode: grey with a

@@ -96,8 +96,72 @@ std::vector<FileReference> FileSystemSave::loadQuorletReferences() {
     std::string root = quorletDirectory();
     FileSystem::createDirectory(root);
     std::vector<FileReference> refs;
+    cutRenameTargets_.clear();
     loadReferencesFromDir(root, QuorletLocation::NONE, refs);
+    settleCutShortMoves(refs);
+    cutRenameTargets_.clear();
     return refs;
+}
+
+namespace {
+
+// The released file that is one file with path, if any: the releases of a
+// name take "{id}.png", "{id}-1.png"... in turn, so the first gap ends them.
+std::optional<std::string> releasedTwin(const std::string& released, const std::string& fileName,
+                                        const std::string& path) {
+    for (int n = 0; n <= kMaxReleasedNumber; ++n) {
+        std::string candidate = Path::childPath(released, numberedName(fileName, n));
+        if (!FileSystem::exists(candidate)) return std::nullopt;
+        if (FileSystem::sameFile(candidate, path)) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool unlinkName(const std::string& path) {
+    try {
+        FileSystem::deleteFile(path);
+        return true;
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void FileSystemSave::settleCutShortMoves(std::vector<FileReference>& refs) {
+    std::vector<bool> gone(refs.size(), false);
+    std::vector<std::string> paths;
+    for (const FileReference& ref : refs) paths.push_back(storedPath(ref.location, ref.fileName));
+
+    // A release cut short: the quorlet stays released.
+    std::string released = releasedDirectory();
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        std::optional<std::string> twin = releasedTwin(released, refs[i].fileName, paths[i]);
+        if (!twin || !unlinkName(paths[i])) continue;
+        gone[i] = true;
+        FileSystem::removeStaleTemporaries(*twin);
+        report("Quorlet file " + paths[i] + " is one file with the released " + *twin +
+               ": its release was cut short and is finished now.");
+    }
+    // A move cut short: finished at its target when the walk found it, else
+    // in the name that was loaded until now.
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        for (std::size_t j = i + 1; j < refs.size() && !gone[i]; ++j) {
+            if (gone[j] || refs[j].id != refs[i].id || refs[j].location == refs[i].location ||
+                !FileSystem::sameFile(paths[i], paths[j]))
+                continue;
+            bool keepJ = cutRenameTargets_.count(paths[j]) && !cutRenameTargets_.count(paths[i]);
+            std::size_t keep = keepJ ? j : i, drop = keepJ ? i : j;
+            if (!unlinkName(paths[drop])) continue;
+            gone[drop] = true;
+            report("Quorlet file " + paths[drop] + " is one file with " + paths[keep] +
+                   ": a move was cut short and is finished there now.");
+        }
+    }
+    std::vector<FileReference> kept;
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        if (!gone[i]) kept.push_back(std::move(refs[i]));
+    refs = std::move(kept);
 }
 
 void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocation location,
@@ -122,7 +186,10 @@ void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocati
             continue;
         }
         if (FileSystem::isTemporaryName(name)) {
-            // Left by a write that was cut short; never part of the stored set.
+            // Left by a write or a rename that was cut short; never part of
+            // the stored set, but it may tell where a move was going.
+            if (std::string target = FileSystem::cutRenameTarget(full); !target.empty())
+                cutRenameTargets_.insert(target);
             try {
                 FileSystem::deleteFile(full);
             } catch (const platform::Error&) {
@@ -198,11 +265,25 @@ std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
 void FileSystemSave::saveGameData(const GameData& data) {
     std::string path = gameDataPath();
     std::string text = platform::Json::stringify(data.toJson());
-    // Most saves leave the best totals as they were: a file that already
-    // holds exactly this text is not written again.
-    try {
-        if (FileSystem::exists(path) && !FileSystem::isDirectory(path) && FileSystem::readText(path) == text) return;
-    } catch (const platform::Error&) {
+    if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
+        std::string problem;
+        try {
+            std::string stored = FileSystem::readText(path);
+            // Most saves leave the best totals as they were: a file that
+            // already holds exactly this text is not written again.
+            if (stored == text) return;
+            if (!stored.empty()) problem = GameData::problemIn(stored);
+        } catch (const platform::Error& e) {
+            problem = e.message();
+        }
+        // Its totals were not read; they may still be had by hand, so they
+        // are kept before anything is written over them.
+        if (!problem.empty()) {
+            std::string copy = FileSystem::keepCopy(path, kUnreadableSuffix);
+            if (problem.size() > 200) problem = problem.substr(0, 200) + "...";
+            report("The game data " + path + " could not be read (" + problem + "); it is kept as " + copy +
+                   " and a new one is written.");
+        }
     }
     FileSystem::createDirectory(baseDirectory());
     FileSystem::writeTextAtomic(path, text);

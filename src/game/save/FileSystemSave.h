@@ -2,6 +2,7 @@
 
 #include "game/save/AbstractSave.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     std::string describe(const FileReference& ref) const override;
     bool hasStoredId(const std::string& id) const override;
 
+    // Added to the name of a "game.json" that could not be read, for the copy
+    // of it that is kept before a new one replaces it. The copy is never
+    // read or removed by the game.
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
+
     // B, ending with "/": asked of the platform by every operation.
     static std::string baseDirectory();
     static std::string quorletDirectory();
@@ -43,6 +49,15 @@ public:
     static std::string gameDataPath();
     // The file of that name in the location's folder.
     static std::string storedPath(game::QuorletLocation location, const std::string& fileName);
+
+private:
+    // Where the file system has no no-replace rename, a move or release that
+    // is cut short leaves one file under two names. Each is finished once
+    // here: a released name wins, else the target of the move, else the
+    // name listed first, which is the one loaded before.
+    void settleCutShortMoves(std::vector<FileReference>& refs);
+    // Stored paths that the walk found to be targets of a cut-short rename.
+    std::set<std::string> cutRenameTargets_;
 };
 
 } // namespace save

@@ -46,6 +46,10 @@ struct GameData {
     // The best totals of a stored record; none when it has no "maxStats"
     // record.
     static std::optional<GameData> fromJson(const platform::Json::Value& value);
+    // Why a stored text does not read as the best totals it was written
+    // with: not JSON, no "maxStats" record, points that are not numbers.
+    // Empty when it reads fully.
+    static std::string problemIn(const std::string& text);
 };
 
 // The content of a quorlet file's "quOr" chunk.
@@ -55,9 +59,16 @@ struct ChunkRecord {
 
     // {"stats":{…},"saveVersion":1}
     platform::Json::Value toJson() const;
-    // The points in the last "quOr" chunk of a quorlet file; none when there
-    // is no such chunk or it holds no "stats" record. Raises platform::Error
-    // when the chunk is not JSON.
+    // What the last "quOr" chunk of a quorlet file gives: its points, or why
+    // it gives none (`problem` stays empty when there is no such chunk).
+    struct StatsReading {
+        std::optional<game::QuorletStats> stats;
+        std::string problem;
+    };
+    // Raises platform::Error when the chunk is not JSON; a number too large
+    // for the reader is a problem of the chunk instead.
+    static StatsReading readStats(const std::vector<platform::PngChunk>& chunks);
+    // The points of readStats; none when there is no chunk or it gives none.
     static std::optional<game::QuorletStats> statsIn(const std::vector<platform::PngChunk>& chunks);
 
     static constexpr const char* kChunkType = "quOr";

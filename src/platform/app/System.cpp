@@ -72,6 +72,11 @@ void System::setStorageDirectoryOverride(std::optional<std::string> dir) {
     storageOverride = dir ? std::optional<std::string>(withSlash(*dir)) : std::nullopt;
 }
 
+std::optional<std::string> System::storageDirectoryOverride() {
+    std::lock_guard<std::mutex> lock(overrideMutex);
+    return storageOverride;
+}
+
 std::string System::applicationStorageDirectory() {
     {
         std::lock_guard<std::mutex> lock(overrideMutex);

@@ -28,6 +28,8 @@ public:
     // a "/" added when missing), so tests can give each case its own saves.
     // Clearing it brings back the application's folder.
     static void setStorageDirectoryOverride(std::optional<std::string> dir);
+    // The folder set there (ending with "/"), or none.
+    static std::optional<std::string> storageDirectoryOverride();
     // The folder for a company and file name, made when missing; throws
     // platform::Error when it cannot be had.
     static std::string storageDirectoryFor(const std::string& company, const std::string& file);

@@ -11,7 +11,14 @@ namespace {
 
 SharedObject::Environment appEnvironment() {
     SharedObject::Environment env;
-    env.storageDirectory = [] { return System::applicationStorageDirectory(); };
+    env.storageDirectory = [] {
+        // The engine's saves lie outside the storage folder, two folders up
+        // in the company's folder. An overridden folder (tests, scripted
+        // play) keeps them inside it: it stands for the user's data folder,
+        // so a save lands in <override>/<company>/<name>.sol.
+        if (std::optional<std::string> dir = System::storageDirectoryOverride()) return *dir + "engine/storage/";
+        return System::applicationStorageDirectory();
+    };
     env.meta = [](const std::string& key) -> std::optional<std::string> {
         Application* app = Application::current();
         return app ? app->meta().get(key) : std::nullopt;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +68,10 @@ int removeTemporaries(const std::string& dir, const std::string& target) {
 }
 
 // The temporary file starts private; give it the target's mode, or the usual
-// mode of a new file.
+// mode of a new file. The owner can always read and write it again.
 unsigned modeFor(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    return ::stat(path.c_str(), &st) == 0 ? ((st.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0644;
 }
 
 } // namespace
@@ -109,30 +111,114 @@ void FileSystem::createDirectory(const std::string& path) {
 void FileSystem::rename(const std::string& from, const std::string& to) {
     // POSIX rename would silently replace the target; the kernel's no-replace
     // flag refuses atomically.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno != EINVAL && errno != ENOSYS) throw Error("Could not rename");
+    if (!forceLinkRename) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+        if (errno != EINVAL && errno != ENOSYS) throw Error("Could not rename");
+    }
     renameByLink(from, to);
 }
 
+namespace {
+
+// The file at from, linked under a fresh temporary name beside to; empty when
+// the file system can not link it.
+std::string linkBeside(const std::string& from, const std::string& to) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string temp = uniqueTempPattern(to);
+        for (std::size_t i = temp.size() - kTempSuffixLength; i < temp.size(); ++i) temp[i] = kLetters[pick(random)];
+        if (::link(from.c_str(), temp.c_str()) == 0) return temp;
+        if (errno == EEXIST) continue;
+        if (errno == EPERM || errno == EXDEV || errno == ENOTSUP) return {};
+        break;
+    }
+    throw Error("Could not rename");
+}
+
+} // namespace
+
 void FileSystem::renameByLink(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) == 0) return;
+    std::string temp = linkBeside(from, to);
+    if (temp.empty()) {
+        // Folders and some file systems can not be linked: check, then rename.
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(from, ec)) || fs::exists(fs::symlink_status(to, ec)) ||
+            std::rename(from.c_str(), to.c_str()) != 0) {
+            throw Error("Could not rename");
+        }
+        return;
+    }
+    if (::link(temp.c_str(), to.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw Error("Could not rename");
+    }
+    if (linkRenameHook) linkRenameHook("linked");
+    if (::unlink(from.c_str()) != 0) {
         ::unlink(to.c_str());
+        ::unlink(temp.c_str());
         throw Error("Could not rename");
     }
-    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP) throw Error("Could not rename");
-    // Folders and some file systems can not be linked: check, then rename.
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(from, ec)) || fs::exists(fs::symlink_status(to, ec)) ||
-        std::rename(from.c_str(), to.c_str()) != 0) {
-        throw Error("Could not rename");
-    }
+    ::unlink(temp.c_str());
+}
+
+std::string FileSystem::cutRenameTarget(const std::string& temporary) {
+    std::string name = Path::fileName(temporary);
+    if (!isTemporaryName(name)) return {};
+    std::string target = folderPrefix(Path::directory(temporary)) + name.substr(1, name.rfind(kTempMarker) - 1);
+    struct stat st {};
+    if (!sameFile(temporary, target) || ::lstat(temporary.c_str(), &st) != 0 || st.st_nlink < 3) return {};
+    return target;
 }
 
 void FileSystem::deleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
         throw Error("Could not delete file:" + path + " (" + std::strerror(errno) + ")");
     }
+}
+
+bool FileSystem::sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && S_ISREG(sa.st_mode) &&
+           S_ISREG(sb.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string FileSystem::keepCopy(const std::string& path, const std::string& suffix) {
+    constexpr int kMaxCopies = 1000;
+    std::optional<Bytes> bytes;
+    try {
+        bytes = readBytes(path);
+    } catch (const Error&) {
+        // Unreadable: only a link can keep it.
+    }
+    for (int n = 0; n < kMaxCopies; ++n) {
+        std::string copy = path + suffix + (n == 0 ? "" : "-" + std::to_string(n));
+        struct stat st {};
+        if (::lstat(copy.c_str(), &st) == 0) {
+            if (sameFile(path, copy)) return copy;
+            if (bytes && S_ISREG(st.st_mode)) {
+                try {
+                    if (readBytes(copy) == *bytes) return copy;
+                } catch (const Error&) {
+                }
+            }
+            continue;
+        }
+        if (::link(path.c_str(), copy.c_str()) == 0) {
+            syncFolder(Path::directory(copy));
+            return copy;
+        }
+        if (errno == EEXIST) continue;
+        if (!bytes) throw Error("Could not keep a copy of " + path + " (" + std::strerror(errno) + ")");
+        try {
+            writeNewBytesAtomic(copy, *bytes);
+            return copy;
+        } catch (const Error&) {
+            if (!exists(copy)) throw;
+        }
+    }
+    throw Error("Could not keep a copy of " + path + ": too many copies");
 }
 
 FileSystem::Bytes FileSystem::readBytes(const std::string& path) {

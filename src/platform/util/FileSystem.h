@@ -23,9 +23,32 @@ public:
     // Refuses a missing source and an existing target ("Could not rename").
     static void rename(const std::string& from, const std::string& to);
     // The same rename without the kernel's no-replace flag (used where the file
-    // system lacks it): a hard link fails on an existing target just as atomically.
+    // system lacks it): a hard link fails on an existing target just as
+    // atomically. The file is linked under a temporary name beside the target
+    // first, then as the target, then the source and the temporary name go;
+    // so a kill that leaves the file under both names leaves the temporary
+    // name too, which tells the new name from the old (cutRenameTarget).
     static void renameByLink(const std::string& from, const std::string& to);
+    // For a temporary file that a cut-short renameByLink left, the target it
+    // was renaming to, while the source is still there too (the file has a
+    // further name); otherwise empty.
+    static std::string cutRenameTarget(const std::string& temporary);
+    // For tests: rename takes the way of renameByLink, as where the kernel
+    // refuses the no-replace flag, and calls the hook at its step "linked"
+    // (the target is there, the source not yet gone); throwing from the hook
+    // stands for a kill there.
+    static inline bool forceLinkRename = false;
+    static inline std::function<void(const std::string& step)> linkRenameHook;
     static void deleteFile(const std::string& path);
+    // Keeps the file at path beside it as path + suffix, or path + suffix +
+    // "-1", "-2"... when those hold something else; a copy made before of the
+    // same bytes is used again. Returns the copy's path. A hard link where the
+    // file system allows it (no byte needs to be read), else a copy of the
+    // bytes. Raises platform::Error when nothing could be kept.
+    static std::string keepCopy(const std::string& path, const std::string& suffix);
+    // Both paths name one regular file (one device and inode), not following
+    // a last symbolic link.
+    static bool sameFile(const std::string& a, const std::string& b);
 
     static Bytes readBytes(const std::string& path);
     static std::string readText(const std::string& path);

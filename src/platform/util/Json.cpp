@@ -2,6 +2,7 @@
 
 #include "platform/errors/Error.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,14 @@ std::string Json::brief(const Value& value, int maxDepth) {
         for (const Value& child : *v) open.emplace_back(&child, depth + 1);
     }
     return stringify(value);
+}
+
+std::string Json::kindOf(const Value& value) {
+    if (value.is_null()) return "null";
+    if (value.is_number()) return std::isfinite(value.get<double>()) ? "a number" : "a number that is not finite";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "a record";
+    return std::string("a ") + value.type_name();
 }
 
 } // namespace platform

@@ -21,6 +21,8 @@ public:
     // nests at most maxDepth deep, else only "[...]" or "{...}". Writing
     // nests as deep as the value, which outside input chooses.
     static std::string brief(const Value& value, int maxDepth = 16);
+    // "a string", "an array", "null" and so on, for messages.
+    static std::string kindOf(const Value& value);
 };
 
 } // namespace platform

@@ -245,6 +245,25 @@ TEST_F(HubPlayTest, ARoundTripThroughTheKitchenMovesTheFileAsTheHubIsEntered) {
     EXPECT_TRUE(game->findText("1 / 2 Quorlets"));
 }
 
+TEST_F(HubPlayTest, AGameJsonThatCanNotBeReadIsStillThereAfterTheHubSavesOverIt) {
+    const std::string broken = R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1}x)";
+    std::filesystem::create_directories(saves.str());
+    std::ofstream(saves.str() + "/game.json", std::ios::binary) << broken;
+    boot({"{BEEF0000-0000-4000-8000-000000000001}.png"});
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(game::QuorletGame::bestStats, (game::QuorletStats{0, 0, 0}));
+    // The hub saves at its next entry.
+    auto first = hub();
+    kite::KtG::switchState(game::newMainState(true));
+    ASSERT_TRUE(game->runUntil([&] { return hub() != nullptr && hub() != first; }, 60));
+    EXPECT_TRUE(save::GameData::problemIn(platform::FileSystem::readText(path("game.json"))).empty());
+    EXPECT_EQ(platform::FileSystem::readText(path("game.json.unreadable")), broken);
+    const auto& log = game->logLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("game.json.unreadable") != std::string::npos; }),
+              1);
+}
+
 TEST_F(HubPlayTest, MenuTogglesTheWindowModeAndTakesTheInput) {
     boot();
     ASSERT_TRUE(loaded());

@@ -5,8 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <ostream>
 #include <unistd.h>
+#include <zlib.h>
 
 using game::QuorletLocation;
 using game::QuorletStats;
@@ -121,6 +123,85 @@ TEST_F(FileSystemSaveTest, GameJsonIsWrittenOnlyWhenItsTextWouldChange) {
     writeText("game.json", R"({"maxStats":{"working":1,"cooking":2,"mining":3}})");
     save.saveGame(game({}, {1, 2, 3}));
     EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":1,"cooking":2,"mining":3},"version":1})");
+}
+
+TEST_F(FileSystemSaveTest, AGameJsonThatCanNotBeReadIsKeptBesideItBeforeANewOneIsWritten) {
+    const struct {
+        const char* name;
+        std::string text;
+        QuorletStats loaded;
+    } cases[] = {
+        {"a stray byte after the JSON", R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1}x)", {}},
+        {"cut off", R"({"maxStats":{"working":15,"cook)", {}},
+        {"bad UTF-8", "{\"maxStats\":{\"working\":15},\"note\":\"\xC3\x28\"}", {}},
+        {"nested too deep to close", std::string(1000000, '['), {}},
+        {"a number out of range", R"({"maxStats":{"working":1e999,"cooking":10,"mining":8}})", {}},
+        {"not a record", "[15,10,8]", {}},
+        {"no best totals", R"({"best":{"working":15}})", {}},
+        {"points that are not numbers", R"({"maxStats":{"working":"15","cooking":10,"mining":8}})", {0, 10, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(storage.path());
+        std::filesystem::create_directories(storage.path());
+        logged.clear();
+        writeFile("quorlets/{A}.png", quorletFile({1, 1, 1}));
+        writeText("game.json", c.text);
+        FileSystemSave fresh;
+        SavedGame loaded = loadAll(fresh);
+        EXPECT_EQ(loaded.maxStats, c.loaded);
+
+        loaded.maxStats = {3, 2, 1};
+        fresh.saveGame(loaded);
+        EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":3,"cooking":2,"mining":1},"version":1})");
+        EXPECT_EQ(textOf("game.json.unreadable"), c.text);
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [](const std::string& l) { return l.find("game.json.unreadable") != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(logged);
+        EXPECT_TRUE(logHas("The game data " + at("game.json") + " could not be read ("));
+
+        // Kept for good and never read as game data.
+        fresh.saveGame(loaded);
+        fresh.saveGame(game({}, {4, 4, 4}));
+        EXPECT_EQ(textOf("game.json.unreadable"), c.text);
+        writeFile("quorlets/{B}.png", quorletFile({1, 1, 1}));
+        FileSystemSave next;
+        EXPECT_EQ(loadAll(next).maxStats, (QuorletStats{4, 4, 4}));
+        EXPECT_THAT(files(), ElementsAre("game.json", "game.json.unreadable", "quorlets/released/{A}.png",
+                                         "quorlets/{B}.png"));
+    }
+}
+
+TEST_F(FileSystemSaveTest, EachUnreadableGameJsonIsKeptOnceUnderItsOwnName) {
+    writeText("game.json", "first");
+    save.saveGame(game({}, {1, 1, 1}));
+    save.saveGame(game({}, {1, 1, 1}));
+    writeText("game.json", "second");
+    save.saveGame(game({}, {2, 2, 2}));
+    // Written again before its save could replace it: the copy is there already.
+    writeText("game.json", "first");
+    save.saveGame(game({}, {3, 3, 3}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "game.json.unreadable", "game.json.unreadable-1"));
+    EXPECT_EQ(textOf("game.json.unreadable"), "first");
+    EXPECT_EQ(textOf("game.json.unreadable-1"), "second");
+    // A readable older file is simply replaced; an empty one holds nothing to keep.
+    writeText("game.json", "");
+    save.saveGame(game({}, {4, 4, 4}));
+
+    writeText("game.json", R"({"version":1,"maxStats":{"mining":3,"cooking":3,"working":3}})");
+    save.saveGame(game({}, {5, 5, 5}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "game.json.unreadable", "game.json.unreadable-1"));
+}
+
+TEST_F(FileSystemSaveTest, AGameJsonThatCanNotBeOpenedIsKeptToo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    writeText("game.json", R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1})");
+    ASSERT_EQ(::chmod(at("game.json").c_str(), 0), 0);
+    save.saveGame(game({}, {1, 1, 1}));
+    ASSERT_EQ(::chmod(at("game.json.unreadable").c_str(), 0600), 0);
+    EXPECT_EQ(textOf("game.json.unreadable"), R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1})");
+    EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":1,"cooking":1,"mining":1},"version":1})");
 }
 
 TEST_F(FileSystemSaveTest, ALocationChangeIsAMove) {
@@ -249,18 +330,55 @@ std::vector<uint8_t> withQuorText(const std::vector<uint8_t>& file, const std::v
     return platform::PngChunks::write(chunks);
 }
 
-TEST_F(FileSystemSaveTest, AQuorChunkWithoutUsableStatsCountsAsMissing) {
-    auto file = quorletFile({5, 5, 5});
-    for (const char* text : {R"({"saveVersion":1})", "[]", R"({"stats":3})", "7", R"({"stats":null})"}) {
-        logged.clear();
-        writeFile("quorlets/{Q}.png", withQuorText(file, {text}));
-        FileSystemSave fresh;
-        SavedGame loaded = loadAll(fresh);
-        ASSERT_EQ(loaded.quorlets.size(), 1u) << text;
-        EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 1, 1})) << text;
-        EXPECT_TRUE(logHas("Quorlet PNG is missing \"quOr\" chunk.")) << text;
-    }
+struct UnusablePoints {
+    const char* name;
+    const char* chunk;
+    const char* why;
+};
+
+void PrintTo(const UnusablePoints& p, std::ostream* os) { *os << p.name; }
+
+class UnusablePointsTest : public FileSystemSaveTest, public ::testing::WithParamInterface<UnusablePoints> {};
+
+// A chunk that is there but gives no points is not a missing one: the picture
+// loads with 1, 1, 1 and one line says what is wrong with the chunk.
+TEST_P(UnusablePointsTest, LoadWithDefaultPointsAndOneLineThatSaysWhy) {
+    auto file = withQuorText(quorletFile({5, 5, 5}, 7), {GetParam().chunk});
+    writeFile("quorlets/{Q}.png", file);
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 1, 1}));
+    EXPECT_TRUE(hasPattern(loaded.quorlets[0], 24, 16, 7));
+    ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    EXPECT_THAT(logged[0], HasSubstr("Quorlet PNG " + at("quorlets/{Q}.png") + " has no usable points in its \"quOr\" chunk: "));
+    EXPECT_THAT(logged[0], HasSubstr(GetParam().why));
+    EXPECT_THAT(logged[0], HasSubstr("Will use default data instead."));
+    EXPECT_THAT(logged[0], ::testing::Not(HasSubstr("missing \"quOr\"")));
+    save.saveGame(loaded);
+    EXPECT_EQ(bytesOf("quorlets/{Q}.png"), file) << "the file is not rewritten";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusablePointsTest,
+    ::testing::Values(
+        UnusablePoints{"NoStats", R"({"saveVersion":1})", "there is no \"stats\" record"},
+        UnusablePoints{"ChunkIsAnArray", "[]", "the chunk holds an array, not a record"},
+        UnusablePoints{"ChunkIsANumber", "7", "the chunk holds a number, not a record"},
+        UnusablePoints{"StatsIsANumber", R"({"stats":3})", "\"stats\" is a number, not a record"},
+        UnusablePoints{"StatsIsNull", R"({"stats":null})", "\"stats\" is null, not a record"},
+        UnusablePoints{"StatsHoldsNoPoints", R"({"stats":{"luck":4},"saveVersion":1})",
+                       "\"stats\" holds none of \"working\", \"cooking\" and \"mining\""},
+        UnusablePoints{"PointsAreStrings", R"({"stats":{"working":"5","cooking":"6","mining":"7"},"saveVersion":1})",
+                       "\"working\" is a string, \"cooking\" is a string, \"mining\" is a string; points are numbers"},
+        UnusablePoints{"OnePointIsTheTextNaN", R"({"stats":{"working":1,"cooking":"NaN","mining":2},"saveVersion":1})",
+                       "\"cooking\" is a string; points are numbers"},
+        UnusablePoints{"PointsOfOtherTypes", R"({"stats":{"working":true,"cooking":null,"mining":[3]},"saveVersion":1})",
+                       "\"working\" is a boolean, \"cooking\" is null, \"mining\" is an array; points are numbers"},
+        UnusablePoints{"SaveVersionOutOfRange", R"({"stats":{"working":5,"cooking":5,"mining":5},"saveVersion":1e999})",
+                       "a number is out of range (1e999)"},
+        UnusablePoints{"PointOutOfRange", R"({"stats":{"working":-1e999,"cooking":5,"mining":5},"saveVersion":1})",
+                       "a number is out of range (-1e999)"}),
+    [](const ::testing::TestParamInfo<UnusablePoints>& info) { return std::string(info.param.name); });
 
 TEST_F(FileSystemSaveTest, TheLastQuorChunkWinsAndKeysAreFoundByName) {
     writeFile("quorlets/{Q}.png", withQuorText(quorletFile({5, 5, 5}),
@@ -370,6 +488,109 @@ TEST_F(FileSystemSaveTest, APictureThatDoesNotDecodeGetsAPlaceholderAndKeepsItsR
     EXPECT_EQ(bytesOf("quorlets/released/{Y}.png"), huge);
 }
 
+// A valid PNG of w x h transparent pixels, made one row at a time so that the
+// pixels are never held: 8192 x 8192 compresses to a few hundred kB.
+std::vector<uint8_t> uniformPng(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> header(13, 0);
+    header = setBE32(setBE32(header, 0, w), 4, h);
+    header[8] = 8; // bit depth
+    header[9] = 6; // RGBA
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+    std::vector<uint8_t> row(std::size_t(w) * 4 + 1, 0), idat, out(1 << 16);
+    for (uint32_t y = 0; y <= h; ++y) {
+        bool last = y == h;
+        z.next_in = row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.insert(idat.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (z.avail_in > 0 || (last && z.avail_out == 0));
+    }
+    deflateEnd(&z);
+    return platform::PngChunks::write({{"IHDR", header}, {"IDAT", idat}, {"IEND", {}}});
+}
+
+// The process's peak resident memory from construction on, where the kernel
+// lets the peak be reset.
+class PeakMemory {
+public:
+    PeakMemory() {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        reset.flush();
+        ok_ = bool(reset);
+        start_ = peakKb();
+    }
+    bool ok() const { return ok_ && start_ > 0; }
+    long grownKb() const { return peakKb() - start_; }
+
+private:
+    static long peakKb() {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        return 0;
+    }
+    bool ok_ = false;
+    long start_ = 0;
+};
+
+TEST_F(FileSystemSaveTest, APictureFarLargerThanTheGameMakesIsAPlaceholderAndNeverDecoded) {
+    auto huge = withQuorText(uniformPng(8192, 8192), {R"({"stats":{"working":2,"cooking":3,"mining":4},"saveVersion":1})"});
+    ASSERT_LT(huge.size(), 2u << 20);
+    writeFile("quorlets/{HUGE}.png", huge);
+    writeFile("quorlets/{OK}.png", quorletFile({1, 1, 1}, 2));
+
+    PeakMemory peak;
+    SavedGame loaded = loadAll(save);
+    if (peak.ok()) {
+        // Decoding would take a quarter of a gigabyte for the pixels alone.
+        EXPECT_LT(peak.grownKb(), 48 * 1024) << "kB more at the peak";
+    } else {
+        std::printf("note: the peak memory can not be watched here; only the placeholder is checked\n");
+    }
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    auto q = loaded.quorlets[0];
+    EXPECT_EQ(q->id, "{HUGE}");
+    EXPECT_EQ(q->stats, (QuorletStats{2, 3, 4}));
+    ASSERT_TRUE(bitmapOf(q));
+    EXPECT_EQ(bitmapOf(q)->width(), 400);
+    EXPECT_EQ(bitmapOf(q)->getPixel32(0, 0), 0xFF9E9E9Eu) << "the grey placeholder";
+    EXPECT_TRUE(hasPattern(loaded.quorlets[1], 24, 16, 2));
+    EXPECT_TRUE(logHas("The picture of quorlet file " + at("quorlets/{HUGE}.png") + " is 8192 x 8192 pixels"));
+
+    // Left in place, then moved and released as it is.
+    q->location = QuorletLocation::OFFICE;
+    save.saveGame(loaded);
+    EXPECT_EQ(bytesOf("quorlets/office/{HUGE}.png"), huge);
+    save.saveGame(game({}));
+    EXPECT_EQ(bytesOf("quorlets/released/{HUGE}.png"), huge);
+}
+
+TEST_F(FileSystemSaveTest, PicturesUpToTheLimitDecodeLargerOnesArePlaceholders) {
+    const struct {
+        uint32_t w, h;
+        bool decoded;
+    } cases[] = {{2048, 2048, true}, {2049, 8, false}, {8, 2049, false}, {1144, 880, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        logged.clear();
+        std::filesystem::remove_all(at("quorlets"));
+        writeFile("quorlets/{P}.png", withQuorText(uniformPng(c.w, c.h), {R"({"stats":{"working":1,"cooking":2,"mining":3}})"}));
+        FileSystemSave fresh;
+        SavedGame loaded = loadAll(fresh);
+        ASSERT_EQ(loaded.quorlets.size(), 1u);
+        EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 2, 3}));
+        auto shown = bitmapOf(loaded.quorlets[0]);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width(), c.decoded ? int(c.w) : 400);
+        EXPECT_EQ(logged.empty(), c.decoded) << ::testing::PrintToString(logged);
+    }
+}
+
 TEST_F(FileSystemSaveTest, IoErrorsAreLoggedTheSaveGoesOnAndTheNextSaveRetries) {
     auto moved = makeQuorlet("{MOVED}", QuorletLocation::NONE, {1, 1, 1});
     auto released = makeQuorlet("{GONE}", QuorletLocation::NONE, {2, 2, 2});
@@ -446,6 +667,131 @@ TEST_F(FileSystemSaveTest, OfTwoFilesWithOneIdTheFirstWinsAndTheOtherIsLeftAlone
     save.saveGame(game({}));
     EXPECT_TRUE(exists("quorlets/released/{X}.png"));
     EXPECT_EQ(bytesOf("quorlets/{X}.png"), other);
+}
+
+// One quorlet file under two names of one inode is a move cut short on a
+// file system without the no-replace rename: settled at the next load, so a
+// released quorlet stays released and later moves succeed.
+TEST_F(FileSystemSaveTest, OneFileUnderTwoNamesIsSettledAtTheNextLoad) {
+    writeFile("quorlets/mine/{X}.png", quorletFile({0, 0, 4}));
+    writeFile("quorlets/kitchen/{Y}.png", quorletFile({0, 5, 0}));
+    ASSERT_EQ(::link(at("quorlets/mine/{X}.png").c_str(), at("quorlets/kitchen/{X}.png").c_str()), 0);
+    // Two files that only share an id are no cut-short move.
+    writeFile("quorlets/office/{Y}.png", quorletFile({6, 0, 0}));
+
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{X}");
+    EXPECT_EQ(loaded.quorlets[0]->location, QuorletLocation::KITCHEN) << "the name loaded before is kept";
+    EXPECT_TRUE(logHas("Quorlet file " + at("quorlets/mine/{X}.png") + " is one file with " +
+                       at("quorlets/kitchen/{X}.png")));
+    EXPECT_THAT(files(), ElementsAre("quorlets/kitchen/{X}.png", "quorlets/kitchen/{Y}.png", "quorlets/office/{Y}.png"));
+
+    // Released, it stays released; moves succeed.
+    loaded.quorlets[1]->location = QuorletLocation::MINE;
+    save.saveGame(game({loaded.quorlets[1]}));
+    EXPECT_FALSE(logHas("Could not")) << ::testing::PrintToString(logged);
+    FileSystemSave next;
+    SavedGame again = loadAll(next);
+    ASSERT_EQ(again.quorlets.size(), 1u);
+    EXPECT_EQ(again.quorlets[0]->id, "{Y}");
+    EXPECT_EQ(again.quorlets[0]->location, QuorletLocation::MINE);
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/mine/{Y}.png", "quorlets/office/{Y}.png",
+                                     "quorlets/released/{X}.png"));
+}
+
+TEST_F(FileSystemSaveTest, AStoredNameOfAReleasedFileIsARelease) {
+    writeFile("quorlets/released/{X}.png", quorletFile({0, 0, 1}, 1));
+    writeFile("quorlets/released/{X}-1.png", quorletFile({0, 0, 2}, 2));
+    std::filesystem::create_directories(at("quorlets/office"));
+    ASSERT_EQ(::link(at("quorlets/released/{X}-1.png").c_str(), at("quorlets/office/{X}.png").c_str()), 0);
+    ASSERT_EQ(::link(at("quorlets/released/{X}-1.png").c_str(), at("quorlets/{X}.png").c_str()), 0);
+    SavedGame loaded = loadAll(save);
+    EXPECT_TRUE(loaded.quorlets.empty());
+    EXPECT_TRUE(logHas("is one file with the released " + at("quorlets/released/{X}-1.png")));
+    EXPECT_THAT(files(), ElementsAre("quorlets/released/{X}-1.png", "quorlets/released/{X}.png"));
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{X}-1.png"), "quOr"),
+              R"({"stats":{"working":0,"cooking":0,"mining":2},"saveVersion":1})");
+}
+
+// The same through the rename the game takes where the kernel refuses the
+// no-replace flag, cut short after the target's link.
+class LinkRenameSaveTest : public FileSystemSaveTest {
+protected:
+    void SetUp() override {
+        FileSystemSaveTest::SetUp();
+        platform::FileSystem::forceLinkRename = true;
+    }
+    void TearDown() override {
+        platform::FileSystem::forceLinkRename = false;
+        platform::FileSystem::linkRenameHook = nullptr;
+        FileSystemSaveTest::TearDown();
+    }
+    static void killAfterTheLink(bool on) {
+        if (on) platform::FileSystem::linkRenameHook = [](const std::string&) { throw std::runtime_error("killed"); };
+        else platform::FileSystem::linkRenameHook = nullptr;
+    }
+};
+
+TEST_F(LinkRenameSaveTest, AMoveCutShortIsFinishedAtItsTargetOnce) {
+    auto q = makeQuorlet("{X}", QuorletLocation::KITCHEN, {1, 2, 3});
+    auto other = makeQuorlet("{O}", QuorletLocation::NONE, {3, 2, 1});
+    save.saveGame(game({q, other}));
+    // Kitchen lists before mine: only the move's own trace tells the target.
+    q->location = QuorletLocation::MINE;
+    killAfterTheLink(true);
+    save.saveGame(game({q, other}));
+    killAfterTheLink(false);
+    ASSERT_TRUE(platform::FileSystem::sameFile(at("quorlets/kitchen/{X}.png"), at("quorlets/mine/{X}.png")));
+
+    FileSystemSave next;
+    SavedGame loaded = loadAll(next);
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{X}");
+    EXPECT_EQ(loaded.quorlets[0]->location, QuorletLocation::MINE);
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/mine/{X}.png", "quorlets/{O}.png"));
+
+    // Later moves and releases go through, and stay so.
+    logged.clear();
+    loaded.quorlets[1]->location = QuorletLocation::OFFICE;
+    next.saveGame(game({loaded.quorlets[1]}));
+    EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+    FileSystemSave last;
+    SavedGame again = loadAll(last);
+    ASSERT_EQ(again.quorlets.size(), 1u);
+    EXPECT_EQ(again.quorlets[0]->id, "{O}");
+    EXPECT_EQ(again.quorlets[0]->location, QuorletLocation::OFFICE);
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/office/{O}.png", "quorlets/released/{X}.png"));
+}
+
+TEST_F(LinkRenameSaveTest, AReleaseCutShortStaysReleased) {
+    auto q = makeQuorlet("{X}", QuorletLocation::KITCHEN, {1, 2, 3});
+    save.saveGame(game({q}));
+    killAfterTheLink(true);
+    save.saveGame(game({}));
+    killAfterTheLink(false);
+    ASSERT_TRUE(platform::FileSystem::sameFile(at("quorlets/kitchen/{X}.png"), at("quorlets/released/{X}.png")));
+
+    FileSystemSave next;
+    EXPECT_TRUE(loadAll(next).quorlets.empty());
+    next.saveGame(game({}));
+    FileSystemSave last;
+    EXPECT_TRUE(loadAll(last).quorlets.empty());
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{X}.png")) << "no name is left behind";
+}
+
+TEST_F(LinkRenameSaveTest, NewFilesAndMovesWorkWithoutTheFlag) {
+    auto q = makeQuorlet("{X}", QuorletLocation::NONE, {1, 2, 3});
+    save.saveGame(game({q}));
+    q->location = QuorletLocation::OFFICE;
+    save.saveGame(game({q}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/office/{X}.png"));
+    writeText("quorlets/kitchen/{X}.png", "in the way");
+    q->location = QuorletLocation::KITCHEN;
+    EXPECT_THROW(save.moveQuorlet(q, FileReference::of("{X}", QuorletLocation::OFFICE)), platform::Error);
+    EXPECT_THROW(save.saveQuorlet(q), platform::Error);
+    EXPECT_EQ(textOf("quorlets/kitchen/{X}.png"), "in the way");
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/kitchen/{X}.png", "quorlets/office/{X}.png"));
 }
 
 TEST_F(FileSystemSaveTest, TheRealFileNameIsKeptForMovesAndReleases) {

@@ -105,6 +105,57 @@ TEST_F(KtSaveTest, BindFailuresReportAndStayEmpty) {
     EXPECT_FALSE(std::filesystem::exists(tmp.str() + "/etc"));
 }
 
+TEST_F(KtSaveTest, AnUnreadableSaveIsKeptBesideItBeforeItIsWrittenOver) {
+    const std::string sol = folder() + "QuorletBrindory.sol", kept = sol + ".unreadable";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"cut off", "oy6:volumed0.7y4:mu"},
+        {"not the format", "{\"volume\":0.7}"},
+        {"bad bytes", std::string("oy6:volume\xFF\xFE", 12)},
+        {"no record", "i7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        writeSol("QuorletBrindory", c.text);
+        reports.clear();
+        kite::KtSharedObject::resetRegistry();
+        KtSave save;
+        ASSERT_TRUE(save.bind("QuorletBrindory"));
+        auto settings = KtRecord::make();
+        settings->set("volume", 0.5);
+        EXPECT_TRUE(save.mergeData(settings, true));
+        EXPECT_EQ(FileSystem::readText(sol), "oy6:volumed0.5g");
+        EXPECT_EQ(FileSystem::readText(kept), c.text);
+        ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
+        EXPECT_NE(reports[0].find("The engine save " + sol + " could not be read ("), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find("it is kept as " + kept), std::string::npos) << reports[0];
+        // Kept once, never read as the save.
+        save.record()->set("mute", true);
+        EXPECT_TRUE(save.flush());
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_EQ(FileSystem::readText(kept), c.text);
+        kite::KtSharedObject::resetRegistry();
+        KtSave again;
+        ASSERT_TRUE(again.bind("QuorletBrindory"));
+        EXPECT_DOUBLE_EQ(again.record()->get("volume").asNumber(), 0.5);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);
+    }
+    // A readable save, or an empty file, is simply written over.
+    for (const char* text : {"oy6:volumed0.7g", ""}) {
+        std::filesystem::remove_all(folder());
+        writeSol("QuorletBrindory", text);
+        kite::KtSharedObject::resetRegistry();
+        KtSave save;
+        ASSERT_TRUE(save.bind("QuorletBrindory"));
+        save.record()->set("mute", false);
+        EXPECT_TRUE(save.flush());
+        EXPECT_FALSE(FileSystem::exists(kept)) << text;
+    }
+}
+
 TEST_F(KtSaveTest, FailedWriteLeavesErrorUntilTheNextBind) {
     platform::SharedObject::environment().storageDirectory = [] { return std::string("/proc/no-such/Velmora/Q/"); };
     KtSave save;

@@ -134,6 +134,11 @@ TEST(FileSystemTest, AtomicWriteKeepsTheFileMode) {
     FileSystem::writeTextAtomic(path, "b");
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // Written over a file its owner could not read, the new one can be read.
+    ::chmod(path.c_str(), 0044);
+    FileSystem::writeTextAtomic(path, "c");
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(FileSystemTest, AtomicWriteInterruptedBeforeItsRenameKeepsTheOldContent) {
@@ -260,9 +265,92 @@ TEST_P(RenameTest, MovesAFolderButNotOntoAnother) {
     EXPECT_TRUE(FileSystem::isDirectory(from));
 }
 
+TEST_P(RenameTest, LeavesNoOtherName) {
+    FileSystem::writeText(from, "A");
+    FileSystem::writeText(to + "x", "B");
+    rename(from, to);
+    EXPECT_EQ(FileSystem::readDirectory(dir.str()), (std::vector<std::string>{"b.png", "b.pngx"}));
+    EXPECT_THROW(rename(to + "x", to), platform::Error);
+    EXPECT_EQ(FileSystem::readDirectory(dir.str()), (std::vector<std::string>{"b.png", "b.pngx"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, RenameTest, ::testing::Values(&FileSystem::rename, &FileSystem::renameByLink),
                          [](const ::testing::TestParamInfo<RenameWay>& info) {
                              return info.index == 0 ? std::string("noReplaceFlag") : std::string("hardLink");
                          });
+
+} // namespace
+
+namespace {
+
+// rename on the way it takes where the kernel refuses the no-replace flag.
+class LinkRenameTest : public ::testing::Test {
+protected:
+    void SetUp() override { FileSystem::forceLinkRename = true; }
+    void TearDown() override {
+        FileSystem::forceLinkRename = false;
+        FileSystem::linkRenameHook = nullptr;
+    }
+    TempDir dir;
+    std::string from = (dir / "a" / "q.png").string();
+    std::string to = (dir / "b" / "q.png").string();
+};
+
+TEST_F(LinkRenameTest, MovesAndRefusesAsTheNoReplaceFlagDoes) {
+    FileSystem::createDirectory((dir / "a").string());
+    FileSystem::createDirectory((dir / "b").string());
+    FileSystem::writeText(from, "A");
+    std::vector<std::string> steps;
+    FileSystem::linkRenameHook = [&steps](const std::string& step) { steps.push_back(step); };
+    FileSystem::rename(from, to);
+    EXPECT_EQ(steps, (std::vector<std::string>{"linked"}));
+    EXPECT_TRUE(FileSystem::readDirectory((dir / "a").string()).empty());
+    EXPECT_EQ(FileSystem::readDirectory((dir / "b").string()), (std::vector<std::string>{"q.png"}));
+    FileSystem::writeText(from, "B");
+    EXPECT_EQ(errorOf([&] { FileSystem::rename(from, to); }), "Could not rename");
+    EXPECT_EQ(FileSystem::readText(from), "B");
+    EXPECT_EQ(FileSystem::readText(to), "A");
+    EXPECT_EQ(FileSystem::readDirectory((dir / "b").string()), (std::vector<std::string>{"q.png"}));
+}
+
+// A kill between the target's link and the source's unlink leaves one file
+// under both names, and beside the target a temporary name that says which
+// of the two is the new one.
+TEST_F(LinkRenameTest, ACutShortRenameLeavesTheNameOfItsTarget) {
+    FileSystem::createDirectory((dir / "a").string());
+    FileSystem::createDirectory((dir / "b").string());
+    FileSystem::writeText(from, "A");
+    FileSystem::linkRenameHook = [](const std::string&) { throw std::runtime_error("killed"); };
+    EXPECT_THROW(FileSystem::rename(from, to), std::runtime_error);
+    ASSERT_TRUE(FileSystem::sameFile(from, to));
+    auto names = FileSystem::readDirectory((dir / "b").string());
+    ASSERT_EQ(names.size(), 2u);
+    std::string temporary = (dir / "b" / names[0]).string();
+    EXPECT_TRUE(FileSystem::isTemporaryName(names[0], "q.png")) << names[0];
+    EXPECT_EQ(FileSystem::cutRenameTarget(temporary), to);
+    EXPECT_EQ(FileSystem::cutRenameTarget(from), "");
+    EXPECT_EQ(FileSystem::cutRenameTarget(to), "");
+    // Once the source is gone the rename is no longer cut short.
+    FileSystem::deleteFile(from);
+    EXPECT_EQ(FileSystem::cutRenameTarget(temporary), "");
+}
+
+TEST(FileSystemKeepCopyTest, KeepsTheBytesBesideTheFileOnceUnderTheFirstFreeName) {
+    TempDir dir;
+    std::string path = (dir / "game.json").string();
+    FileSystem::writeText(path, "broken");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old") << "the same file is kept once";
+    FileSystem::writeTextAtomic(path, "fixed");
+    EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
+    FileSystem::writeTextAtomic(path, "broken");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old") << "the same bytes are kept once";
+    FileSystem::writeTextAtomic(path, "broken too");
+    FileSystem::createDirectory(path + ".old-1");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old-2");
+    EXPECT_EQ(FileSystem::readText(path + ".old-2"), "broken too");
+    EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
+    EXPECT_THROW(FileSystem::keepCopy((dir / "missing").string(), ".old"), platform::Error);
+}
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "kite/util/_KtSave/KtSharedObject.h"
 
+#include "kite/KtG.h"
+#include "kite/system/debug/log/LogStyle.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/util/KtSave.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "platform/errors/Error.h"
@@ -36,6 +39,27 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
         start = hit + from.size();
     }
     s = out + s.substr(start);
+}
+
+// A file whose record could not be read gave an empty one; its settings may
+// still be had by hand, so it is kept beside itself before a write replaces it.
+void keepIfUnreadable(const std::string& path) {
+    if (!platform::FileSystem::exists(path) || platform::FileSystem::isDirectory(path)) return;
+    std::string problem;
+    try {
+        std::string text = platform::FileSystem::readText(path);
+        if (text.empty()) return;
+        if (!KtSolFormat::read(text).asRecord()) problem = "it holds no record";
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) return;
+    std::string copy = platform::FileSystem::keepCopy(path, KtSharedObject::unreadableSuffix);
+    if (problem.size() > 200) problem = problem.substr(0, 200) + "...";
+    if (KtG::log)
+        KtG::log->advanced("The engine save " + path + " could not be read (" + problem + "); it is kept as " + copy +
+                               " and a new one is written.",
+                           LogStyle::ERROR, true);
 }
 
 } // namespace
@@ -134,6 +158,7 @@ int KtSharedObject::flush(int) {
         std::string path = getPath(localPath_, name_);
         std::string directory = platform::Path::directory(path);
         if (!directory.empty() && !platform::FileSystem::exists(directory)) mkdir(directory);
+        keepIfUnreadable(path);
         platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
     } catch (...) {
         return 1;

@@ -38,10 +38,16 @@ public:
     static void onExit(int exitCode);
 
     // Writes the record in one atomic replace; 0 when written or empty, 1 on
-    // failure (the old file then stays whole).
+    // failure (the old file then stays whole). A file there that does not
+    // read as a record is first kept beside it (unreadableSuffix).
     int flush(int minDiskSpace = 0) override;
     // New empty record, then the file is deleted; false when a file stays.
     bool clear() override;
+
+    // Added to the name of a file that could not be read, for the copy of it
+    // that the next write keeps beside it. The engine never reads or removes
+    // such a copy.
+    static constexpr const char* unreadableSuffix = ".unreadable";
 
     // Used when the application has no company.
     static constexpr const char* defaultFolderName = "KiteEngine";
