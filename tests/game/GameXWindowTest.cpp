@@ -10,14 +10,10 @@
 #include "support/ChildProcess.h"
 #include "support/OffscreenGame.h"
 #include "support/TempDir.h"
+#include "support/XClient.h"
 #include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <sys/stat.h>
 
@@ -34,137 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using testing_support::ChildProcess;
+using testing_support::XClient;
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// A client of the virtual display, as a window manager or a test tool is.
-class XClient {
-public:
-    explicit XClient(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
-    ~XClient() {
-        if (display_) XCloseDisplay(display_);
-    }
-    XClient(const XClient&) = delete;
-    XClient& operator=(const XClient&) = delete;
-
-    bool open() const { return display_ != nullptr; }
-
-    // The mapped top-level window with the title; waits up to ms for it.
-    Window findWindow(const std::string& title, int ms) {
-        for (int waited = 0; waited <= ms; waited += 50) {
-            if (Window w = findNow(title)) return w;
-            sleepMs(50);
-        }
-        return 0;
-    }
-
-    XWindowAttributes attributes(Window w) {
-        XWindowAttributes a{};
-        XGetWindowAttributes(display_, w, &a);
-        return a;
-    }
-
-    // Where the window's top-left pixel lies on the screen.
-    std::pair<int, int> origin(Window w) {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-        return {x, y};
-    }
-
-    // The window's pixels as the X server holds them.
-    platform::BitmapDataPtr capture(Window w) {
-        const XWindowAttributes a = attributes(w);
-        XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                                  AllPlanes, ZPixmap);
-        if (!image) return nullptr;
-        auto frame = platform::BitmapData::create(a.width, a.height, false, 0xFF000000);
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                frame->setPixel32(x, y, 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-        XDestroyImage(image);
-        return frame;
-    }
-
-    // What a window manager sends when the player clicks the frame's close.
-    void close(Window w) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, w, False, NoEventMask, &e);
-        XFlush(display_);
-    }
-
-    // The pointer's screen position.
-    std::pair<int, int> pointer() {
-        Window root = 0, child = 0;
-        int x = 0, y = 0, inX = 0, inY = 0;
-        unsigned int mask = 0;
-        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &inX, &inY, &mask);
-        return {x, y};
-    }
-
-    bool canFakeInput() {
-        int event = 0, error = 0, major = 0, minor = 0;
-        return XTestQueryExtension(display_, &event, &error, &major, &minor);
-    }
-
-    // A real press and release of the left button at a screen position.
-    void click(int x, int y) {
-        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-        XFlush(display_);
-        sleepMs(150);
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XFlush(display_);
-        sleepMs(150);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        XFlush(display_);
-    }
-
-private:
-    std::string titleOf(Window w) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
-        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        std::string title;
-        if (XGetWindowProperty(display_, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-                Success &&
-            data) {
-            title.assign(reinterpret_cast<char*>(data), count);
-            XFree(data);
-        }
-        if (title.empty()) {
-            char* name = nullptr;
-            if (XFetchName(display_, w, &name) && name) {
-                title = name;
-                XFree(name);
-            }
-        }
-        return title;
-    }
-
-    Window findNow(const std::string& title) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
-        Window found = 0;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            if (attributes(children[i]).map_state == IsViewable && titleOf(children[i]) == title) found = children[i];
-        }
-        if (children) XFree(children);
-        return found;
-    }
-
-    Display* display_;
-};
 
 // The program started in the display with a save folder of its own.
 class ProgramInX {
@@ -239,15 +107,16 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
     REQUIRE_X(x);
     ProgramInX game(x, {"--width", "1600", "--height", "900"});
     XClient client(x.name());
-    ASSERT_TRUE(client.open());
-    const Window window = client.findWindow("Quorlet Brindory", 20000);
+    ASSERT_TRUE(client.connected());
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
     ASSERT_NE(window, 0u) << game.process().err();
-    const XWindowAttributes a = client.attributes(window);
-    EXPECT_EQ(a.width, 1600);
-    EXPECT_EQ(a.height, 900);
+    XClient::Geometry g;
+    ASSERT_TRUE(client.geometry(window, g));
+    EXPECT_EQ(g.width, 1600);
+    EXPECT_EQ(g.height, 900);
     ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
-    const auto [left, top] = client.origin(window);
-    platform::BitmapDataPtr shown = client.capture(window);
+    const int left = g.x, top = g.y;
+    platform::BitmapDataPtr shown = client.image(window);
     ASSERT_TRUE(shown);
     testing_support::saveFrame(*shown, testing_support::artefactPath("program-1600x900-x11.png").string());
 
@@ -288,13 +157,13 @@ TEST(GameXWindowTest, ClosingTheWindowEndsWithZeroAfterTheEngineSaveIsWritten) {
     REQUIRE_X(x);
     auto game = std::make_unique<ProgramInX>(x, std::vector<std::string>{}, true);
     XClient client(x.name());
-    ASSERT_TRUE(client.open());
-    const Window window = client.findWindow("Quorlet Brindory", 20000);
+    ASSERT_TRUE(client.connected());
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
     ASSERT_NE(window, 0u) << game->process().err();
     ASSERT_TRUE(game->waitForTheHub()) << game->process().err();
     const ino_t before = inodeOf(game->engineSave());
     ASSERT_NE(before, 0u);
-    client.close(window);
+    client.requestClose(window);
     expectEndedWithZeroAndSaved(*game, before);
 }
 
@@ -316,26 +185,25 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
     }
     ProgramInX game(x, {}, true);
     XClient client(x.name());
-    ASSERT_TRUE(client.open());
-    if (!client.canFakeInput()) GTEST_SKIP() << "the display has no XTEST extension";
-    const Window window = client.findWindow("Quorlet Brindory", 20000);
+    ASSERT_TRUE(client.connected());
+    if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
     ASSERT_NE(window, 0u) << game.process().err();
-    ASSERT_EQ(client.attributes(window).width, 1280);
+    XClient::Geometry g;
+    ASSERT_TRUE(client.geometry(window, g));
+    ASSERT_EQ(g.width, 1280);
     ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
-    const auto [left, top] = client.origin(window);
     const double scale = 1280.0 / 1920.0;
-    auto onScreen = [&, left = left, top = top](const harness::TextHit& hit) {
-        return std::pair<int, int>{left + static_cast<int>(std::lround(hit.centerX() * scale)),
-                                   top + static_cast<int>(std::lround(hit.centerY() * scale))};
+    auto click = [&](const harness::TextHit& hit) {
+        client.pointerClick(window, static_cast<int>(std::lround(hit.centerX() * scale)),
+                            static_cast<int>(std::lround(hit.centerY() * scale)));
     };
     const ino_t before = inodeOf(game.engineSave());
     ASSERT_NE(before, 0u);
-    const auto [menuX, menuY] = onScreen(*menu);
-    client.click(menuX, menuY);
+    click(*menu);
     sleepMs(700);
     ASSERT_TRUE(game.process().running()) << "ended before End Game";
-    const auto [endX, endY] = onScreen(*endGame);
-    client.click(endX, endY);
+    click(*endGame);
     expectEndedWithZeroAndSaved(game, before);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "support/Artefacts.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/XClient.h"
 #include "support/XDisplay.h"
@@ -15,12 +16,8 @@
 
 #include <SDL.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,9 +25,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testing_support::XClient;
@@ -373,55 +368,25 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
     const std::string saved = "oy4:mutefy6:volumed0.7y11:musicVolumed0.25g";
     fs::create_directories(engineSave.parent_path());
     std::ofstream(engineSave) << saved;
-    const fs::path errors = root / "stderr.txt";
-    const fs::path program = fs::path(QB_BINARY_DIR) / "bin" / "QuorletBrindory";
-
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setenv("DISPLAY", x.name().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("QUORLET_NO_MESSAGE_BOX", "1", 1);
-        ::setenv("QUORLET_RENDERER", GetParam().renderer, 1);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int out = ::open("/dev/null", O_WRONLY);
-        if (err >= 0) ::dup2(err, STDERR_FILENO);
-        if (out >= 0) ::dup2(out, STDOUT_FILENO);
-        ::execl(program.c_str(), "QuorletBrindory", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    bool reaped = false;
-    int status = 0;
-    auto reap = [&](std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!reaped && std::chrono::steady_clock::now() < end) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) reaped = true;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return reaped;
-    };
-    struct Reaper {
-        std::function<void()> f;
-        ~Reaper() { f(); }
-    } cleanup{[&] {
-        if (!reaped) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-    }};
+    testing_support::ChildProcess game(testing_support::gameProgram(), {},
+                                       {{"DISPLAY", x.name()},
+                                        {"SDL_VIDEODRIVER", "x11"},
+                                        {"SDL_AUDIODRIVER", "dummy"},
+                                        {"QUORLET_NO_MESSAGE_BOX", "1"},
+                                        {"QUORLET_RENDERER", GetParam().renderer},
+                                        {"XDG_DATA_HOME", data.string()}});
+    ASSERT_TRUE(game.started());
 
     XClient other(x.name());
     ASSERT_TRUE(other.connected());
     // Into the hub: it has read the saves' folder once that folder exists.
     const fs::path quorlets = data / "Velmora" / "QuorletBrindory" / "quorlets";
     unsigned long window = 0;
-    for (int i = 0; i < 600 && !(window && fs::is_directory(quorlets)) && !reap(std::chrono::seconds(0)); ++i) {
+    for (int i = 0; i < 600 && !(window && fs::is_directory(quorlets)) && game.running(); ++i) {
         if (!window) window = other.findWindow("Quorlet Brindory");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_FALSE(reaped) << "the game ended before its window was touched: " << readFile(errors);
+    ASSERT_TRUE(game.running()) << "the game ended before its window was touched: " << game.err();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(fs::is_directory(quorlets));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -432,11 +397,10 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
     ASSERT_EQ(::stat(engineSave.c_str(), &before), 0);
 
     (other.*GetParam().act)(window);
-    ASSERT_TRUE(reap(std::chrono::seconds(30))) << "the game goes on without its window";
-    const std::string err = readFile(errors);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ": "
-                                   << err;
-    const int code = WEXITSTATUS(status);
+    const int code = game.wait(30000);
+    const std::string& err = game.err();
+    ASSERT_EQ(game.signal(), 0) << "ended by signal " << game.signal() << ": " << err;
+    ASSERT_GE(code, 0) << "the game goes on without its window";
     if (GetParam().code == 0) {
         EXPECT_EQ(code, 0) << err;
     } else {

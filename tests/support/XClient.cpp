@@ -3,8 +3,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -71,6 +74,20 @@ unsigned long XClient::findWindow(const std::string& title) {
     return findByTitle(display_, DefaultRootWindow(display_), title);
 }
 
+unsigned long XClient::waitForWindow(const std::string& title, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (const unsigned long w = findWindow(title)) {
+            XWindowAttributes a;
+            std::memset(&a, 0, sizeof a);
+            Quiet quiet(display_);
+            if (XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable) return w;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 bool XClient::geometry(unsigned long window, Geometry& out) {
     XWindowAttributes a;
     std::memset(&a, 0, sizeof a);
@@ -135,6 +152,40 @@ void XClient::sendButton(unsigned long window, bool down, int x, int y) {
 
 void XClient::press(unsigned long window, int x, int y) { sendButton(window, true, x, y); }
 void XClient::release(unsigned long window, int x, int y) { sendButton(window, false, x, y); }
+
+std::pair<int, int> XClient::pointer() {
+    if (!display_) return {0, 0};
+    Window root = 0, child = 0;
+    int x = 0, y = 0, inX = 0, inY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &inX, &inY, &mask);
+    return {x, y};
+}
+
+bool XClient::canMovePointer() {
+    int event = 0, error = 0, major = 0, minor = 0;
+    return display_ && XTestQueryExtension(display_, &event, &error, &major, &minor);
+}
+
+void XClient::pointerClick(unsigned long window, int x, int y) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &screenX, &screenY, &child);
+    // Paused between the steps as a hand is, so the game sees the move in
+    // one frame and the press and release in later ones.
+    auto settle = [this] {
+        sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    };
+    XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
+    settle();
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    settle();
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    sync();
+}
 
 void XClient::moveResize(unsigned long window, int x, int y, int width, int height) {
     if (!display_) return;

@@ -5,6 +5,7 @@
 #include <SDL_video.h>
 
 #include <string>
+#include <utility>
 
 struct _XDisplay;  // Xlib's Display
 
@@ -30,6 +31,8 @@ public:
     static unsigned long windowOf(SDL_Window* window);
     // The first window with this title, 0 when none (yet).
     unsigned long findWindow(const std::string& title);
+    // The same, waiting up to ms for the window to be there and shown.
+    unsigned long waitForWindow(const std::string& title, int ms);
     // False when the window does not exist.
     bool geometry(unsigned long window, Geometry& out);
     // The window's content as the X server shows it, top row first; null
@@ -41,6 +44,13 @@ public:
     void move(unsigned long window, int x, int y);
     void press(unsigned long window, int x, int y);
     void release(unsigned long window, int x, int y);
+    // Where the pointer is on the screen.
+    std::pair<int, int> pointer();
+    // False when the server cannot move the real pointer (no XTEST).
+    bool canMovePointer();
+    // The real pointer moved onto a point of the window and its left button
+    // pressed and released there, as a mouse does.
+    void pointerClick(unsigned long window, int x, int y);
     // What a window manager does when it grants a size.
     void moveResize(unsigned long window, int x, int y, int width, int height);
     // The window's close button (the window manager's delete request).
