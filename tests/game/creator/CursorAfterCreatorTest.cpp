@@ -16,6 +16,7 @@
 #include "kite/text/KtText.h"
 #include "kite/ui/KtButton.h"
 #include "platform/display/Bitmap.h"
+#include "CreatorButtons.h"
 #include "support/Artefacts.h"
 #include "support/OffscreenGame.h"
 #include "support/XDisplay.h"
@@ -30,22 +31,12 @@
 namespace {
 
 using creator::QuorletCreatorState;
+using creator_test::findButton;
 
 // The gem menu's first item, "dimond".
 constexpr double kGemItemX = 1424 + 64, kGemItemY = 150 + 64;
 // Where the hub is looked at: open sky, nothing under the cursor.
 constexpr double kHubX = 700, kHubY = 160;
-
-kite::KtButton* findButton(kite::KtBasic* object, const std::string& caption) {
-    if (!object || !object->get_exists()) return nullptr;
-    if (auto* button = dynamic_cast<kite::KtButton*>(object))
-        return button->get_label() && button->get_label()->get_text() == caption ? button : nullptr;
-    if (kite::KtGroupBase* group = kite::KtGroupBase::resolveGroup(object)) {
-        for (std::size_t i = 0; i < group->slotCount(); ++i)
-            if (auto* found = findButton(group->basicAt(i), caption)) return found;
-    }
-    return nullptr;
-}
 
 bool near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {16, 8, 0})
