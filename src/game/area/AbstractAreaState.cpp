@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace area {
 
@@ -94,8 +95,9 @@ void AbstractAreaState::create() {
 }
 
 void AbstractAreaState::update(double elapsed) {
-    kite::KtG::overlap(quorletGroup, nullptr, nullptr, &kite::KtObject::separate);
+    collideWalkers();
     KtTransitionableState::update(elapsed);
+    settleOnWalls();
 
     const int32_t shown = static_cast<int32_t>(std::floor(currentPoints + 0.5));
     if (shown != displayPoints && title) {
@@ -109,6 +111,48 @@ void AbstractAreaState::update(double elapsed) {
     // Lower bound first, then the upper bound 0.
     backFar->set_x(std::min(std::max(f * backDiff - backDiff, -backDiff), 0.0));
     backFor->set_x(std::min(std::max(-f * backDiff, -backDiff), 0.0));
+}
+
+bool AbstractAreaState::separateWalkers(kite::KtObject& a, kite::KtObject& b) {
+    if (a.get_immovable() || b.get_immovable()) return false;
+    const bool x = kite::KtObject::separateX(a, b);
+    // One that stands gives way to none from above: the one on top stops on it.
+    const bool aStands = (a.touching & kite::KtObject::DOWN) != 0;
+    const bool bStands = (b.touching & kite::KtObject::DOWN) != 0;
+    kite::KtObject* held = aStands == bStands ? nullptr : aStands ? &a : &b;
+    if (held) held->set_immovable(true);
+    const bool y = kite::KtObject::separateY(a, b);
+    if (held) held->set_immovable(false);
+    return x || y;
+}
+
+void AbstractAreaState::collideWalkers() {
+    if (!quorletGroup) return;
+    struct Start {
+        kite::KtSprite* walker;
+        double x, y, lastX, lastY;
+    };
+    std::vector<Start> starts;
+    for (const auto& member : quorletGroup->members)
+        if (auto* w = dynamic_cast<InteractiveQuorlet*>(member.get()); w && w->spr && w->spr->last)
+            starts.push_back({w->spr.get(), w->spr->get_x(), w->spr->get_y(), 0, 0});
+    kite::KtG::overlap(quorletGroup, nullptr, nullptr, &separateWalkers);
+    // The walls see the pushes as the walkers' moves: a separation judges by
+    // the move which side was hit and how deep it may go.
+    for (Start& s : starts) {
+        s.lastX = s.walker->last->get_x();
+        s.lastY = s.walker->last->get_y();
+        s.walker->last->set(s.x, s.y);
+    }
+    settleOnWalls();
+    for (const Start& s : starts) s.walker->last->set(s.lastX, s.lastY);
+}
+
+void AbstractAreaState::settleOnWalls() {
+    if (!quorletGroup) return;
+    kite::KtG::overlap(quorletGroup, nullptr, nullptr, [](kite::KtObject& a, kite::KtObject& b) {
+        return a.get_immovable() != b.get_immovable() && kite::KtObject::separate(a, b);
+    });
 }
 
 void AbstractAreaState::onQuorletOption(QuorletOption& option) {

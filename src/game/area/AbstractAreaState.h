@@ -103,6 +103,18 @@ protected:
 private:
     bool leaving_ = false;
 
+    // Walkers collide in three turns each step: with each other, then with
+    // the walls, and with the walls again once they have moved. Two walkers
+    // share a push, and a separation only catches what an object's own move
+    // brought in: a walker standing on the floor and pushed into it by one
+    // landing on it, after the floor had had its turn, sank through it.
+    // A walker standing on something therefore takes no push from above;
+    // the walls then take back what the pushes brought into them; and the
+    // last turn stops a walker at what it lands on before it is drawn.
+    void collideWalkers();
+    static bool separateWalkers(kite::KtObject& a, kite::KtObject& b);
+    void settleOnWalls();
+
     void onCountEnd();
 };
 

@@ -9,7 +9,8 @@ namespace area {
 
 // A placed quorlet in its area: a small copy of its picture that falls onto
 // the floor, slides to a stop and jumps off again at random moments. The
-// area collides it with its walls and the other walkers before it updates.
+// area collides it with its walls and the other walkers before it updates,
+// and with the walls again once it has moved.
 class InteractiveQuorlet : public kite::KtTypedGroup<kite::KtSprite> {
 public:
     static constexpr double GRAVITY = 1500;

@@ -303,6 +303,9 @@ void QuorletCreatorState::onCancel() {
 }
 
 void QuorletCreatorState::startOutro(const std::function<void()>& onOutroComplete) {
+    // The screen stops updating while it fades out: it gives the pointer back
+    // now, or the hand would stay on the next screen.
+    game::QuorletGame::cursorGrab = false;
     KtTransitionableState::startOutro(onOutroComplete);
     if (const auto& playing = music()) playing->fadeOut(kFadeSeconds, 0);
 }
@@ -313,6 +316,8 @@ void QuorletCreatorState::finishTransOut() {
 }
 
 void QuorletCreatorState::destroy() {
+    // However the screen is left, the hand goes with its parts.
+    game::QuorletGame::cursorGrab = false;
     KtTransitionableState::destroy();
     body = nullptr;
     quorletLayer = nullptr;

@@ -122,6 +122,14 @@ public:
     // Content that draws itself into a bitmap of its own (text fields): the
     // renderers show it like a Bitmap at the object's origin. Null otherwise.
     virtual std::shared_ptr<BitmapData> contentBitmap() const { return nullptr; }
+    // That content for drawing through `device` (local space to device
+    // pixels); `place` maps the bitmap's pixels into local space. By default
+    // contentBitmap() at the origin, whatever the device.
+    virtual std::shared_ptr<BitmapData> contentBitmapFor(const Matrix& device, Matrix& place) const {
+        (void)device;
+        place = Matrix();
+        return contentBitmap();
+    }
 
 protected:
     friend class DisplayObjectContainer;

@@ -110,11 +110,14 @@ void renderDisplayObject(const DisplayObject& object, const RenderContext& paren
                             bitmap->smoothing());
         return;
     }
-    if (auto content = object.contentBitmap()) {
+    Matrix place;
+    if (auto content = object.contentBitmapFor(ctx.matrix, place)) {
         if (!content->disposed()) {
-            const Matrix& m = ctx.matrix;
-            bool axisAligned = m.b == 0 && m.c == 0 && m.a == 1 && m.d == 1;
-            sink.bitmapQuad(ctx, *content, Matrix(), !axisAligned);
+            Matrix m = place;
+            m.concat(ctx.matrix);
+            bool axisAligned = std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && std::abs(m.a - 1) < 1e-9 &&
+                               std::abs(m.d - 1) < 1e-9;
+            sink.bitmapQuad(ctx, *content, place, !axisAligned);
         }
         return;
     }

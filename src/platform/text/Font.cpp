@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -165,8 +166,20 @@ void Font::clearRegistered() {
 
 FontFace& Font::face(double size) {
     auto& slot = sizes_[size];
-    if (!slot) slot = std::make_unique<FontFace>(bytes_, 0, size);
+    if (!slot) slot = std::make_unique<FontFace>(bytes_, 0, size, this);
     return *slot;
+}
+
+FontFace& Font::drawingFace(double size) {
+    // Sizes a 64th of a pixel apart draw alike.
+    size = std::round(size * 64) / 64;
+    if (auto it = sizes_.find(size); it != sizes_.end() && it->second) return *it->second;
+    for (const auto& f : drawingSizes_)
+        if (f->size() == size) return *f;
+    constexpr std::size_t kKept = 8;
+    if (drawingSizes_.size() >= kKept) drawingSizes_.erase(drawingSizes_.begin());
+    drawingSizes_.push_back(std::make_unique<FontFace>(bytes_, 0, size, this));
+    return *drawingSizes_.back();
 }
 
 FontChoice chooseFont(const std::string& name, bool bold, bool italic) {

@@ -51,6 +51,10 @@ public:
 
     // This font at a pixel size (cached).
     FontFace& face(double size);
+    // The font at a size that a scaled field shows, for drawing only: a few
+    // such sizes are kept, the oldest dropped first (a window being resized
+    // goes through many scales).
+    FontFace& drawingFace(double size);
 
 private:
     static FontPtr fromBytes(std::vector<std::uint8_t> bytes, const std::string& label);
@@ -60,6 +64,7 @@ private:
     std::string assetId_;
     FontStyle style_ = FontStyle::REGULAR;
     std::map<double, std::unique_ptr<FontFace>> sizes_;
+    std::vector<std::unique_ptr<FontFace>> drawingSizes_;
 };
 
 // The face, with what has to be synthesised, chosen for a format.

@@ -25,9 +25,17 @@ struct GlyphImage {
 
 // A font at one pixel size: FreeType face (hinted, anti-aliased), HarfBuzz
 // font for shaping, metrics in whole pixels and a cache of rendered glyphs.
+//
+// A pixel font (every outline point on a coarse grid of square font pixels)
+// is drawn grid-fitted instead: unhinted, each point rounded to a whole
+// device pixel, from a pen on a whole pixel. At sizes that are no multiple of
+// its grid each font pixel then covers one or more whole pixels, where
+// smoothing would blur it and the hinter break up letters.
 class FontFace {
 public:
-    FontFace(std::shared_ptr<const std::vector<std::uint8_t>> bytes, int faceIndex, double size);
+    // owner: the font whose other sizes scaled() hands out (may be null).
+    FontFace(std::shared_ptr<const std::vector<std::uint8_t>> bytes, int faceIndex, double size,
+             Font* owner = nullptr);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -45,11 +53,19 @@ public:
     // Glyph coverage at a pen offset of (subX, subY) quarter pixels.
     const GlyphImage& glyph(std::uint32_t glyphIndex, bool synthBold, bool synthItalic, int subX, int subY);
 
+    // Font pixels per em of a pixel font; 0 for any other font.
+    int pixelGrid() const { return pixelGrid_; }
+    // The same font at size() * factor, to draw with until the next call
+    // (this face without an owner).
+    FontFace& scaled(double factor);
+
 private:
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* hb_ = nullptr;
+    Font* owner_;
     double size_;
+    int pixelGrid_ = 0;
     double ascent_ = 0, descent_ = 0, underlinePos_ = 0, underlineThickness_ = 1;
     std::map<std::tuple<std::uint32_t, bool, bool, int, int>, GlyphImage> cache_;
 };

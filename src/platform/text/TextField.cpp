@@ -161,6 +161,35 @@ BitmapDataPtr TextField::rasterized() {
     return raster_;
 }
 
+BitmapDataPtr TextField::contentBitmapFor(const Matrix& device, Matrix& place) const {
+    place = Matrix();
+    const double s = device.a;
+    const bool even = device.b == 0 && device.c == 0 && s > 0 && std::abs(device.d - s) < 1e-9;
+    if (!even || std::abs(s - 1) < 1e-9 || !std::isfinite(device.tx) || !std::isfinite(device.ty))
+        return rasterized();
+    auto* self = const_cast<TextField*>(this);
+    self->ensureLayout();
+    // The bitmap starts on the device pixel at or left of and above the
+    // field's origin; the glyphs keep the origin's fraction.
+    const double ox = std::floor(device.tx), oy = std::floor(device.ty);
+    const double fx = device.tx - ox, fy = device.ty - oy;
+    const double w = std::ceil(width_ * s + fx), h = std::ceil(height_ * s + fy);
+    if (w > BitmapData::kMaxSide || h > BitmapData::kMaxSide) return rasterized();
+    const int iw = std::max(1, static_cast<int>(w)), ih = std::max(1, static_cast<int>(h));
+    ScaledRaster& r = scaled_;
+    if (!r.bitmap || r.version != version_ || r.scale != s || r.offsetX != fx || r.offsetY != fy) {
+        if (!r.bitmap || r.bitmap->width() != iw || r.bitmap->height() != ih) r.bitmap = BitmapData::create(iw, ih, true, 0);
+        else r.bitmap->fillRect(r.bitmap->rect(), 0);
+        TextRasterizer::drawScaled(*r.bitmap, layout_, width_, height_, s, fx, fy);
+        r.version = version_;
+        r.scale = s;
+        r.offsetX = fx;
+        r.offsetY = fy;
+    }
+    place = Matrix(1 / s, 0, 0, 1 / s, (ox - device.tx) / s, (oy - device.ty) / s);
+    return r.bitmap;
+}
+
 Rectangle TextField::localBounds() {
     ensureLayout();
     return Rectangle(0, 0, width_, height_);

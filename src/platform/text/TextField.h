@@ -68,6 +68,10 @@ public:
     BitmapDataPtr rasterized();
     BitmapDataPtr rasterized() const { return const_cast<TextField*>(this)->rasterized(); }
     BitmapDataPtr contentBitmap() const override { return rasterized(); }
+    // Scaled evenly on the display list, the field is drawn at the scale it
+    // shows: its glyphs at that size on whole device pixels, not its own
+    // raster stretched and smoothed. Otherwise rasterized().
+    BitmapDataPtr contentBitmapFor(const Matrix& device, Matrix& place) const override;
 
     Rectangle localBounds() override;
     bool hitTestLocal(const Point& local) override;
@@ -97,6 +101,13 @@ private:
     TextLayoutResult layout_;
     BitmapDataPtr raster_;
     std::uint64_t rasterVersion_ = 0;
+    // The raster for a device scale: what it was drawn for.
+    struct ScaledRaster {
+        BitmapDataPtr bitmap;
+        std::uint64_t version = 0;
+        double scale = 0, offsetX = 0, offsetY = 0;
+    };
+    mutable ScaledRaster scaled_;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -141,10 +141,12 @@ void fillRun(BitmapData& target, int x0, int x1, int y0, int y1, const CoverageB
             blender.blend(px[static_cast<std::size_t>(y) * target.width() + x], 255, opaque);
 }
 
+// The layout at `scale` times its size (glyphs of the font at that size),
+// its origin at (tx, ty).
 void drawTranslated(BitmapData& target, const TextLayoutResult& layout, double fieldW, double fieldH, double tx,
-                    double ty, const ColorTransform* ct, const Rectangle* clip) {
+                    double ty, const ColorTransform* ct, const Rectangle* clip, double scale = 1) {
     Window w{static_cast<int>(std::lround(tx)), static_cast<int>(std::lround(ty)),
-             static_cast<int>(std::lround(tx + fieldW)), static_cast<int>(std::lround(ty + fieldH))};
+             static_cast<int>(std::lround(tx + fieldW * scale)), static_cast<int>(std::lround(ty + fieldH * scale))};
     w.x0 = std::max(w.x0, 0);
     w.y0 = std::max(w.y0, 0);
     w.x1 = std::min(w.x1, target.width());
@@ -161,13 +163,20 @@ void drawTranslated(BitmapData& target, const TextLayoutResult& layout, double f
     std::uint32_t paintedColor = 0;
     for (const LayoutGlyph& g : layout.glyphs) {
         if (!g.face || !g.face->valid()) continue;
-        double gx = tx + g.x, gy = ty + g.baseline;
+        FontFace& face = g.face->scaled(scale);
+        if (!face.valid()) continue;
+        double gx = tx + g.x * scale, gy = ty + g.baseline * scale;
         int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
-        // Nearest quarter pixel; the fractions are never negative.
+        // Nearest quarter pixel; the fractions are never negative. A pixel
+        // font's pen goes to the nearest whole pixel.
         int sx = static_cast<int>((gx - ix) * 4 + 0.5), sy = static_cast<int>((gy - iy) * 4 + 0.5);
+        if (face.pixelGrid()) {
+            sx = sx >= 2 ? 4 : 0;
+            sy = sy >= 2 ? 4 : 0;
+        }
         if (sx == 4) { ++ix; sx = 0; }
         if (sy == 4) { ++iy; sy = 0; }
-        const GlyphImage& img = g.face->glyph(g.glyph, g.synthBold, g.synthItalic, sx, sy);
+        const GlyphImage& img = face.glyph(g.glyph, g.synthBold, g.synthItalic, sx, sy);
         if (img.coverage.empty()) continue;
         if (!painted || g.color != paintedColor) {
             blender.setPaint(paintFor(g.color, ct));
@@ -177,15 +186,21 @@ void drawTranslated(BitmapData& target, const TextLayoutResult& layout, double f
         blitGlyph(target, img, ix + img.left, iy - img.top, blender, blender.paint(), w);
     }
     for (const LayoutUnderline& u : layout.underlines) {
-        int y0 = static_cast<int>(std::lround(ty + u.y));
+        int y0 = static_cast<int>(std::lround(ty + u.y * scale));
         blender.setPaint(paintFor(u.color, ct));
-        fillRun(target, static_cast<int>(std::lround(tx + u.x0)), static_cast<int>(std::lround(tx + u.x1)), y0,
-                y0 + static_cast<int>(u.thickness), blender, w);
+        fillRun(target, static_cast<int>(std::lround(tx + u.x0 * scale)), static_cast<int>(std::lround(tx + u.x1 * scale)),
+                y0, y0 + std::max(1, static_cast<int>(std::lround(u.thickness * scale))), blender, w);
     }
     target.markChanged();
 }
 
 } // namespace
+
+void TextRasterizer::drawScaled(BitmapData& target, const TextLayoutResult& layout, double fieldWidth,
+                                double fieldHeight, double scale, double tx, double ty) {
+    if (target.disposed() || target.width() == 0 || fieldWidth <= 0 || fieldHeight <= 0 || !(scale > 0)) return;
+    drawTranslated(target, layout, fieldWidth, fieldHeight, tx, ty, nullptr, nullptr, scale);
+}
 
 void TextRasterizer::draw(BitmapData& target, const TextLayoutResult& layout, double fieldWidth, double fieldHeight,
                           const Matrix& m, const ColorTransform* ct, BlendMode blendMode, const Rectangle* clipRect,

@@ -15,6 +15,10 @@ public:
                      const Matrix& matrix, const ColorTransform* colorTransform = nullptr,
                      BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr,
                      bool smoothing = true);
+    // The text at `scale` times the field's size, its glyphs drawn at that
+    // size rather than stretched, the field's origin at (tx, ty) of target.
+    static void drawScaled(BitmapData& target, const TextLayoutResult& layout, double fieldWidth,
+                           double fieldHeight, double scale, double tx, double ty);
 };
 
 } // namespace platform

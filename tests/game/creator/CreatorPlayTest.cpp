@@ -15,6 +15,7 @@
 #include "platform/util/FileSystem.h"
 #include "platform/util/Json.h"
 #include "platform/util/PngChunks.h"
+#include "CreatorButtons.h"
 #include "support/Artefacts.h"
 #include "support/OffscreenGame.h"
 
@@ -28,6 +29,7 @@
 
 using creator::QuorletComponentPtr;
 using creator::QuorletCreatorState;
+using creator_test::findButton;
 
 namespace {
 
@@ -44,18 +46,6 @@ std::vector<QuorletComponentPtr> placed(const QuorletCreatorState& creator) {
     for (const auto& p : creator.quorletLayer->members)
         if (p) parts.push_back(p);
     return parts;
-}
-
-// A game button of the state (in any of its groups) by its caption.
-kite::KtButton* findButton(kite::KtBasic* object, const std::string& caption) {
-    if (!object || !object->get_exists()) return nullptr;
-    if (auto* button = dynamic_cast<kite::KtButton*>(object))
-        return button->get_label() && button->get_label()->get_text() == caption ? button : nullptr;
-    if (kite::KtGroupBase* group = kite::KtGroupBase::resolveGroup(object)) {
-        for (std::size_t i = 0; i < group->slotCount(); ++i)
-            if (auto* found = findButton(group->basicAt(i), caption)) return found;
-    }
-    return nullptr;
 }
 
 bool near(uint32_t a, uint32_t b, int tolerance) {

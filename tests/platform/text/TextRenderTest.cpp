@@ -315,3 +315,31 @@ TEST_F(TextRenderTest, GlyphPixelsAreExactSourceOverOfTheCoverage) {
         }
     }
 }
+
+// A pixel font is known by its outlines and drawn on whole pixels at any size:
+// every glyph pixel fully inked or bare, none half-covered (smoothing would
+// blur it, hinting break up letters whose outlines overlap, as "V" and "O").
+TEST_F(TextRenderTest, APixelFontIsDrawnOnWholePixelsAtAnySize) {
+    EXPECT_EQ(Font::findByAssetId(text_test::kPixelFont)->face(10).pixelGrid(), 8);
+    EXPECT_EQ(Font::findByAssetId(text_test::kGameFont)->face(10).pixelGrid(), 0);
+    ASSERT_TRUE(Font::defaultFont());
+    EXPECT_EQ(Font::defaultFont()->face(10).pixelGrid(), 0);
+    for (double size : {8.0, 10.0, 13.0, 20.0}) {
+        auto tf = std::make_shared<TextField>();
+        tf->setDefaultTextFormat(TextFormat(text_test::kPixelFont, size, 0xFFFFFF));
+        tf->setAutoSize(TextFieldAutoSize::LEFT);
+        tf->setText("VOLUME 0123");
+        auto b = BitmapData::create(200, 40, true, 0);
+        Matrix at(1, 0, 0, 1, 2.3, 1.6);
+        b->draw(*tf, &at);
+        int inked = 0, partial = 0;
+        for (int y = 0; y < b->height(); ++y)
+            for (int x = 0; x < b->width(); ++x) {
+                const std::uint32_t a = b->getPixel32(x, y) >> 24;
+                inked += a == 255;
+                partial += a > 0 && a < 255;
+            }
+        EXPECT_GT(inked, 40) << size;
+        EXPECT_EQ(partial, 0) << size;
+    }
+}
