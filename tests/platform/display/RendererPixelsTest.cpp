@@ -310,6 +310,8 @@ TEST_P(RenderTest, AnOpaqueFillOverTheWholeStageIsAClear) {
         EXPECT_TRUE(near(f->getPixel32(1, 1), fill)) << c.name;
         const bool coversLastColumn = c.x + c.w >= 8 && !c.clipped;
         EXPECT_TRUE(near(f->getPixel32(7, 1), coversLastColumn ? fill : 0xFF0000FF)) << c.name;
-        if (gl_) EXPECT_EQ(gl_->stats().drawCalls, c.drawCalls) << c.name;
+        if (gl_) {
+            EXPECT_EQ(gl_->stats().drawCalls, c.drawCalls) << c.name;
+        }
     }
 }
