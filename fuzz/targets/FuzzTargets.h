@@ -21,6 +21,7 @@ int sol(const std::uint8_t* data, std::size_t size);
 int cdb(const std::uint8_t* data, std::size_t size);
 int gameJson(const std::uint8_t* data, std::size_t size);
 int manifest(const std::uint8_t* data, std::size_t size);
+int quorletFile(const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget {
     const char* name; // the folder name under fuzz/corpus and fuzz/regressions
@@ -30,6 +31,7 @@ struct NamedTarget {
 inline constexpr NamedTarget kTargets[] = {
     {"png_decode", pngDecode}, {"png_chunks", pngChunks}, {"sol", sol},
     {"cdb", cdb},              {"game_json", gameJson},   {"manifest", manifest},
+    {"quorlet_file", quorletFile},
 };
 
 // Stops the run with a message when an invariant of a reader does not hold.

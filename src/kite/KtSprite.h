@@ -201,7 +201,7 @@ protected:
     platform::Rectangle _flashRect;
     // (0, 0, graphic width, graphic height).
     platform::Rectangle _flashRect2;
-    const platform::Point _flashPointZero;
+    const platform::Point _flashPointZero{};
 
     // Mirroring handed to the frame: own flag, the frame's, the animation's.
     bool checkFlipX() const;

@@ -462,7 +462,8 @@ TEST_F(KtSpriteTest, CloneIsAPlainSpriteSharingFrames) {
     KtRect* clip = KtRect::get(0, 0, 5, 5);
     b->set_clipRect(clip);
     auto copy = b->clone();
-    EXPECT_EQ(typeid(*copy), typeid(KtSprite));
+    const KtSprite& copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(KtSprite));
     EXPECT_EQ(copy->get_frames(), b->get_frames());
     EXPECT_EQ(copy->bakedRotationAngle, 10);
     EXPECT_TRUE(copy->antialiasing);

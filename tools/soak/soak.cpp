@@ -40,7 +40,8 @@ long residentKb() {
 std::string stateName(const harness::GameHarness& game) {
     auto state = game.state();
     if (!state) return "(none)";
-    const char* mangled = typeid(*state).name();
+    const auto& current = *state;
+    const char* mangled = typeid(current).name();
     int status = 0;
     char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : mangled;

@@ -274,6 +274,7 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
         png.stats = kDefaultStats;
     }
 
+    // Captured by init-capture: clang 14 cannot capture structured bindings.
     auto [width, height] = placeholderSize(chunks);
     if (auto size = headerSize(chunks); size && (size->first > kMaxPictureSide || size->second > kMaxPictureSide)) {
         // Decoding would hold all of its pixels first; the game made no such picture.
@@ -285,7 +286,7 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
         return png;
     }
     png.sprite = platform::BitmapData::loadFromBytes(std::move(input))
-                     .then([width, height, source](const platform::BitmapDataPtr& bitmap) {
+                     .then([width = width, height = height, source](const platform::BitmapDataPtr& bitmap) {
                          platform::BitmapDataPtr shown = bitmap;
                          if (!shown) {
                              report("The picture of quorlet file " + source +

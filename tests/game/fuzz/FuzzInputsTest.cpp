@@ -2,7 +2,9 @@
 // in the normal build: an input that once broke a reader stays a test.
 #include "targets/FuzzTargets.h"
 
+#include "game/GameTestSupport.h"
 #include "game/cdb/Parser.h"
+#include "game/save/FileSystemSave.h"
 #include "game/save/SaveRecords.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "platform/app/AssetManifest.h"
@@ -13,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -96,6 +100,46 @@ TEST(FuzzSeedsTest, EverySeedIsAcceptedByItsReader) {
 TEST(FuzzSeedsTest, QuorletSeedHoldsItsPoints) {
     auto chunks = platform::PngChunks::read(bytesOf(kFuzzDir / "corpus" / "game_json" / "quorlet.png"));
     EXPECT_EQ(save::ChunkRecord::statsIn(chunks), (game::QuorletStats{1, 2, 3}));
+}
+
+struct QuorletSeed {
+    const char* id;
+    std::optional<game::QuorletStats> stats; // none where the rules for odd values decide
+    int width, height;
+};
+
+class QuorletFileSeedsTest : public game_test::GameTest {};
+
+// Each seed of the whole-file target is one quorlet to the game's own load.
+TEST_F(QuorletFileSeedsTest, EachSeedLoadsAsOneQuorletWithItsPointsAndPictureSize) {
+    const QuorletSeed seeds[] = {
+        {"quorlet", game::QuorletStats{4, 5, 6}, 6, 6},
+        {"quorlet-no-chunk", save::AbstractSave::kDefaultStats, 10, 9},
+        {"quorlet-no-stats", save::AbstractSave::kDefaultStats, 5, 5},
+        {"quorlet-odd-points", std::nullopt, 3, 4},
+        {"quorlet-two-chunks", game::QuorletStats{9, 8, 7}, 4, 3},
+        {"quorlet-broken-picture", game::QuorletStats{3, 0, 1}, 8, 5},
+    };
+    auto files = filesIn(kFuzzDir / "corpus" / "quorlet_file");
+    ASSERT_EQ(files.size(), std::size(seeds));
+    for (const fs::path& file : files) writeFile("quorlets/" + file.filename().string(), platform::FileSystem::readBytes(file.string()));
+
+    save::FileSystemSave save;
+    game::SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), std::size(seeds));
+    for (const QuorletSeed& seed : seeds) {
+        SCOPED_TRACE(seed.id);
+        auto found = std::find_if(loaded.quorlets.begin(), loaded.quorlets.end(),
+                                  [&seed](const game::QuorletPtr& q) { return q->id == seed.id; });
+        ASSERT_NE(found, loaded.quorlets.end());
+        if (seed.stats) {
+            EXPECT_EQ((*found)->stats, *seed.stats);
+        }
+        auto picture = bitmapOf(*found);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), seed.width);
+        EXPECT_EQ(picture->height(), seed.height);
+    }
 }
 
 } // namespace
