@@ -3,6 +3,7 @@
 #include "kite/KtG.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "platform/util/Json.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,24 @@ TEST(GameFailureTest, AFatalErrorPrintsItAndExitsWith255) {
     EXPECT_EQ(program.run(err), 255);
     EXPECT_EQ(err.rfind("Error: ", 0), 0u) << err;
     EXPECT_NE(err.find("manifest"), std::string::npos) << err;
+}
+
+// Started where there is no display at all, the video system would fall
+// back on a driver that shows nothing: the game must say so and end, not run
+// on unseen.
+TEST(GameFailureTest, WithoutADisplayItSaysSoAndEndsWith255) {
+    testing_support::TempDir home;
+    testing_support::ChildProcess program(testing_support::gameProgram(), {},
+                                          {{"DISPLAY", std::nullopt},
+                                           {"WAYLAND_DISPLAY", std::nullopt},
+                                           {"SDL_VIDEODRIVER", std::nullopt},
+                                           {"SDL_AUDIODRIVER", "dummy"},
+                                           {"QUORLET_NO_MESSAGE_BOX", "1"},
+                                           {"XDG_DATA_HOME", home.str()}});
+    EXPECT_EQ(program.wait(20000), 255) << program.err();
+    EXPECT_NE(program.err().find("Error: There is no display to open the window on."), std::string::npos)
+        << program.err();
+    EXPECT_NE(program.err().find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << program.err();
 }
 
 TEST(GameFailureTest, AMissingManifestIsAFatalErrorToo) {

@@ -59,12 +59,30 @@ void setGlAttributes(const RenderContextAttributes& ctx, bool multisample) {
     }
 }
 
+bool showsNothing(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+bool driverAskedFor() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !*asked) asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+
 } // namespace
 
 Window::Window(Application& application, const WindowAttributes& attributes)
     : application_(application), attributes_(attributes), contextType_(chooseContextType(attributes.context)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Error(std::string("Could not start the video system: ") + SDL_GetError());
+    // With no display, SDL falls back by itself on a driver that shows
+    // nothing, and the game would run on with no window at all. Only asked
+    // for by name (tests, headless runs) is such a driver right.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && showsNothing(driver) && !driverAskedFor()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Error("There is no display to open the window on. Start the game in a desktop session (DISPLAY "
+                    "or WAYLAND_DISPLAY), or set SDL_VIDEODRIVER=offscreen to run it without a window");
+    }
     // Loaded once for the process: SDL would unload the GL library (and its
     // driver) with the last GL window, and leaks inside an unloaded driver
     // can no longer be told apart from ours in leak reports.
