@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -121,6 +122,15 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<v
     // later window installs ours again.
     if (XErrorHandler current = XSetErrorHandler(onError); current != onError) w.previous = current;
     if (XIOErrorHandler current = XSetIOErrorHandler(onIOError); current != onIOError) w.previousIO = current;
+    // A server that closes the connection between Xlib's check that it can
+    // write and the write makes the write raise SIGPIPE, which would end the
+    // process before the handler above could write the saves. Ignored, the
+    // write fails and the handler runs. A handler someone else set stays.
+    struct sigaction sa {};
+    if (::sigaction(SIGPIPE, nullptr, &sa) == 0 && sa.sa_handler == SIG_DFL) {
+        sa.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &sa, nullptr);
+    }
     return std::unique_ptr<X11Window>(new X11Window());
 }
 
