@@ -222,12 +222,14 @@ bool Window::isFullscreen() const {
 
 void Window::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen()) return;
+    if (x11_) x11_->forgetSize();
     int w = 0, h = 0, pw = 0, ph = 0;
     if (fullscreen && windowSystemSize(w, h, pw, ph)) windowedWidth_ = w, windowedHeight_ = h;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "Could not switch full screen %s: %s\n", fullscreen ? "on" : "off", SDL_GetError());
         return;
     }
+    if (x11_) x11_->forgetSize();
     // SDL keeps the screen's size it assumed for full screen, granted or
     // not: the window is given its own size back.
     if (!fullscreen && windowSystemSize(w, h, pw, ph) && (w != windowedWidth_ || h != windowedHeight_) &&
@@ -244,6 +246,10 @@ void Window::setTitle(const std::string& title) {
 }
 
 void Window::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT) {
+        if (x11_ && x11_->notice(event)) followWindowSystem();
+        return;
+    }
     if (event.type == SDL_WINDOWEVENT) {
         if (event.window.windowID != SDL_GetWindowID(window_)) return;
         // A size event carries the size SDL believes in, which may be only

@@ -54,7 +54,8 @@ public:
     // and the mouse follow the window's real size (full screen granted late,
     // or not at all, where SDL reports the size it asked for), and a window
     // destroyed by another program is closed as a close request closes it.
-    // Once per turn of the loop, and on every window event.
+    // Once per turn of the loop, on every window event and when the X server
+    // says the window changed; on X it asks the server only after such word.
     void followWindowSystem();
     // The window no longer exists on the window system; nothing is drawn.
     bool lost() const { return lost_; }

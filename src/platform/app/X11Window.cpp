@@ -29,6 +29,10 @@ struct Watch {
     bool errorOnWindow = false;   // an error named it; the next query tells why
     bool anyLost = false;
     std::vector<::Window> gone;
+    // The size last asked of the server; asked again only once the server
+    // has said something about the window (or an error has named it).
+    bool sizeKnown = false;
+    int width = 0, height = 0;
     XErrorHandler previous = nullptr;
     XIOErrorHandler previousIO = nullptr;
     std::function<void()> onConnectionLost;
@@ -61,6 +65,7 @@ void refreshId() {
     if (!w.sdlWindow || !windowInfo(w.sdlWindow, info) || info.info.x11.window == w.window) return;
     if (w.window != 0 && !contains(w.earlier, w.window)) w.earlier.push_back(w.window);
     w.window = info.info.x11.window;
+    w.sizeKnown = false;
 }
 
 int onError(Display* display, XErrorEvent* error) {
@@ -116,7 +121,11 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<v
     w.sdlWindow = window;
     w.window = info.info.x11.window;
     w.errorOnWindow = false;
+    w.sizeKnown = false;
     w.onConnectionLost = std::move(onConnectionLost);
+    // The server's events reach us through SDL: a size it grants on its own,
+    // a window destroyed, without a question every frame.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // After SDL's video start: its own handler becomes the one other errors
     // go on to. SDL puts back the one it found when its video stops, so a
     // later window installs ours again.
@@ -147,13 +156,29 @@ X11Window::~X11Window() {
     w.sdlWindow = nullptr;
     w.window = 0;
     w.errorOnWindow = false;
+    w.sizeKnown = false;
     w.onConnectionLost = nullptr;
 }
+
+bool X11Window::notice(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const int type = event.syswm.msg->msg.x11.event.type;
+    if (type != ConfigureNotify && type != DestroyNotify) return false;
+    watch().sizeKnown = false;
+    return true;
+}
+
+void X11Window::forgetSize() { watch().sizeKnown = false; }
 
 bool X11Window::querySize(int& width, int& height) {
     Watch& w = watch();
     if (w.window == 0 || isGone(w.window)) return false;
     refreshId();
+    if (w.sizeKnown && !w.errorOnWindow) {
+        width = w.width;
+        height = w.height;
+        return true;
+    }
     XWindowAttributes a;
     std::memset(&a, 0, sizeof a);
     // A round trip: errors of earlier requests (a frame shown into a window
@@ -166,8 +191,9 @@ bool X11Window::querySize(int& width, int& height) {
         w.errorOnWindow = false;
         std::fprintf(stderr, "An X request on the game's window failed; the game goes on\n");
     }
-    width = a.width;
-    height = a.height;
+    width = w.width = a.width;
+    height = w.height = a.height;
+    w.sizeKnown = true;
     return true;
 }
 
@@ -185,6 +211,8 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window*, std::function<void()>)
 X11Window::X11Window() = default;
 void X11Window::detach() {}
 X11Window::~X11Window() = default;
+bool X11Window::notice(const SDL_Event&) { return false; }
+void X11Window::forgetSize() {}
 bool X11Window::querySize(int&, int&) { return false; }
 bool X11Window::lost() { return false; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_video.h>
 
 #include <functional>
@@ -27,8 +28,15 @@ public:
     X11Window& operator=(const X11Window&) = delete;
 
     // The window's size on the server; false (and lost() from then on) when
-    // the window no longer exists there.
+    // the window no longer exists there. Asks the server the first time and
+    // after notice() or forgetSize(); the answer is kept until then.
     bool querySize(int& width, int& height);
+    // Every event of the loop: the server's word that the window changed
+    // (resized, moved, destroyed) makes the next querySize ask again, and
+    // gives true.
+    bool notice(const SDL_Event& event);
+    // The next querySize asks again (after a request that may change the size).
+    void forgetSize();
     // Once the window is gone, nothing more may be drawn into it. Asks the
     // server only after an error has named the window.
     bool lost();

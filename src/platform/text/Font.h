@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ private:
     FontStyle style_ = FontStyle::REGULAR;
     std::map<double, std::unique_ptr<FontFace>> sizes_;
     std::vector<std::unique_ptr<FontFace>> drawingSizes_;
+    // Whether the outlines lie on a pixel grid is the font's, not a size's:
+    // found by its first face, read by the others.
+    friend class FontFace;
+    std::optional<int> pixelGrid_;
 };
 
 // The face, with what has to be synthesised, chosen for a format.

@@ -68,7 +68,12 @@ FontFace::FontFace(std::shared_ptr<const std::vector<std::uint8_t>> bytes, int f
         return;
     }
     face_ = face;
-    pixelGrid_ = findPixelGrid(face);
+    if (owner_ && owner_->pixelGrid_) {
+        pixelGrid_ = *owner_->pixelGrid_;
+    } else {
+        pixelGrid_ = findPixelGrid(face);
+        if (owner_) owner_->pixelGrid_ = pixelGrid_;
+    }
     const FT_Size_Metrics& m = face->size->metrics;
     ascent_ = m.ascender / 64.0;
     descent_ = -m.descender / 64.0;

@@ -41,25 +41,20 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
     s = out + s.substr(start);
 }
 
-// A file whose record could not be read gave an empty one; its settings may
-// still be had by hand, so it is kept beside itself before a write replaces it.
-void keepIfUnreadable(const std::string& path) {
-    if (!platform::FileSystem::exists(path) || platform::FileSystem::isDirectory(path)) return;
-    std::string problem;
-    try {
-        std::string text = platform::FileSystem::readText(path);
-        if (text.empty()) return;
-        if (!KtSolFormat::read(text).asRecord()) problem = "it holds no record";
-    } catch (const std::exception& e) {
-        problem = e.what();
-    }
-    if (problem.empty()) return;
+// The file gave no record when it was loaded (problem says why); its
+// settings may still be had by hand, so it is kept beside itself before a
+// write replaces it.
+void keepUnreadable(const std::string& path, std::string problem) {
     std::string copy = platform::FileSystem::keepCopy(path, KtSharedObject::unreadableSuffix);
     if (problem.size() > 200) problem = problem.substr(0, 200) + "...";
     if (KtG::log)
         KtG::log->advanced("The engine save " + path + " could not be read (" + problem + "); it is kept as " + copy +
                                " and a new one is written.",
                            LogStyle::ERROR, true);
+}
+
+bool isFile(const std::string& path) {
+    return platform::FileSystem::exists(path) && !platform::FileSystem::isDirectory(path);
 }
 
 } // namespace
@@ -96,11 +91,15 @@ std::shared_ptr<KtSharedObject> KtSharedObject::getLocal(const std::optional<std
     auto found = registry.find(key);
     if (found != registry.end()) return found->second;
 
+    // An unreadable file is no failure: the save starts empty.
     std::optional<std::string> text;
+    std::string problem;
     try {
         text = getData(*name, path);
+    } catch (const std::exception& e) {
+        problem = e.what();
     } catch (...) {
-        // An unreadable file is no failure: the save starts empty.
+        problem = "unknown error";
     }
     if (path.empty()) path = getDefaultLocalPath();
     // Flushes killed before their rename left temporary files beside the save.
@@ -116,9 +115,19 @@ std::shared_ptr<KtSharedObject> KtSharedObject::getLocal(const std::optional<std
     if (text && !text->empty()) {
         try {
             object->data = KtSolFormat::read(*text);
-        } catch (...) {
+            if (!object->data.asRecord()) problem = "it holds no record";
+        } catch (const std::exception& e) {
             // A damaged file gives the empty record.
+            problem = e.what();
+        } catch (...) {
+            problem = "unknown error";
         }
+    }
+    // Only the file at the save's own place is written over.
+    try {
+        if (!problem.empty() && isFile(getPath(path, *name))) object->unreadable_ = problem;
+    } catch (...) {
+        // No storage folder: nothing there to keep.
     }
     registry.emplace(key, object);
     return object;
@@ -158,7 +167,8 @@ int KtSharedObject::flush(int) {
         std::string path = getPath(localPath_, name_);
         std::string directory = platform::Path::directory(path);
         if (!directory.empty() && !platform::FileSystem::exists(directory)) mkdir(directory);
-        keepIfUnreadable(path);
+        if (!unreadable_.empty() && isFile(path)) keepUnreadable(path, unreadable_);
+        unreadable_.clear();
         platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
     } catch (...) {
         return 1;

@@ -60,6 +60,8 @@ public:
 
 private:
     static std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>>& all();
+    // Why the file gave no record when it was loaded; empty once it is kept.
+    std::string unreadable_;
 };
 
 } // namespace kite
