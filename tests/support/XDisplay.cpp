@@ -1,5 +1,10 @@
 #include "support/XDisplay.h"
 
+#include "support/TimeScale.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -43,9 +48,13 @@ void restore(const char* name, bool had, const std::string& old) {
 
 } // namespace
 
-XDisplay::XDisplay(int width, int height) {
+XDisplay::XDisplay(int width, int height, WindowManager wm) {
     if (!onPath("Xvfb")) {
         why_ = "Xvfb is not installed";
+        return;
+    }
+    if (wm == WithWindowManager && !onPath("openbox")) {
+        why_ = "openbox is not installed";
         return;
     }
     int fds[2];
@@ -77,7 +86,7 @@ XDisplay::XDisplay(int width, int height) {
         return;
     }
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = deadlineIn(std::chrono::seconds(20));
     while (number.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -98,12 +107,85 @@ XDisplay::XDisplay(int width, int height) {
         return;
     }
     name_ = ":" + number;
+    if (wm == WithWindowManager && !startWindowManager()) {
+        name_.clear();
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+namespace {
+
+// A window manager says it runs through a child window of the root named by
+// _NET_SUPPORTING_WM_CHECK.
+bool windowManagerRuns(Display* d) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+} // namespace
+
+bool XDisplay::startWindowManager() {
+    wmPid_ = ::fork();
+    if (wmPid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(devnull, STDERR_FILENO);
+        }
+        ::setenv("DISPLAY", name_.c_str(), 1);
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (wmPid_ < 0) {
+        why_ = std::string("fork: ") + std::strerror(errno);
+        return false;
+    }
+    Display* d = XOpenDisplay(name_.c_str());
+    if (!d) {
+        why_ = "the new display could not be opened";
+        return false;
+    }
+    const auto deadline = deadlineIn(std::chrono::seconds(20));
+    bool runs = false;
+    while (!(runs = windowManagerRuns(d)) && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(wmPid_, &status, WNOHANG) == wmPid_) {
+            wmPid_ = -1;
+            break;
+        }
+        ::usleep(20000);
+    }
+    XCloseDisplay(d);
+    if (!runs) {
+        why_ = "openbox did not start";
+        if (wmPid_ > 0) {
+            ::kill(wmPid_, SIGKILL);
+            ::waitpid(wmPid_, nullptr, 0);
+            wmPid_ = -1;
+        }
+    }
+    return runs;
 }
 
 XDisplay::~XDisplay() {
     if (used_) {
         restore("DISPLAY", hadDisplay_, oldDisplay_);
         restore("SDL_VIDEODRIVER", hadDriver_, oldDriver_);
+    }
+    if (wmPid_ > 0) {
+        ::kill(wmPid_, SIGTERM);
+        ::waitpid(wmPid_, nullptr, 0);
     }
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);

@@ -5,16 +5,20 @@
 
 namespace testing_support {
 
-// A virtual X display of its own (Xvfb, no window manager), for tests of what
-// a real window system does that the offscreen driver cannot: full screen
-// granted or not, a window resized or destroyed by another client.
+// A virtual X display of its own (Xvfb, with no window manager or with
+// openbox), for tests of what a real window system does that the offscreen
+// driver cannot: full screen granted or not, a window resized, moved or
+// destroyed by another client.
 //
-//   XDisplay x;
+//   XDisplay x;                              // or XDisplay x(XDisplay::WithWindowManager);
 //   if (!x.available()) GTEST_SKIP() << x.whyUnavailable();
 //   x.use();   // SDL in this process now opens its windows there
 class XDisplay {
 public:
-    explicit XDisplay(int width = 1920, int height = 1080);
+    enum WindowManager { NoWindowManager, WithWindowManager };
+
+    explicit XDisplay(int width = 1920, int height = 1080, WindowManager wm = NoWindowManager);
+    explicit XDisplay(WindowManager wm) : XDisplay(1920, 1080, wm) {}
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -31,7 +35,11 @@ public:
     void use();
 
 private:
+    // Starts openbox on the display and waits until it manages the screen.
+    bool startWindowManager();
+
     pid_t pid_ = -1;
+    pid_t wmPid_ = -1;
     std::string name_;
     std::string why_;
     bool used_ = false;
