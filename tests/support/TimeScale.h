@@ -1,17 +1,27 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace testing_support {
 
 // The suite's one time scale. Every wall-clock wait in a test (a child's end,
 // a window to appear, a frame, a file) takes its deadline from here, so that a
 // busy or slow machine makes the tests wait longer, never fail: the verdict
-// comes from what the program does.
+// comes from what the program does. A test states base times, the times a
+// quiet machine's plain build needs with room to spare; the support classes
+// (ChildProcess, XClient, XDisplay) scale what they are given themselves.
 //
-// The factor is 1 in the plain build, larger in the sanitised build (its code
-// runs several times slower), and QB_TEST_TIME_SCALE multiplies it further.
+// The factor is 1 in the plain build and QB_TEST_SANITISED_SCALE (set in
+// CMakeLists.txt, which gives ctest's own limits the same factor) in the
+// sanitised one; QB_TEST_TIME_SCALE (a number of at least 1, such as 3 or
+// 2.5) multiplies it further.
 double timeScale();
+// The factors it is made of: the sanitised build's, and what a text such as
+// QB_TEST_TIME_SCALE's gives (1 for none, or for anything but a number of at
+// least 1; at most 1000; three decimals count).
+double sanitisedTimeScale();
+double askedTimeScale(const char* text);
 
 // base × timeScale(), at least 1 ms.
 std::chrono::milliseconds scaled(std::chrono::milliseconds base);
@@ -19,6 +29,16 @@ int scaledMs(int baseMs);
 
 // The deadline of a wait that starts now.
 std::chrono::steady_clock::time_point deadlineIn(std::chrono::milliseconds base);
+
+// Asks done() until it holds, pausing `pause` between the tries, for at most
+// base × timeScale(); done() is asked once more at the deadline. True when it
+// held.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds base,
+               std::chrono::milliseconds pause = std::chrono::milliseconds(10));
+
+// Sleeps base × timeScale(): for a change the test cannot see from outside
+// (a program's fade to end), where a wait on a condition is not possible.
+void sleepScaled(std::chrono::milliseconds base);
 
 // True in the build with AddressSanitizer and UndefinedBehaviorSanitizer.
 bool sanitisedBuild();
