@@ -5,6 +5,7 @@
 #include "platform/util/Json.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 
 #include <array>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,9 +56,11 @@ public:
     }
     const fs::path& dir() const { return dir_; }
 
-    // Runs the program for at most a few seconds; its stderr and exit code.
+    // Runs the program for at most 20 s (scaled); its stderr and exit code.
     int run(std::string& err) const {
-        const std::string command = "cd '" + dir_.string() + "' && timeout 20 ./QuorletBrindory 2>&1 >/dev/null";
+        const auto limit = std::chrono::ceil<std::chrono::seconds>(testing_support::scaled(std::chrono::seconds(20)));
+        const std::string command = "cd '" + dir_.string() + "' && timeout " + std::to_string(limit.count()) +
+                                    " ./QuorletBrindory 2>&1 >/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return -1;
         std::array<char, 512> buffer{};
@@ -88,9 +90,9 @@ TEST(GameProcessTest, QuitEndsTheGameWithCodeZero) {
     }
     // Past the loading screen and into the hub, which reads the saves' folder.
     const fs::path quorlets = home / "Velmora" / "QuorletBrindory" / "quorlets";
-    for (int i = 0; i < 200 && !fs::is_directory(quorlets); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testing_support::waitUntil([&] { return fs::is_directory(quorlets); }, std::chrono::seconds(20),
+                               std::chrono::milliseconds(100));
+    testing_support::sleepScaled(std::chrono::milliseconds(300));
     ::kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -17,6 +17,7 @@
 #include "platform/util/FileSystem.h"
 #include "platform/util/PngChunks.h"
 #include "support/StorageSandbox.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
         game::Data::load(game::Data::builtInText());
     }
     void TearDown() override {
-        platform::MainThread::runUntilIdle();
+        platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
         game::QuorletGame::initStatics();
         kite::KtG::bitmap->reset();
         kite::KtG::log->setSink(nullptr);
@@ -87,7 +88,7 @@ protected:
     // Runs the load to its end, main-thread steps and decoding included.
     static platform::Future<game::SavedGame> runLoad(save::AbstractSave& save) {
         auto future = save.loadGame();
-        platform::MainThread::runUntilIdle();
+        platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
         return future;
     }
     static game::SavedGame loadAll(save::AbstractSave& save) {

@@ -10,6 +10,7 @@
 #include "support/ChildProcess.h"
 #include "support/OffscreenGame.h"
 #include "support/TempDir.h"
+#include "support/TimeScale.h"
 #include "support/XClient.h"
 #include "support/XDisplay.h"
 
@@ -17,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -32,7 +34,9 @@ namespace {
 using testing_support::ChildProcess;
 using testing_support::XClient;
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Waits (XClient::waitForWindow, ChildProcess::wait) are base times that the
+// support classes scale; the pauses here scale too (TimeScale.h).
+void sleepMs(int baseMs) { testing_support::sleepScaled(std::chrono::milliseconds(baseMs)); }
 
 // The program started in the display with a save folder of its own.
 class ProgramInX {
@@ -50,10 +54,10 @@ public:
 
     // Past the loading screen: the hub has read the saves' folder.
     bool waitForTheHub() {
-        for (int i = 0; i < 300 && !fs::is_directory(savesFolder() / "quorlets"); ++i) {
-            if (!program_.running()) return false;
-            sleepMs(100);
-        }
+        testing_support::waitUntil(
+            [this] { return !program_.running() || fs::is_directory(savesFolder() / "quorlets"); },
+            std::chrono::seconds(30), std::chrono::milliseconds(100));
+        if (!program_.running()) return false;
         // Its fade in.
         sleepMs(800);
         return fs::is_directory(savesFolder() / "quorlets");
@@ -103,6 +107,26 @@ double meanDifference(const platform::BitmapData& a, const platform::BitmapData&
     return sum / (3.0 * a.width() * a.height());
 }
 
+// The same over a text's box (game coordinates, scaled into the frames) and
+// half its height around it, as far as both frames reach.
+double patchDifference(const platform::BitmapData& a, const platform::BitmapData& b, const harness::TextHit& hit,
+                       double scale) {
+    const int pad = static_cast<int>(hit.height * scale / 2);
+    const int x0 = std::max(0, static_cast<int>(hit.x * scale) - pad);
+    const int y0 = std::max(0, static_cast<int>(hit.y * scale) - pad);
+    const int x1 = std::min({a.width(), b.width(), static_cast<int>((hit.x + hit.width) * scale) + pad});
+    const int y1 = std::min({a.height(), b.height(), static_cast<int>((hit.y + hit.height) * scale) + pad});
+    if (x1 <= x0 || y1 <= y0) return 255;
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+        }
+    return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
 TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoIt) {
     REQUIRE_X(x);
     ProgramInX game(x, {"--width", "1600", "--height", "900"});
@@ -116,9 +140,6 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
     EXPECT_EQ(g.height, 900);
     ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
     const int left = g.x, top = g.y;
-    platform::BitmapDataPtr shown = client.image(window);
-    ASSERT_TRUE(shown);
-    testing_support::saveFrame(*shown, testing_support::artefactPath("program-1600x900-x11.png").string());
 
     // The same game offscreen in a window of that size, the mouse where the
     // display's pointer is (its middle), gives the same picture: the whole
@@ -137,7 +158,22 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
     ASSERT_EQ(expected->width(), 1600);
     ASSERT_EQ(expected->height(), 900);
     testing_support::saveFrame(*expected, testing_support::artefactPath("program-1600x900-offscreen.png").string());
-    EXPECT_LT(meanDifference(*shown, *expected), 6.0);
+    // Looked at until the program has faded its hub in, however long that
+    // takes it; the last look is the verdict.
+    platform::BitmapDataPtr shown;
+    double difference = 0;
+    testing_support::waitUntil(
+        [&] {
+            shown = client.image(window);
+            difference = shown && shown->width() == expected->width() && shown->height() == expected->height()
+                             ? meanDifference(*shown, *expected)
+                             : 255;
+            return difference < 6.0;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(100));
+    ASSERT_TRUE(shown);
+    testing_support::saveFrame(*shown, testing_support::artefactPath("program-1600x900-x11.png").string());
+    EXPECT_LT(difference, 6.0);
 }
 
 // The exit ends the process with the loop's code after the exit listeners
@@ -172,17 +208,21 @@ TEST(GameXWindowTest, ClosingTheWindowEndsWithZeroAfterTheEngineSaveIsWritten) {
 TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
     REQUIRE_X(x);
     std::optional<harness::TextHit> menu, endGame;
+    platform::BitmapDataPtr hubFrame, menuFrame;
     {
         harness::GameHarness offscreen;
         ASSERT_TRUE(offscreen.runUntilStarted());
         offscreen.step(60);
         menu = offscreen.findText("Menu");
         ASSERT_TRUE(menu);
+        hubFrame = offscreen.frame();
         ASSERT_TRUE(offscreen.clickText("Menu"));
         offscreen.step(30);
         endGame = offscreen.findText("End Game");
         ASSERT_TRUE(endGame);
+        menuFrame = offscreen.frame();
     }
+    ASSERT_TRUE(hubFrame && menuFrame);
     ProgramInX game(x, {}, true);
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
@@ -198,10 +238,22 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
         client.pointerClick(window, static_cast<int>(std::lround(hit.centerX() * scale)),
                             static_cast<int>(std::lround(hit.centerY() * scale)));
     };
+    // Each click once the window shows the button as the offscreen game did,
+    // however long the program takes to get there (it is clicked all the
+    // same after a while: the verdict is the program's end).
+    auto shownAsOffscreen = [&](const harness::TextHit& hit, const platform::BitmapData& frame) {
+        testing_support::waitUntil(
+            [&] {
+                platform::BitmapDataPtr shown = client.image(window);
+                return shown && patchDifference(*shown, frame, hit, scale) < 6.0;
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(100));
+    };
     const ino_t before = inodeOf(game.engineSave());
     ASSERT_NE(before, 0u);
+    shownAsOffscreen(*menu, *hubFrame);
     click(*menu);
-    sleepMs(700);
+    shownAsOffscreen(*endGame, *menuFrame);
     ASSERT_TRUE(game.process().running()) << "ended before End Game";
     click(*endGame);
     expectEndedWithZeroAndSaved(game, before);

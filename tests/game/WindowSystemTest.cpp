@@ -9,6 +9,7 @@
 #include "support/Artefacts.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TimeScale.h"
 #include "support/XClient.h"
 #include "support/XDisplay.h"
 
@@ -264,8 +265,11 @@ protected:
                std::to_string(stage.stageWidth()) + "x" + std::to_string(stage.stageHeight());
     }
 
+    // At least `cap` frames; on a real X display also until a deadline, as
+    // the server's answers take wall-clock time.
     bool until(const std::function<bool()>& done, int cap = 120) {
-        for (int i = 0; i < cap; ++i) {
+        const auto deadline = testing_support::deadlineIn(std::chrono::seconds(5));
+        for (int i = 0; i < cap || (x && std::chrono::steady_clock::now() < deadline); ++i) {
             if (done()) return true;
             frames(1);
         }
@@ -382,14 +386,17 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
     // Into the hub: it has read the saves' folder once that folder exists.
     const fs::path quorlets = data / "Velmora" / "QuorletBrindory" / "quorlets";
     unsigned long window = 0;
-    for (int i = 0; i < 600 && !(window && fs::is_directory(quorlets)) && game.running(); ++i) {
-        if (!window) window = other.findWindow("Quorlet Brindory");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    testing_support::waitUntil(
+        [&] {
+            if (!window) window = other.findWindow("Quorlet Brindory");
+            return (window && fs::is_directory(quorlets)) || !game.running();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(50));
     ASSERT_TRUE(game.running()) << "the game ended before its window was touched: " << game.err();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(fs::is_directory(quorlets));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Its fade in.
+    testing_support::sleepScaled(std::chrono::milliseconds(500));
     // The window as other programs find it now.
     window = other.findWindow("Quorlet Brindory");
     ASSERT_NE(window, 0u);

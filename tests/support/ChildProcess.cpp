@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include "support/TimeScale.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -94,8 +96,8 @@ bool ChildProcess::running() {
     return !reap(false);
 }
 
-int ChildProcess::wait(int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+int ChildProcess::wait(int baseMs) {
+    const auto deadline = deadlineIn(std::chrono::milliseconds(baseMs));
     while (!reap(false)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(pid_, SIGKILL);
@@ -107,7 +109,8 @@ int ChildProcess::wait(int timeoutMs) {
     }
     // What it wrote before it ended (bounded: a process it left behind could
     // hold the pipes open).
-    for (int i = 0; i < 100 && (outFd_ >= 0 || errFd_ >= 0); ++i) pump(50);
+    const auto drained = deadlineIn(std::chrono::seconds(5));
+    while ((outFd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < drained) pump(50);
     return code_;
 }
 

@@ -10,7 +10,8 @@ namespace testing_support {
 
 // A program run as a child process, with arguments of its own and changes to
 // the test's environment; its stdout and stderr are collected. A child still
-// running when the object goes is killed.
+// running when the object goes is killed. wait() takes a base time and
+// scales it (TimeScale.h).
 //
 //   ChildProcess game(gameProgram(), {"--help"}, {{"SDL_VIDEODRIVER", "offscreen"}});
 //   EXPECT_EQ(game.wait(), 0);
@@ -29,8 +30,9 @@ public:
     // True until the child has ended (collects its output meanwhile).
     bool running();
     // Waits for the end; the exit code, or -1 when it did not end by itself
-    // within timeoutMs (it is killed then) or was ended by a signal.
-    int wait(int timeoutMs = 30000);
+    // within baseMs × timeScale() (TimeScale.h; it is killed then) or was
+    // ended by a signal.
+    int wait(int baseMs = 30000);
     // Set once the child was ended by a signal.
     int signal() const { return signal_; }
 

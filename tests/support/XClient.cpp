@@ -1,5 +1,7 @@
 #include "support/XClient.h"
 
+#include "support/TimeScale.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -74,8 +76,8 @@ unsigned long XClient::findWindow(const std::string& title) {
     return findByTitle(display_, DefaultRootWindow(display_), title);
 }
 
-unsigned long XClient::waitForWindow(const std::string& title, int ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+unsigned long XClient::waitForWindow(const std::string& title, int baseMs) {
+    const auto deadline = deadlineIn(std::chrono::milliseconds(baseMs));
     for (;;) {
         if (const unsigned long w = findWindow(title)) {
             XWindowAttributes a;
@@ -174,10 +176,11 @@ void XClient::pointerClick(unsigned long window, int x, int y) {
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &screenX, &screenY, &child);
     // Paused between the steps as a hand is, so the game sees the move in
-    // one frame and the press and release in later ones.
+    // one frame and the press and release in later ones (scaled: a slower
+    // build's frames take longer).
     auto settle = [this] {
         sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sleepScaled(std::chrono::milliseconds(150));
     };
     XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
     settle();

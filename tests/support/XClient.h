@@ -13,7 +13,8 @@ namespace testing_support {
 
 // Another program on an X display: a connection of its own that looks at,
 // clicks into, resizes or destroys a window, as a window manager or a tool
-// like it would. Its X errors (a window already gone) are not fatal.
+// like it would. Its X errors (a window already gone) are not fatal. Its
+// waits take base times and scale them (TimeScale.h).
 class XClient {
 public:
     struct Geometry {
@@ -31,8 +32,9 @@ public:
     static unsigned long windowOf(SDL_Window* window);
     // The first window with this title, 0 when none (yet).
     unsigned long findWindow(const std::string& title);
-    // The same, waiting up to ms for the window to be there and shown.
-    unsigned long waitForWindow(const std::string& title, int ms);
+    // The same, waiting up to baseMs × timeScale() (TimeScale.h) for the
+    // window to be there and shown.
+    unsigned long waitForWindow(const std::string& title, int baseMs);
     // False when the window does not exist.
     bool geometry(unsigned long window, Geometry& out);
     // The window's content as the X server shows it, top row first; null

@@ -8,7 +8,8 @@ namespace testing_support {
 // A virtual X display of its own (Xvfb, with no window manager or with
 // openbox), for tests of what a real window system does that the offscreen
 // driver cannot: full screen granted or not, a window resized, moved or
-// destroyed by another client.
+// destroyed by another client. Its start waits on the suite's time scale
+// (TimeScale.h).
 //
 //   XDisplay x;                              // or XDisplay x(XDisplay::WithWindowManager);
 //   if (!x.available()) GTEST_SKIP() << x.whyUnavailable();

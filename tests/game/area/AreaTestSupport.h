@@ -24,6 +24,7 @@
 #include "support/OffscreenGame.h"
 #include "support/StageMouse.h"
 #include "support/StorageSandbox.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ protected:
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            platform::MainThread::runUntilIdle();
+            platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
             game->step();
         }
     }

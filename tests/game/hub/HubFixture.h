@@ -12,6 +12,7 @@
 #include "platform/app/Lib.h"
 #include "platform/app/MainThread.h"
 #include "platform/display/MovieClip.h"
+#include "support/TimeScale.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "support/OffscreenGame.h"
@@ -62,7 +63,7 @@ protected:
     bool stepUntil(const std::function<bool()>& done, int cap = 240) {
         for (int i = 0; i < cap; ++i) {
             if (done()) return true;
-            platform::MainThread::runUntilIdle();
+            platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
             step();
         }
         return done();

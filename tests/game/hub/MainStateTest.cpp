@@ -57,7 +57,7 @@ public:
     void releaseAll() {
         for (auto& [ref, promise] : waiting) {
             auto inner = FileSystemSave::loadQuorlet(ref);
-            platform::MainThread::runUntilIdle();
+            platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
             promise.complete(inner.value());
         }
         waiting.clear();

@@ -2,6 +2,7 @@
 
 #include "game/save/FileSystemSave.h"
 #include "platform/errors/Error.h"
+#include "support/TimeScale.h"
 
 #include <gmock/gmock.h>
 
@@ -279,10 +280,11 @@ TEST_F(FileSystemSaveTest, RecordsAreMadeOnTheMainThreadInListingOrder) {
     for (int i = 0; i < 12; ++i) writeFile("quorlets/{" + std::string(1, char('a' + i)) + "}.png", quorletFile({i, 0, 0}, i, 200, 200));
     auto future = save.loadGame();
     EXPECT_FALSE(future.isDone());
-    // Workers decode; nothing completes until the main thread runs its tasks.
-    usleep(20000);
+    // Workers decode; nothing completes until the main thread runs its tasks,
+    // however long they have (a slower build gives them longer).
+    testing_support::sleepScaled(std::chrono::milliseconds(20));
     EXPECT_FALSE(future.isDone());
-    platform::MainThread::runUntilIdle();
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
     ASSERT_TRUE(future.isComplete());
     const auto& quorlets = future.value().quorlets;
     ASSERT_EQ(quorlets.size(), 12u);

@@ -1,10 +1,10 @@
 #include "kite/sound/KtSound.h"
 
 #include "SoundGameFixture.h"
+#include "support/TimeScale.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 using namespace kite;
 
@@ -34,11 +34,13 @@ TEST_P(KtSoundSilentDeviceTest, SoundsMoveOnAndCompleteInRealTime) {
     auto s = KtG::sound->play(sound_test::constant(0.3), 1, false, nullptr, true, [&] { ++completions; });
     ASSERT_TRUE(s->get_playing());
     // Generous: only the order of events is checked, never the machine's speed.
-    while (completions == 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        platform::MainThread::runPending();
-        frame();
-    }
+    testing_support::waitUntil(
+        [&] {
+            platform::MainThread::runPending();
+            frame();
+            return completions != 0;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(2));
     auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(completions, 1);
     // Not at once: the device plays 0.3 s in about 0.3 s. It mixes in short

@@ -169,7 +169,8 @@ TEST_F(KtBasePreloaderTest, TimeIsCountedOnThePlatformTimerNotTheWallClock) {
     auto screen = kite::make<RecordingPreloader>(0.001);
     platform::Preloader host(screen);
     host.start();
-    // Real time passes, twice the minimum; the platform's timer does not move.
+    // Real time passes, twice the minimum (at least: a pace, not a deadline);
+    // the platform's timer does not move.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (int i = 0; i < 5; ++i) frame(0);
     EXPECT_EQ(screen->percents, std::vector<double>(5, 0.0));

@@ -269,6 +269,8 @@ TEST(WindowTest, ThePacedLoopShowsAFrameBeforeItsWaitAndALateOneAfterTheNextEnte
     std::size_t frames = 0;
     FrameWatch watch(10, [&] {
         ++frames;
+        // Late on purpose, past the 100 ms of a frame at 10 per second: a
+        // pace, not a deadline, so it does not scale.
         if (frames == 3) std::this_thread::sleep_for(std::chrono::milliseconds(150));
         if (frames == 6) System::exit(0);
     });

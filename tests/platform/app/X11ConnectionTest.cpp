@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
+#include "support/TimeScale.h"
 #include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -54,8 +54,8 @@ TEST(X11ConnectionTest, AWriteIntoTheClosedConnectionEndsThroughTheLostConnectio
     ::close(err[1]);
     int status = 0;
     pid_t ended = 0;
-    for (int i = 0; i < 300 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    testing_support::waitUntil([&] { return (ended = ::waitpid(pid, &status, WNOHANG)) != 0; },
+                               std::chrono::seconds(15), std::chrono::milliseconds(50));
     if (ended == 0) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);

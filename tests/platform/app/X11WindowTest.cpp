@@ -3,6 +3,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "support/Artefacts.h"
+#include "support/TimeScale.h"
 #include "support/XClient.h"
 #include "support/XDisplay.h"
 
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -87,13 +87,13 @@ protected:
     }
 
     // Runs frames until done() holds (the X server answers between them).
-    bool until(const std::function<bool()>& done, int frames = 150) {
-        for (int i = 0; i < frames; ++i) {
-            app->runFrames(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+    bool until(const std::function<bool()>& done) {
+        return testing_support::waitUntil(
+            [&] {
+                app->runFrames(1);
+                return done();
+            },
+            std::chrono::seconds(5));
     }
 
     // The window is w x h on the server, the stage is too, and the window
@@ -156,7 +156,12 @@ TEST_P(X11WindowTest, AWindowDestroyedByAnotherProgramEndsTheLoopAsACloseDoes) {
     app->onExit.add([&](int code) { exits.push_back(code); });
     other->destroy(id());
     const auto frames = window->presentedFrames();
-    for (int i = 0; i < 20 && !app->exited(); ++i) app->runFrames(1);
+    testing_support::waitUntil(
+        [&] {
+            if (!app->exited()) app->runFrames(1);
+            return app->exited();
+        },
+        std::chrono::seconds(5));
     EXPECT_TRUE(app->exited());
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_TRUE(window->lost());

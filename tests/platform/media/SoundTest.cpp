@@ -6,13 +6,14 @@
 
 #include "platform/media/OggEncode.h"
 #include "support/TempDir.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <thread>
+#include <chrono>
 
 using namespace platform;
 
@@ -308,10 +309,12 @@ TEST(NullAudioDeviceTest, ClockRunsWithoutHardware) {
         onMainThread = MainThread::isMainThread();
     });
     // Real time drives this device: wait (generously) for 10 ms of audio.
-    for (int i = 0; i < 1000 && done == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        MainThread::runPending();
-    }
+    testing_support::waitUntil(
+        [&] {
+            MainThread::runPending();
+            return done != 0;
+        },
+        std::chrono::seconds(2), std::chrono::milliseconds(2));
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(onMainThread);  // seen on the device's thread, delivered on this one
     AudioEngine::shutdown();
