@@ -15,6 +15,7 @@
 #include "game/creator/ComponentMenuItem.h"
 #include "game/creator/QuorletCreatorState.h"
 #include "game/save/AbstractSave.h"
+#include "game/save/SaveRecords.h"
 #include "game/ui/Button.h"
 #include "harness/GameHarness.h"
 #include "kite/KtG.h"
@@ -299,7 +300,10 @@ TEST_F(AreaPlayTest, EachAreaWithSevenWalkersOnItsFloor) {
 }
 
 // The whole game from an empty folder to every gem unlocked, through the
-// creator, the areas and the release area, with restarts between.
+// creator, the areas and the release area, with restarts between. In two
+// tests, which ctest runs side by side: the second starts from the folder
+// that the first has left when it restarts (its files laid by the test, as
+// the first checks them after its restart).
 class WholeGameTest : public AreaPlayTest {
 protected:
     // Makes a quorlet of the gem (its index in the gem sheet) in the creator.
@@ -356,9 +360,23 @@ protected:
         for (const auto& q : game::QuorletGame::quorletList) out.push_back(q->location);
         return out;
     }
+    std::vector<game::QuorletStats> stats() const {
+        std::vector<game::QuorletStats> out;
+        for (const auto& q : game::QuorletGame::quorletList) out.push_back(q->stats);
+        return out;
+    }
+    // What the first test has stored at its restart: two triangles in the
+    // kitchen and the best totals they and the two diamonds reached.
+    static constexpr game::QuorletStats kTriangle{1, 2, 1}, kBestAtFourSlots{0, 4, 2};
+    void expectFourSlots() {
+        EXPECT_TRUE(game->findText("2 / 4 Quorlets"));
+        EXPECT_EQ(locations(), (std::vector<QuorletLocation>{QuorletLocation::KITCHEN, QuorletLocation::KITCHEN}));
+        EXPECT_EQ(stats(), std::vector<game::QuorletStats>(2, kTriangle));
+        EXPECT_EQ(game::QuorletGame::bestStats, kBestAtFourSlots);
+    }
 };
 
-TEST_F(WholeGameTest, FromAnEmptyFolderToEveryGemWithRestartsBetween) {
+TEST_F(WholeGameTest, FromAnEmptyFolderToFourSlotsWithARestart) {
     boot();
     EXPECT_TRUE(game->findText("0 / 2 Quorlets"));
     // Two of the only gem there is; in the mine they unlock the triangle and the pent.
@@ -378,9 +396,14 @@ TEST_F(WholeGameTest, FromAnEmptyFolderToEveryGemWithRestartsBetween) {
     EXPECT_TRUE(game->findText("2 / 4 Quorlets"));
 
     restart();
-    EXPECT_TRUE(game->findText("2 / 4 Quorlets"));
-    EXPECT_EQ(locations(), (std::vector<QuorletLocation>{QuorletLocation::KITCHEN, QuorletLocation::KITCHEN}));
-    EXPECT_EQ(game::QuorletGame::bestStats, (game::QuorletStats{0, 4, 2}));
+    expectFourSlots();
+}
+
+TEST_F(WholeGameTest, FromFourSlotsToEveryGemWithARestart) {
+    // The best totals as the game stores them; the slots and gems follow.
+    std::ofstream(saves.str() + "/game.json") << save::GameData{kBestAtFourSlots, 1}.toJson().dump();
+    boot({{"kitchen/", kTriangle}, {"kitchen/", kTriangle}});
+    expectFourSlots();
 
     // Two pents in the mine unlock the hex.
     ASSERT_TRUE(create(2));

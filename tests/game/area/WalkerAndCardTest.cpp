@@ -6,6 +6,7 @@
 #include "kite/text/KtText.h"
 
 #include <cmath>
+#include <string>
 
 namespace area_test {
 namespace {
@@ -24,37 +25,46 @@ protected:
     static bool landed(const InteractiveQuorlet& w) { return (w.spr->wasTouching & kite::KtObject::DOWN) != 0; }
 };
 
-TEST_F(WalkerTest, LandsOnEachAreasFloorAndStands) {
-    struct Case {
-        std::shared_ptr<kite::KtState> (*factory)();
-        double floor;
-    } cases[] = {{&game::newKitchenAreaState, 890}, {&game::newMineAreaState, 760}, {&game::newOfficeAreaState, 830}};
-    for (const Case& c : cases) {
-        ASSERT_TRUE(start(c.factory, {{QuorletLocation::KITCHEN, {}, 100, 100}, {QuorletLocation::MINE, {}, 100, 100},
-                                      {QuorletLocation::OFFICE, {}, 100, 100}}));
-        auto area = areaState();
-        ASSERT_EQ(area->floorPosition, c.floor);
-        auto w = area->options[0]->placed ? walker(0) : area->options[1]->placed ? walker(1) : walker(2);
-        ASSERT_TRUE(w);
-        auto spr = w->spr;
-        EXPECT_DOUBLE_EQ(spr->get_width(), 30);
-        EXPECT_NEAR(spr->get_y(), c.floor - 30, 0.5) << "stands on the floor from the start";
-        EXPECT_GE(spr->get_x(), 200);
-        EXPECT_LE(spr->get_x(), 1920 - 30 - 200);
-        EXPECT_GE(w->jumpTimer, 0.9);
-        EXPECT_LE(w->jumpTimer, 5);
-        // Hold off the jump and drop it from above its floor.
-        w->jumpTimer = 100;
-        spr->set_y(c.floor - 200);
-        spr->velocity->set(300, 0);
-        step(120);
-        EXPECT_NEAR(spr->get_y(), c.floor - 30, 1.5) << c.floor;
-        EXPECT_TRUE(landed(*w));
-        EXPECT_DOUBLE_EQ(spr->drag->get_x(), InteractiveQuorlet::GROUND_DRAG);
-        EXPECT_DOUBLE_EQ(spr->velocity->get_x(), 0) << "slid to a stop";
-        game.reset();
-    }
+// An area each: each boots a game of its own, and ctest runs them side by side.
+struct FloorCase {
+    const char* name;
+    std::shared_ptr<kite::KtState> (*factory)();
+    double floor;
+};
+
+class WalkerFloorTest : public WalkerTest, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(WalkerFloorTest, LandsOnEachAreasFloorAndStands) {
+    const FloorCase& c = GetParam();
+    ASSERT_TRUE(start(c.factory, {{QuorletLocation::KITCHEN, {}, 100, 100}, {QuorletLocation::MINE, {}, 100, 100},
+                                  {QuorletLocation::OFFICE, {}, 100, 100}}));
+    auto area = areaState();
+    ASSERT_EQ(area->floorPosition, c.floor);
+    auto w = area->options[0]->placed ? walker(0) : area->options[1]->placed ? walker(1) : walker(2);
+    ASSERT_TRUE(w);
+    auto spr = w->spr;
+    EXPECT_DOUBLE_EQ(spr->get_width(), 30);
+    EXPECT_NEAR(spr->get_y(), c.floor - 30, 0.5) << "stands on the floor from the start";
+    EXPECT_GE(spr->get_x(), 200);
+    EXPECT_LE(spr->get_x(), 1920 - 30 - 200);
+    EXPECT_GE(w->jumpTimer, 0.9);
+    EXPECT_LE(w->jumpTimer, 5);
+    // Hold off the jump and drop it from above its floor.
+    w->jumpTimer = 100;
+    spr->set_y(c.floor - 200);
+    spr->velocity->set(300, 0);
+    step(120);
+    EXPECT_NEAR(spr->get_y(), c.floor - 30, 1.5) << c.floor;
+    EXPECT_TRUE(landed(*w));
+    EXPECT_DOUBLE_EQ(spr->drag->get_x(), InteractiveQuorlet::GROUND_DRAG);
+    EXPECT_DOUBLE_EQ(spr->velocity->get_x(), 0) << "slid to a stop";
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, WalkerFloorTest,
+                         ::testing::Values(FloorCase{"kitchen", &game::newKitchenAreaState, 890},
+                                           FloorCase{"mine", &game::newMineAreaState, 760},
+                                           FloorCase{"office", &game::newOfficeAreaState, 830}),
+                         [](const ::testing::TestParamInfo<FloorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WalkerTest, TheKitchensBlocksCarryAndStopWalkers) {
     ASSERT_TRUE(start(&game::newKitchenAreaState, {{QuorletLocation::KITCHEN, {}, 100, 100}}));
