@@ -226,6 +226,7 @@ platform::Application& ApplicationMain::boot(const Config& config) {
     platform::Application& app = *r.app;
     ManifestResources::init(config);
     writeMeta(app.meta());
+    // Stays: a failure only the log hears of (a save that did not happen) would otherwise reach nobody.
     if (kite::KtG::log) kite::KtG::log->setSink(logToStderr);
 
     platform::WindowAttributes attributes = windowAttributes(config);

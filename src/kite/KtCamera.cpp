@@ -672,9 +672,9 @@ void KtCamera::render() {
 // ---- Destruction ----
 
 void KtCamera::destroy() {
-    if (flashSprite && _scrollRect && flashSprite->contains(_scrollRect.get())) flashSprite->removeChild(_scrollRect);
+    KtDestroyUtil::removeChild(flashSprite, _scrollRect);
     if (KtG::renderBlit) {
-        if (_scrollRect && _flashBitmap && _scrollRect->contains(_flashBitmap.get())) _scrollRect->removeChild(_flashBitmap);
+        KtDestroyUtil::removeChild(_scrollRect, _flashBitmap);
         // The buffer's graphic goes with the buffer once nothing else shows it.
         const KtGraphicPtr screenGraphic = screen ? screen->get_graphic() : nullptr;
         screen = KtDestroyUtil::destroy(screen);
@@ -683,7 +683,7 @@ void KtCamera::destroy() {
         _flashBitmap = nullptr;
         _fill = KtDestroyUtil::dispose(_fill);
     } else {
-        if (_scrollRect && canvas && _scrollRect->contains(canvas.get())) _scrollRect->removeChild(canvas);
+        KtDestroyUtil::removeChild(_scrollRect, canvas);
         if (canvas) canvas->removeChildren();
         canvas = nullptr;
         if (_headOfDrawStack) clearDrawStack();

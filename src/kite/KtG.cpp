@@ -22,7 +22,9 @@
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
@@ -167,8 +169,9 @@ void KtG::initSave() {
 }
 
 int32_t KtG::set_updateFramerate(int32_t value) {
-    if (value <= 0) {
-        warn("KtG.updateFramerate: the framerate must be above 0; it stays " + std::to_string(updateFramerate_) + ".");
+    // Only 0 is refused: a step of 1000/0 ms would stop the loop.
+    if (value == 0) {
+        warn("KtG.updateFramerate: the framerate must not be 0; it stays " + std::to_string(updateFramerate_) + ".");
         return value;
     }
     if (value < drawFramerate_)
@@ -183,14 +186,15 @@ int32_t KtG::set_updateFramerate(int32_t value) {
 }
 
 int32_t KtG::set_drawFramerate(int32_t value) {
-    if (value <= 0) {
-        warn("KtG.drawFramerate: the framerate must be above 0; it stays " + std::to_string(drawFramerate_) + ".");
+    if (value == 0) {
+        warn("KtG.drawFramerate: the framerate must not be 0; it stays " + std::to_string(drawFramerate_) + ".");
         return value;
     }
     if (value > updateFramerate_)
         warn("KtG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,"
              " since it can stop your game from updating.");
-    drawFramerate_ = value;
+    // The magnitude, in 64 bits: the smallest int32_t has no positive twin.
+    drawFramerate_ = static_cast<int32_t>(std::min<int64_t>(std::abs(static_cast<int64_t>(value)), INT32_MAX));
     if (!game) return value;
     if (platform::Stage* stage = game->stage()) stage->setFrameRate(drawFramerate_);
     game->_maxAccumulation = 2000.0 / drawFramerate_ - 1;

@@ -38,9 +38,9 @@ class Stage;
 
 namespace kite {
 
-// The engine's global facade. Only the members that exist so far; the rest of
-// the facade joins as the engine grows. kite::initStatics() gives every member
-// its default, in a fixed order.
+// The engine's global facade: the frame loop, the timing values every update
+// reads, the render method, the world bounds and one instance of each front
+// end. kite::initStatics() gives every member its default, in a fixed order.
 class KtG {
 public:
     KtG() = delete;
@@ -106,9 +106,11 @@ public:
 
     static int32_t get_updateFramerate() { return updateFramerate_; }
     static int32_t get_drawFramerate() { return drawFramerate_; }
-    // A value of 0 or less is refused with a warning and the old rate stays
-    // (a step of 1000/0 ms would stop the loop). Before a game exists only
-    // the value is kept; KtGame::create sets the rates it is given.
+    // Both return their argument. A negative update rate is kept as it is and
+    // steps every |1000 / value| ms; a negative draw rate gives |value|. 0 is
+    // refused with a warning and the old rate stays (a step of 1000/0 ms would
+    // stop the loop). Before a game exists only the value is kept;
+    // KtGame::create sets the rates it is given.
     static int32_t set_updateFramerate(int32_t value);
     static int32_t set_drawFramerate(int32_t value);
 

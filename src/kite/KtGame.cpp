@@ -231,6 +231,7 @@ void KtGame::update() {
     KtG::cameras->update(KtG::elapsed);
     KtG::signals->postUpdate->dispatch();
     KtG::swipes.clear();
+    setFilters(filtersEnabled ? _filters : std::nullopt);
 }
 
 void KtGame::draw() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/display/BitmapFilter.h"
 #include "platform/display/Sprite.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     double _stepSeconds = 0;
     double _maxAccumulation = 0;
     bool _lostFocus = false;
+    // Set on this object after every update while filtersEnabled holds;
+    // nothing in the engine fills it, and the platform applies none.
+    std::optional<std::vector<platform::BitmapFilterPtr>> _filters;
     std::shared_ptr<platform::Sprite> _inputContainer;
     // When false the engine's splash screen (KtSplash) runs before the
     // initial state; set once the splash has been chosen.

@@ -21,6 +21,7 @@
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Assets.h"
+#include "platform/display/BitmapFilter.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -346,6 +348,43 @@ TEST_F(KtGameLoopTest, InputsHearOfFocusOnlyWithAutoPause) {
     stage->dispatchEvent(lost);
     stage->dispatchEvent(back);
     EXPECT_EQ(log, (std::vector<std::string>{"input.onFocusLost", "input.onFocus"}));
+}
+
+// An update ends by putting the game's own filters on it, or none while they
+// are turned off; a step that does not run leaves the filters as they are.
+TEST_F(KtGameLoopTest, AnUpdateSetsTheGameFiltersWhileTheyAreEnabled) {
+    using Filters = std::optional<std::vector<platform::BitmapFilterPtr>>;
+    const std::vector<platform::BitmapFilterPtr> one{std::make_shared<platform::BitmapFilter>()};
+    const Filters stale = std::vector<platform::BitmapFilterPtr>{std::make_shared<platform::BitmapFilter>()};
+    struct Case {
+        const char* name;
+        bool enabled;
+        Filters filters;
+        Filters expected;
+    };
+    const Case cases[] = {
+        {"enabled, no filters", true, std::nullopt, std::nullopt},
+        {"enabled, one filter", true, one, one},
+        {"enabled, an empty list", true, std::vector<platform::BitmapFilterPtr>{}, std::vector<platform::BitmapFilterPtr>{}},
+        {"disabled, one filter", false, one, std::nullopt},
+    };
+    std::shared_ptr<BoxesState> first;
+    auto game = makeGame([&] { return first = kite::make<BoxesState>(); });
+    EXPECT_FALSE(game->_filters.has_value());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->setFilters(stale);
+        game->filtersEnabled = c.enabled;
+        game->_filters = c.filters;
+        frame(17);
+        EXPECT_EQ(game->filters(), c.expected);
+    }
+
+    first->set_active(false);
+    game->setFilters(stale);
+    game->filtersEnabled = false;
+    frame(17);
+    EXPECT_EQ(game->filters(), stale);
 }
 
 TEST_F(KtGameLoopTest, StartWarnsOnlyWhenUpdatesAreSlowerThanDraws) {

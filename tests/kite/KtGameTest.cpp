@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,17 +111,50 @@ TEST_F(KtGameTest, FrameratesSetTheStepAndTheCap) {
     EXPECT_EQ(warnings.size(), 2u);
 }
 
-TEST_F(KtGameTest, FramerateOfZeroOrLessIsRefused) {
+// A step of 1000/0 ms would stop the loop: 0 is refused and the rates stay.
+TEST_F(KtGameTest, FramerateOfZeroIsRefused) {
     auto game = CountingGame::make();
-    for (int32_t bad : {0, -60}) {
+    EXPECT_EQ(KtG::set_updateFramerate(0), 0);
+    EXPECT_EQ(KtG::set_drawFramerate(0), 0);
+    EXPECT_EQ(KtG::get_updateFramerate(), 60);
+    EXPECT_EQ(KtG::get_drawFramerate(), 60);
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
+    EXPECT_DOUBLE_EQ(game->_stepSeconds, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"[WARNING] KtG.updateFramerate: the framerate must not be 0; it stays 60.",
+                                                  "[WARNING] KtG.drawFramerate: the framerate must not be 0; it stays 60."}));
+}
+
+// A negative rate counts by its size: the update rate keeps its sign and steps
+// every |1000 / value| ms; the draw rate, and with it the stage's, is |value|.
+TEST_F(KtGameTest, NegativeFrameratesCountByTheirSize) {
+    struct Case {
+        const char* name;
+        int32_t update, draw;        // given, update rate first
+        int32_t storedUpdate, storedDraw;
+        double stepMS, maxAccumulation;
+    };
+    const Case cases[] = {
+        {"negative update", -60, 60, -60, 60, 1000.0 / 60, 2000.0 / 60 - 1},
+        {"negative draw", 60, -30, 60, 30, 1000.0 / 60, 2000.0 / 30 - 1},
+        {"both negative", -30, -120, -30, 120, 1000.0 / 30, 1000.0 / 30},
+        {"smallest int", INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX, 1000.0 / 2147483648.0, 1000.0 / 2147483648.0},
+    };
+    auto stage = platform::Stage::create(1280, 720);
+    auto game = CountingGame::make();
+    stage->addChild(game);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         warnings.clear();
-        KtG::set_updateFramerate(bad);
-        KtG::set_drawFramerate(bad);
-        EXPECT_EQ(KtG::get_updateFramerate(), 60);
-        EXPECT_EQ(KtG::get_drawFramerate(), 60);
-        EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
-        EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
-        EXPECT_EQ(warnings.size(), 2u);
+        EXPECT_EQ(KtG::set_updateFramerate(c.update), c.update);
+        EXPECT_EQ(KtG::set_drawFramerate(c.draw), c.draw);
+        EXPECT_EQ(KtG::get_updateFramerate(), c.storedUpdate);
+        EXPECT_EQ(KtG::get_drawFramerate(), c.storedDraw);
+        EXPECT_DOUBLE_EQ(game->_stepMS, c.stepMS);
+        EXPECT_DOUBLE_EQ(game->_stepSeconds, c.stepMS / 1000);
+        EXPECT_DOUBLE_EQ(game->_maxAccumulation, c.maxAccumulation);
+        EXPECT_EQ(stage->frameRate(), c.storedDraw);
+        for (const std::string& w : warnings) EXPECT_EQ(w.find("must not be 0"), std::string::npos) << w;
     }
 }
 

@@ -6,11 +6,13 @@
 //   point_ = KtDestroyUtil::put(point_);         // pooled object back to its pool
 //   KtDestroyUtil::destroyArray(members_);       // destroys each, empties the vector
 //   bitmap_ = KtDestroyUtil::disposeIfNotEqual(bitmap_, w, h); // keeps it if the size fits
+//   KtDestroyUtil::removeChild(container_, sprite_);           // detached if it is a child
 //
 // Every function accepts null and then does nothing.
 
 #include "kite/util/IKtDestroyable.h"
 #include "kite/util/IKtPooled.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 #include <cstddef>
 #include <memory>
@@ -80,7 +82,26 @@ public:
         return bitmap;
     }
 
+    // Takes child out of parent when it is one of parent's children. The
+    // platform's contains() also holds for parent itself and for deeper
+    // descendants, which parent cannot remove; those stay where they are.
+    // Either argument: a shared_ptr, a raw pointer or nullptr.
+    template <class P, class C>
+    static std::nullptr_t removeChild(const P& parent, const C& child) {
+        return removeDirectChild(rawPointer(parent), rawPointer(child));
+    }
+
 private:
+    static std::nullptr_t removeDirectChild(platform::DisplayObjectContainer* parent, platform::DisplayObject* child) {
+        if (parent && child && parent->contains(child) && child->parent() == parent) parent->removeChild(child);
+        return nullptr;
+    }
+    template <class T>
+    static T* rawPointer(T* pointer) { return pointer; }
+    template <class T>
+    static T* rawPointer(const std::shared_ptr<T>& pointer) { return pointer.get(); }
+    static std::nullptr_t rawPointer(std::nullptr_t) { return nullptr; }
+
     template <class P>
     static IKtDestroyable* asDestroyable(const P& object) { return &*object; }
     template <class P>

@@ -187,7 +187,7 @@ platform::BitmapPtr KtMouse::makeCursor(const KtCursorGraphic& graphic) const {
 }
 
 void KtMouse::removeCursor() {
-    if (_cursor && cursorContainer && _cursor->parent() == cursorContainer.get()) cursorContainer->removeChild(_cursor);
+    KtDestroyUtil::removeChild(cursorContainer, _cursor);
 }
 
 void KtMouse::load(KtCursorGraphic graphic, double scale, double xOffset, double yOffset) {

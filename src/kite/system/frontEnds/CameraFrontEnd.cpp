@@ -8,6 +8,7 @@
 #include "kite/graphics/tile/KtDrawBaseItem.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/util/KtDestroyUtil.h"
 #include "platform/display/Sprite.h"
 
 #include <algorithm>
@@ -46,8 +47,7 @@ void CameraFrontEnd::remove(const std::shared_ptr<KtCamera>& cameraRef, bool des
                            LogStyle::WARNING, true);
         return;
     }
-    if (KtG::game && camera->flashSprite && KtG::game->contains(camera->flashSprite.get()))
-        KtG::game->removeChild(camera->flashSprite);
+    KtDestroyUtil::removeChild(KtG::game, camera->flashSprite);
     list->erase(it);
     auto inDefaults = std::find(defaults->begin(), defaults->end(), camera);
     if (inDefaults != defaults->end()) defaults->erase(inDefaults);

@@ -2,9 +2,12 @@
 
 #include "kite/KtError.h"
 
+#include <iostream>
 #include <vector>
 
 namespace kite {
+
+LogFrontEnd::LogFrontEnd() : _standardTraceFunction([](const std::string& text) { std::clog << text << '\n'; }) {}
 
 void LogFrontEnd::advanced(const KtDynamic& data, const std::shared_ptr<LogStyle>& style, bool) {
     static const LogStyle fallback;

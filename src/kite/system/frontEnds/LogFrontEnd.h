@@ -17,6 +17,13 @@ namespace kite {
 class LogFrontEnd {
 public:
     using Sink = std::function<void(const std::string& message, const LogStyle& style)>;
+    using TraceFunction = std::function<void(const std::string& text)>;
+
+    LogFrontEnd();
+
+    // The standard trace routine (a line on std::clog) as it was when this
+    // front end was made. Kept and not called: the log itself writes nowhere.
+    TraceFunction _standardTraceFunction;
 
     // data: any value; a list is reported element by element. A null style is
     // LogStyle::NORMAL. onceOnly is accepted for callers' intent and not used.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+
 using namespace kite;
 
 namespace {
@@ -65,6 +68,21 @@ TEST_F(LogFrontEndTest, ErrorWarnAndNoticeUseTheirStyles) {
     EXPECT_EQ(seen[0], std::make_pair(std::string("[ERROR] broken"), static_cast<const LogStyle*>(LogStyle::ERROR.get())));
     EXPECT_EQ(seen[1], std::make_pair(std::string("[WARNING] careful"), static_cast<const LogStyle*>(LogStyle::WARNING.get())));
     EXPECT_EQ(seen[2], std::make_pair(std::string("fyi"), static_cast<const LogStyle*>(LogStyle::NORMAL.get())));
+}
+
+TEST_F(LogFrontEndTest, KeepsTheStandardTraceRoutineAndNeverCallsIt) {
+    std::ostringstream captured;
+    struct Restore {
+        std::streambuf* old;
+        ~Restore() { std::clog.rdbuf(old); }
+    } restore{std::clog.rdbuf(captured.rdbuf())};
+    log.advanced("plain");
+    log.advanced("careful", LogStyle::WARNING, true);
+    log.advanced("broken", LogStyle::ERROR, true);
+    EXPECT_EQ(captured.str(), "");
+    ASSERT_TRUE(log._standardTraceFunction);
+    log._standardTraceFunction("traced");
+    EXPECT_EQ(captured.str(), "traced\n");
 }
 
 TEST(LogStyle, StylesAndComposition) {
