@@ -186,18 +186,28 @@ bool FileSystem::sameFile(const std::string& a, const std::string& b) {
 
 std::string FileSystem::keepCopy(const std::string& path, const std::string& suffix) {
     constexpr int kMaxCopies = 1000;
+    // Read at most once, and only when needed: the file may be huge.
     std::optional<Bytes> bytes;
-    try {
-        bytes = readBytes(path);
-    } catch (const Error&) {
-        // Unreadable: only a link can keep it.
-    }
+    bool read = false;
+    auto content = [&]() -> const std::optional<Bytes>& {
+        if (!read) {
+            read = true;
+            try {
+                bytes = readBytes(path);
+            } catch (const Error&) {
+                // Unreadable: only a link can keep it.
+            }
+        }
+        return bytes;
+    };
+    struct stat own {};
+    const bool sized = ::stat(path.c_str(), &own) == 0;
     for (int n = 0; n < kMaxCopies; ++n) {
         std::string copy = path + suffix + (n == 0 ? "" : "-" + std::to_string(n));
         struct stat st {};
         if (::lstat(copy.c_str(), &st) == 0) {
             if (sameFile(path, copy)) return copy;
-            if (bytes && S_ISREG(st.st_mode)) {
+            if (S_ISREG(st.st_mode) && (!sized || st.st_size == own.st_size) && content()) {
                 try {
                     if (readBytes(copy) == *bytes) return copy;
                 } catch (const Error&) {
@@ -210,7 +220,8 @@ std::string FileSystem::keepCopy(const std::string& path, const std::string& suf
             return copy;
         }
         if (errno == EEXIST) continue;
-        if (!bytes) throw Error("Could not keep a copy of " + path + " (" + std::strerror(errno) + ")");
+        int linkError = errno;
+        if (!content()) throw Error("Could not keep a copy of " + path + " (" + std::strerror(linkError) + ")");
         try {
             writeNewBytesAtomic(copy, *bytes);
             return copy;

@@ -44,7 +44,9 @@ public:
     // "-1", "-2"... when those hold something else; a copy made before of the
     // same bytes is used again. Returns the copy's path. A hard link where the
     // file system allows it (no byte needs to be read), else a copy of the
-    // bytes. Raises platform::Error when nothing could be kept.
+    // bytes; the file is read only when a copy is made or a file of its size
+    // is there to compare, so a huge one costs no memory where it can be
+    // linked. Raises platform::Error when nothing could be kept.
     static std::string keepCopy(const std::string& path, const std::string& suffix);
     // Both paths name one regular file (one device and inode), not following
     // a last symbolic link.

@@ -2,10 +2,12 @@
 
 #include "game/save/FileSystemSave.h"
 #include "platform/errors/Error.h"
+#include "support/PeakMemory.h"
 
 #include <gmock/gmock.h>
 
-#include <fstream>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <unistd.h>
 #include <zlib.h>
@@ -18,6 +20,7 @@ using game_test::chunkTypes;
 using game_test::GameTest;
 using save::FileReference;
 using save::FileSystemSave;
+using testing_support::PeakMemory;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -512,31 +515,6 @@ std::vector<uint8_t> uniformPng(uint32_t w, uint32_t h) {
     deflateEnd(&z);
     return platform::PngChunks::write({{"IHDR", header}, {"IDAT", idat}, {"IEND", {}}});
 }
-
-// The process's peak resident memory from construction on, where the kernel
-// lets the peak be reset.
-class PeakMemory {
-public:
-    PeakMemory() {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-        reset.flush();
-        ok_ = bool(reset);
-        start_ = peakKb();
-    }
-    bool ok() const { return ok_ && start_ > 0; }
-    long grownKb() const { return peakKb() - start_; }
-
-private:
-    static long peakKb() {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-        return 0;
-    }
-    bool ok_ = false;
-    long start_ = 0;
-};
 
 TEST_F(FileSystemSaveTest, APictureFarLargerThanTheGameMakesIsAPlaceholderAndNeverDecoded) {
     auto huge = withQuorText(uniformPng(8192, 8192), {R"({"stats":{"working":2,"cooking":3,"mining":4},"saveVersion":1})"});

@@ -352,5 +352,8 @@ TEST(FileSystemKeepCopyTest, KeepsTheBytesBesideTheFileOnceUnderTheFirstFreeName
     EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
     EXPECT_THROW(FileSystem::keepCopy((dir / "missing").string(), ".old"), platform::Error);
 }
+    FileSystem::writeTextAtomic(path, "BROKEN");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old-3") << "the same size is not the same bytes";
+    EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
 
 } // namespace
