@@ -135,6 +135,9 @@ TEST_F(FileSystemSaveTest, AGameJsonThatCanNotBeReadIsKeptBesideItBeforeANewOneI
         QuorletStats loaded;
     } cases[] = {
         {"a stray byte after the JSON", R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1}x)", {}},
+        {"a NUL and more after the JSON",
+         std::string(R"({"maxStats":{"working":9,"cooking":9,"mining":9},"version":1})") + '\0' + "more", {}},
+        {"a NUL at the end", std::string(R"({"maxStats":{"working":9,"cooking":9,"mining":9}})") + '\0', {}},
         {"cut off", R"({"maxStats":{"working":15,"cook)", {}},
         {"bad UTF-8", "{\"maxStats\":{\"working\":15},\"note\":\"\xC3\x28\"}", {}},
         {"nested too deep to close", std::string(1000000, '['), {}},
