@@ -314,6 +314,38 @@ TEST_F(FileSystemSaveTest, GameJsonWithoutUsableBestTotalsGivesZeros) {
     EXPECT_EQ(loadAll(save).maxStats, (QuorletStats{0, std::numeric_limits<int32_t>::max(), -3}));
 }
 
+// Best totals that the load can not use are named in a line, as a quorlet
+// file's points are.
+TEST_F(FileSystemSaveTest, BestTotalsThatAreNotNumbersAreNamedAtTheLoad) {
+    const struct {
+        const char* text;
+        QuorletStats loaded;
+        const char* why; // none: nothing is logged
+    } cases[] = {
+        {R"({"maxStats":{"working":"15","cooking":10,"mining":8},"version":1})", {0, 10, 8},
+         "\"working\" is a string; points are numbers"},
+        {R"({"maxStats":{"working":true,"cooking":null,"mining":[3]}})", {},
+         "\"working\" is a boolean, \"cooking\" is null, \"mining\" is an array; points are numbers"},
+        {R"({"maxStats":{"luck":4}})", {}, "\"maxStats\" holds none of \"working\", \"cooking\" and \"mining\""},
+        {R"({"maxStats":{"mining":3,"working":1.5}})", {1, 0, 3}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        logged.clear();
+        writeText("game.json", c.text);
+        FileSystemSave fresh;
+        EXPECT_EQ(loadAll(fresh).maxStats, c.loaded);
+        if (!c.why) {
+            EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+        EXPECT_EQ(logged[0],
+                  std::string("[ERROR] Not all of the best totals in the game data could be used: ") + c.why +
+                      ". Those read as 0.");
+    }
+}
+
 TEST_F(FileSystemSaveTest, AFileWithoutQuorChunkLoadsWithDefaultPointsAndIsNotRewritten) {
     auto plain = patternBitmap(10, 10, 3)->encode(platform::Rectangle(0, 0, 10, 10));
     writeFile("quorlets/mine/{P}.png", plain);
