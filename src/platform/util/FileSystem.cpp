@@ -150,6 +150,7 @@ void FileSystem::renameByLink(const std::string& from, const std::string& to) {
         }
         return;
     }
+    if (linkRenameHook) linkRenameHook("temporary");
     if (::link(temp.c_str(), to.c_str()) != 0) {
         ::unlink(temp.c_str());
         throw Error("Could not rename");
@@ -160,16 +161,26 @@ void FileSystem::renameByLink(const std::string& from, const std::string& to) {
         ::unlink(temp.c_str());
         throw Error("Could not rename");
     }
+    if (linkRenameHook) linkRenameHook("source-unlinked");
     ::unlink(temp.c_str());
 }
 
-std::string FileSystem::cutRenameTarget(const std::string& temporary) {
+std::string FileSystem::targetOfTemporary(const std::string& temporary) {
     std::string name = Path::fileName(temporary);
     if (!isTemporaryName(name)) return {};
-    std::string target = folderPrefix(Path::directory(temporary)) + name.substr(1, name.rfind(kTempMarker) - 1);
-    struct stat st {};
-    if (!sameFile(temporary, target) || ::lstat(temporary.c_str(), &st) != 0 || st.st_nlink < 3) return {};
+    return folderPrefix(Path::directory(temporary)) + name.substr(1, name.rfind(kTempMarker) - 1);
+}
+
+std::string FileSystem::cutRenameTarget(const std::string& temporary) {
+    std::string target = targetOfTemporary(temporary);
+    if (target.empty() || !sameFile(temporary, target) || linkCount(temporary) < 3) return {};
     return target;
+}
+
+int FileSystem::linkCount(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<int>(st.st_nlink);
 }
 
 void FileSystem::deleteFile(const std::string& path) {

@@ -33,10 +33,15 @@ public:
     // was renaming to, while the source is still there too (the file has a
     // further name); otherwise empty.
     static std::string cutRenameTarget(const std::string& temporary);
+    // The path a temporary name was made beside: its folder and the target's
+    // name. Empty when the name is no temporary name.
+    static std::string targetOfTemporary(const std::string& temporary);
     // For tests: rename takes the way of renameByLink, as where the kernel
-    // refuses the no-replace flag, and calls the hook at its step "linked"
-    // (the target is there, the source not yet gone); throwing from the hook
-    // stands for a kill there.
+    // refuses the no-replace flag, and calls the hook at its steps
+    // "temporary" (the file has its temporary name beside the target, the
+    // target not yet), "linked" (the target is there, the source not yet
+    // gone) and "source-unlinked" (the temporary name not yet gone);
+    // throwing from the hook stands for a kill there.
     static inline bool forceLinkRename = false;
     static inline std::function<void(const std::string& step)> linkRenameHook;
     static void deleteFile(const std::string& path);
@@ -51,6 +56,9 @@ public:
     // Both paths name one regular file (one device and inode), not following
     // a last symbolic link.
     static bool sameFile(const std::string& a, const std::string& b);
+    // How many names the regular file at path has (not following a last
+    // symbolic link); 0 when it is missing or no regular file.
+    static int linkCount(const std::string& path);
 
     static Bytes readBytes(const std::string& path);
     static std::string readText(const std::string& path);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 using game::QuorletLocation;
@@ -740,10 +741,17 @@ protected:
         platform::FileSystem::linkRenameHook = nullptr;
         FileSystemSaveTest::TearDown();
     }
-    static void killAfterTheLink(bool on) {
-        if (on) platform::FileSystem::linkRenameHook = [](const std::string&) { throw std::runtime_error("killed"); };
-        else platform::FileSystem::linkRenameHook = nullptr;
+    // A kill at that step of every rename from now on; none for "".
+    static void killAt(const std::string& step) {
+        if (step.empty()) {
+            platform::FileSystem::linkRenameHook = nullptr;
+            return;
+        }
+        platform::FileSystem::linkRenameHook = [step](const std::string& at) {
+            if (at == step) throw std::runtime_error("killed at " + at);
+        };
     }
+    static void killAfterTheLink(bool on) { killAt(on ? "linked" : ""); }
 };
 
 TEST_F(LinkRenameSaveTest, AMoveCutShortIsFinishedAtItsTargetOnce) {
@@ -791,6 +799,125 @@ TEST_F(LinkRenameSaveTest, AReleaseCutShortStaysReleased) {
     FileSystemSave last;
     EXPECT_TRUE(loadAll(last).quorlets.empty());
     EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{X}.png")) << "no name is left behind";
+}
+
+// Killed between its two links or before its last unlink, a release or a
+// move is settled by the next load where the kill left it, and no name is
+// left behind, in "released" neither.
+TEST_F(LinkRenameSaveTest, ARenameCutShortAtEitherEndLeavesNoNameBehind) {
+    const struct {
+        const char* name;
+        bool release;
+        const char* step;
+        std::optional<QuorletLocation> after; // none: released
+        std::vector<std::string> files;
+        std::string line; // empty: none
+    } cases[] = {
+        {"a release killed between the links", true, "temporary", QuorletLocation::KITCHEN,
+         {"game.json", "quorlets/kitchen/{X}.png", "quorlets/{O}.png"},
+         "[ERROR] Quorlet file " + at("quorlets/released/.{X}.png.tmp-") + "XXXXXX is a second name of " +
+             at("quorlets/kitchen/{X}.png") + ", left by a rename that was cut short; that name is removed."},
+        {"a release killed before the last unlink", true, "source-unlinked", std::nullopt,
+         {"game.json", "quorlets/released/{X}.png", "quorlets/{O}.png"},
+         "[ERROR] Quorlet file " + at("quorlets/released/.{X}.png.tmp-") + "XXXXXX is a second name of " +
+             at("quorlets/released/{X}.png") + ", left by a rename that was cut short; that name is removed."},
+        {"a move killed between the links", false, "temporary", QuorletLocation::KITCHEN,
+         {"game.json", "quorlets/kitchen/{X}.png", "quorlets/{O}.png"}, ""},
+        {"a move killed before the last unlink", false, "source-unlinked", QuorletLocation::MINE,
+         {"game.json", "quorlets/mine/{X}.png", "quorlets/{O}.png"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(storage.path());
+        std::filesystem::create_directories(storage.path());
+        auto x = makeQuorlet("{X}", QuorletLocation::KITCHEN, {1, 2, 3});
+        auto o = makeQuorlet("{O}", QuorletLocation::NONE, {3, 2, 1});
+        FileSystemSave first;
+        first.saveGame(game({x, o}));
+        killAt(c.step);
+        if (c.release) {
+            first.saveGame(game({o}));
+        } else {
+            x->location = QuorletLocation::MINE;
+            first.saveGame(game({x, o}));
+        }
+        killAt("");
+        logged.clear();
+
+        FileSystemSave next;
+        SavedGame loaded = loadAll(next);
+        std::map<std::string, QuorletLocation> where;
+        for (const auto& q : loaded.quorlets) where[q->id] = q->location;
+        EXPECT_EQ(where.count("{O}"), 1u);
+        EXPECT_EQ(where.count("{X}"), c.after ? 1u : 0u);
+        if (c.after && where.count("{X}")) {
+            EXPECT_EQ(where["{X}"], *c.after);
+        }
+        EXPECT_EQ(files(), c.files);
+        // The temporary name's six letters are random.
+        std::vector<std::string> lines = logged;
+        for (std::string& line : lines)
+            if (std::size_t tmp = line.find(".tmp-"); tmp != std::string::npos && line.size() >= tmp + 11)
+                line.replace(tmp + 5, 6, "XXXXXX");
+        if (c.line.empty()) {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+        } else {
+            EXPECT_THAT(lines, ElementsAre(c.line));
+        }
+
+        // Later releases go through.
+        logged.clear();
+        next.saveGame(game({}));
+        EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+        FileSystemSave last;
+        EXPECT_TRUE(loadAll(last).quorlets.empty());
+        EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{O}.png", "quorlets/released/{X}.png"));
+    }
+}
+
+// A temporary name in "released" that is the only name of its file stands
+// for a released quorlet: it takes its name there, or the next free number.
+// One whose file has a name the save does not see is left alone.
+TEST_F(FileSystemSaveTest, AnOnlyNameInReleasedTakesItsFinalName) {
+    writeFile("quorlets/released/.{A}.png.tmp-Ab12Cd", quorletFile({1, 0, 0}, 1));
+    writeFile("quorlets/released/{B}.png", quorletFile({0, 0, 1}, 2));
+    writeFile("quorlets/released/.{B}.png.tmp-Cd34Ef", quorletFile({0, 2, 0}, 3));
+    // Two temporary names of one file: it keeps one lasting name.
+    writeFile("quorlets/released/.{C}.png.tmp-Gh56Ij", quorletFile({3, 0, 0}, 4));
+    ASSERT_EQ(::link(at("quorlets/released/.{C}.png.tmp-Gh56Ij").c_str(), at("quorlets/released/.{C}.png.tmp-Kl78Mn").c_str()), 0);
+    writeFile("elsewhere/{D}.png", quorletFile({4, 0, 0}, 5));
+    ASSERT_EQ(::link(at("elsewhere/{D}.png").c_str(), at("quorlets/released/.{D}.png.tmp-Op90Qr").c_str()), 0);
+
+    EXPECT_TRUE(loadAll(save).quorlets.empty());
+    const std::vector<std::string> settled{"elsewhere/{D}.png",          "quorlets/released/.{D}.png.tmp-Op90Qr",
+                                           "quorlets/released/{A}.png",  "quorlets/released/{B}-1.png",
+                                           "quorlets/released/{B}.png",  "quorlets/released/{C}.png"};
+    EXPECT_EQ(files(), settled);
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{A}.png"), "quOr"),
+              R"({"stats":{"working":1,"cooking":0,"mining":0},"saveVersion":1})");
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{B}-1.png"), "quOr"),
+              R"({"stats":{"working":0,"cooking":2,"mining":0},"saveVersion":1})");
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{B}.png"), "quOr"),
+              R"({"stats":{"working":0,"cooking":0,"mining":1},"saveVersion":1})");
+    EXPECT_THAT(logged, ElementsAre("[ERROR] Quorlet file " + at("quorlets/released/.{A}.png.tmp-Ab12Cd") +
+                                        " is the only name of a released quorlet file, left by a release that was cut "
+                                        "short; it is named " + at("quorlets/released/{A}.png") + " now.",
+                                    "[ERROR] Quorlet file " + at("quorlets/released/.{B}.png.tmp-Cd34Ef") +
+                                        " is the only name of a released quorlet file, left by a release that was cut "
+                                        "short; it is named " + at("quorlets/released/{B}-1.png") + " now.",
+                                    "[ERROR] Quorlet file " + at("quorlets/released/.{C}.png.tmp-Gh56Ij") +
+                                        " is the only name of a released quorlet file, left by a release that was cut "
+                                        "short; it is named " + at("quorlets/released/{C}.png") + " now.",
+                                    "[ERROR] Quorlet file " + at("quorlets/released/.{C}.png.tmp-Kl78Mn") + " is a second name of " +
+                                        at("quorlets/released/{C}.png") +
+                                        ", left by a rename that was cut short; that name is removed."));
+
+    // Settled once.
+    logged.clear();
+    FileSystemSave next;
+    EXPECT_TRUE(loadAll(next).quorlets.empty());
+    EXPECT_EQ(files(), settled);
+    EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
 }
 
 TEST_F(LinkRenameSaveTest, NewFilesAndMovesWorkWithoutTheFlag) {
