@@ -230,7 +230,8 @@ void boot() {
         std::exit(2);
     }
     // Every rename the way of file systems without the no-replace rename,
-    // with a pause while the file has both names, so that kills fall there.
+    // with a pause at each of its steps (the temporary name linked, the
+    // target linked, the source unlinked), so that kills fall there.
     if (const char* link = std::getenv("QB_KILLTEST_LINK_RENAME"); link && std::string(link) == "1") {
         platform::FileSystem::forceLinkRename = true;
         platform::FileSystem::linkRenameHook = [](const std::string&) {
@@ -267,12 +268,19 @@ Journal check(const Journal& expected) {
         if (const std::string& line = harnessGame->logLines()[i]; contains(line, "Could not load the quorlet file") || contains(line, "could not be decoded") ||
             contains(line, "Could not read the game data") || contains(line, "is missing \"quOr\""))
             ++corrupt;
-    // Once loaded, no quorlet file is left under two names (a rename cut short).
+    // Once loaded, no quorlet file is left under two names (a rename cut
+    // short), and no temporary name is left anywhere, "released" included.
     std::map<std::pair<dev_t, ino_t>, std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(save::FileSystemSave::quorletDirectory(), ec)) {
         struct stat st {};
-        if (entry.path().extension() != ".png" || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (platform::FileSystem::isTemporaryName(entry.path().filename().string())) {
+            ++corrupt;
+            std::printf("corrupt: a temporary name left behind: %s\n", entry.path().c_str());
+            continue;
+        }
+        if (entry.path().extension() != ".png") continue;
         auto [at, isNew] = names.emplace(std::pair{st.st_dev, st.st_ino}, entry.path().string());
         if (isNew) continue;
         ++corrupt;

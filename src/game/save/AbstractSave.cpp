@@ -216,6 +216,9 @@ GameData AbstractSave::readGameData() {
         report("The game data holds no best totals (\"maxStats\"); they start at 0.");
         return {};
     }
+    // Points that are not numbers read as 0; the line names them.
+    if (std::string problem = GameData::problemIn(*raw); !problem.empty())
+        report("Not all of the best totals in the game data could be used: " + problem + ". Those read as 0.");
     return *data;
 }
 

@@ -100,6 +100,7 @@ std::vector<FileReference> FileSystemSave::loadQuorletReferences() {
     loadReferencesFromDir(root, QuorletLocation::NONE, refs);
     settleCutShortMoves(refs);
     cutRenameTargets_.clear();
+    settleReleasedNames(refs);
     return refs;
 }
 
@@ -115,6 +116,23 @@ std::optional<std::string> releasedTwin(const std::string& released, const std::
         if (FileSystem::sameFile(candidate, path)) return candidate;
     }
     return std::nullopt;
+}
+
+// Renames source into the released folder under fileName, or the first
+// numbered name that is free; returns the name it took.
+std::string renameIntoReleased(const std::string& released, const std::string& source, const std::string& fileName) {
+    for (int n = 0; n <= kMaxReleasedNumber; ++n) {
+        std::string target = Path::childPath(released, numberedName(fileName, n));
+        if (FileSystem::exists(target)) continue;
+        try {
+            FileSystem::rename(source, target);
+            return target;
+        } catch (const platform::Error&) {
+            // Taken between the check and the rename: try the next number.
+            if (!FileSystem::exists(target) || !FileSystem::exists(source)) throw;
+        }
+    }
+    throw platform::Error("Could not rename");
 }
 
 bool unlinkName(const std::string& path) {
@@ -162,6 +180,50 @@ void FileSystemSave::settleCutShortMoves(std::vector<FileReference>& refs) {
     for (std::size_t i = 0; i < refs.size(); ++i)
         if (!gone[i]) kept.push_back(std::move(refs[i]));
     refs = std::move(kept);
+}
+
+void FileSystemSave::settleReleasedNames(const std::vector<FileReference>& refs) {
+    std::string released = releasedDirectory();
+    std::vector<std::string> names;
+    try {
+        names = FileSystem::readDirectory(released);
+    } catch (const platform::Error&) {
+        return; // nothing released yet, or nothing to be listed there
+    }
+    std::vector<std::string> temporaries, lasting;
+    for (const std::string& name : names)
+        (FileSystem::isTemporaryName(name) ? temporaries : lasting).push_back(released + "/" + name);
+    for (const FileReference& ref : refs) lasting.push_back(storedPath(ref.location, ref.fileName));
+
+    for (std::size_t i = 0; i < temporaries.size(); ++i) {
+        const std::string& temporary = temporaries[i];
+        int count = FileSystem::linkCount(temporary);
+        if (count == 0) continue; // gone already, or no regular file
+        auto other = std::find_if(lasting.begin(), lasting.end(),
+                                  [&temporary](const std::string& p) { return FileSystem::sameFile(temporary, p); });
+        if (other != lasting.end()) {
+            if (!unlinkName(temporary)) continue;
+            report("Quorlet file " + temporary + " is a second name of " + *other +
+                   ", left by a rename that was cut short; that name is removed.");
+            continue;
+        }
+        // Its other names, if any, are temporary ones here too; a name
+        // anywhere else (a folder that could not be listed) leaves it as it is.
+        int here = 1;
+        for (std::size_t j = i + 1; j < temporaries.size(); ++j)
+            if (FileSystem::sameFile(temporary, temporaries[j])) ++here;
+        if (here != count) continue;
+        try {
+            std::string target = FileSystem::targetOfTemporary(temporary);
+            std::string named = renameIntoReleased(released, temporary, Path::fileName(target));
+            lasting.push_back(named);
+            report("Quorlet file " + temporary + " is the only name of a released quorlet file, left by a release" +
+                   " that was cut short; it is named " + named + " now.");
+        } catch (const platform::Error& e) {
+            report("Could not name the released quorlet file " + temporary + ": " + e.what() +
+                   ". The next load tries again.");
+        }
+    }
 }
 
 void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocation location,
@@ -241,18 +303,7 @@ void FileSystemSave::deleteQuorlet(const FileReference& ref) {
     std::string released = releasedDirectory();
     FileSystem::createDirectory(released);
     // A file of that name released before stays; this one takes a number.
-    for (int n = 0; n <= kMaxReleasedNumber; ++n) {
-        std::string target = Path::childPath(released, numberedName(ref.fileName, n));
-        if (FileSystem::exists(target)) continue;
-        try {
-            FileSystem::rename(source, target);
-            return;
-        } catch (const platform::Error&) {
-            // Taken between the check and the rename: try the next number.
-            if (!FileSystem::exists(target) || !FileSystem::exists(source)) throw;
-        }
-    }
-    throw platform::Error("Could not rename");
+    renameIntoReleased(released, source, ref.fileName);
 }
 
 std::optional<platform::Json::Value> FileSystemSave::loadGameData() {

@@ -56,6 +56,10 @@ private:
     // here: a released name wins, else the target of the move, else the
     // name listed first, which is the one loaded before.
     void settleCutShortMoves(std::vector<FileReference>& refs);
+    // A release the same way leaves a temporary name in "released": a second
+    // name of a file that has a lasting one (in the stored set or released)
+    // goes; the only name of a file (a released one) takes its final name.
+    void settleReleasedNames(const std::vector<FileReference>& refs);
     // Stored paths that the walk found to be targets of a cut-short rename.
     std::set<std::string> cutRenameTargets_;
 };

@@ -44,6 +44,10 @@ std::string GameData::problemIn(const std::string& text) {
     } catch (const platform::Error& e) {
         return e.message();
     }
+    return problemIn(value);
+}
+
+std::string GameData::problemIn(const platform::Json::Value& value) {
     if (!value.is_object()) return "it holds " + platform::Json::kindOf(value) + ", not a record";
     auto maxStats = value.find("maxStats");
     if (maxStats == value.end()) return "there is no \"maxStats\" record";

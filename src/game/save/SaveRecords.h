@@ -50,6 +50,8 @@ struct GameData {
     // with: not JSON, no "maxStats" record, points that are not numbers.
     // Empty when it reads fully.
     static std::string problemIn(const std::string& text);
+    // The same for a stored record already read.
+    static std::string problemIn(const platform::Json::Value& value);
 };
 
 // The content of a quorlet file's "quOr" chunk.

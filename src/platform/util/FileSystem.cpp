@@ -150,6 +150,7 @@ void FileSystem::renameByLink(const std::string& from, const std::string& to) {
         }
         return;
     }
+    if (linkRenameHook) linkRenameHook("temporary");
     if (::link(temp.c_str(), to.c_str()) != 0) {
         ::unlink(temp.c_str());
         throw Error("Could not rename");
@@ -160,16 +161,26 @@ void FileSystem::renameByLink(const std::string& from, const std::string& to) {
         ::unlink(temp.c_str());
         throw Error("Could not rename");
     }
+    if (linkRenameHook) linkRenameHook("source-unlinked");
     ::unlink(temp.c_str());
 }
 
-std::string FileSystem::cutRenameTarget(const std::string& temporary) {
+std::string FileSystem::targetOfTemporary(const std::string& temporary) {
     std::string name = Path::fileName(temporary);
     if (!isTemporaryName(name)) return {};
-    std::string target = folderPrefix(Path::directory(temporary)) + name.substr(1, name.rfind(kTempMarker) - 1);
-    struct stat st {};
-    if (!sameFile(temporary, target) || ::lstat(temporary.c_str(), &st) != 0 || st.st_nlink < 3) return {};
+    return folderPrefix(Path::directory(temporary)) + name.substr(1, name.rfind(kTempMarker) - 1);
+}
+
+std::string FileSystem::cutRenameTarget(const std::string& temporary) {
+    std::string target = targetOfTemporary(temporary);
+    if (target.empty() || !sameFile(temporary, target) || linkCount(temporary) < 3) return {};
     return target;
+}
+
+int FileSystem::linkCount(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<int>(st.st_nlink);
 }
 
 void FileSystem::deleteFile(const std::string& path) {
@@ -186,18 +197,28 @@ bool FileSystem::sameFile(const std::string& a, const std::string& b) {
 
 std::string FileSystem::keepCopy(const std::string& path, const std::string& suffix) {
     constexpr int kMaxCopies = 1000;
+    // Read at most once, and only when needed: the file may be huge.
     std::optional<Bytes> bytes;
-    try {
-        bytes = readBytes(path);
-    } catch (const Error&) {
-        // Unreadable: only a link can keep it.
-    }
+    bool read = false;
+    auto content = [&]() -> const std::optional<Bytes>& {
+        if (!read) {
+            read = true;
+            try {
+                bytes = readBytes(path);
+            } catch (const Error&) {
+                // Unreadable: only a link can keep it.
+            }
+        }
+        return bytes;
+    };
+    struct stat own {};
+    const bool sized = ::stat(path.c_str(), &own) == 0;
     for (int n = 0; n < kMaxCopies; ++n) {
         std::string copy = path + suffix + (n == 0 ? "" : "-" + std::to_string(n));
         struct stat st {};
         if (::lstat(copy.c_str(), &st) == 0) {
             if (sameFile(path, copy)) return copy;
-            if (bytes && S_ISREG(st.st_mode)) {
+            if (S_ISREG(st.st_mode) && (!sized || st.st_size == own.st_size) && content()) {
                 try {
                     if (readBytes(copy) == *bytes) return copy;
                 } catch (const Error&) {
@@ -210,7 +231,8 @@ std::string FileSystem::keepCopy(const std::string& path, const std::string& suf
             return copy;
         }
         if (errno == EEXIST) continue;
-        if (!bytes) throw Error("Could not keep a copy of " + path + " (" + std::strerror(errno) + ")");
+        int linkError = errno;
+        if (!content()) throw Error("Could not keep a copy of " + path + " (" + std::strerror(linkError) + ")");
         try {
             writeNewBytesAtomic(copy, *bytes);
             return copy;

@@ -33,10 +33,15 @@ public:
     // was renaming to, while the source is still there too (the file has a
     // further name); otherwise empty.
     static std::string cutRenameTarget(const std::string& temporary);
+    // The path a temporary name was made beside: its folder and the target's
+    // name. Empty when the name is no temporary name.
+    static std::string targetOfTemporary(const std::string& temporary);
     // For tests: rename takes the way of renameByLink, as where the kernel
-    // refuses the no-replace flag, and calls the hook at its step "linked"
-    // (the target is there, the source not yet gone); throwing from the hook
-    // stands for a kill there.
+    // refuses the no-replace flag, and calls the hook at its steps
+    // "temporary" (the file has its temporary name beside the target, the
+    // target not yet), "linked" (the target is there, the source not yet
+    // gone) and "source-unlinked" (the temporary name not yet gone);
+    // throwing from the hook stands for a kill there.
     static inline bool forceLinkRename = false;
     static inline std::function<void(const std::string& step)> linkRenameHook;
     static void deleteFile(const std::string& path);
@@ -44,11 +49,16 @@ public:
     // "-1", "-2"... when those hold something else; a copy made before of the
     // same bytes is used again. Returns the copy's path. A hard link where the
     // file system allows it (no byte needs to be read), else a copy of the
-    // bytes. Raises platform::Error when nothing could be kept.
+    // bytes; the file is read only when a copy is made or a file of its size
+    // is there to compare, so a huge one costs no memory where it can be
+    // linked. Raises platform::Error when nothing could be kept.
     static std::string keepCopy(const std::string& path, const std::string& suffix);
     // Both paths name one regular file (one device and inode), not following
     // a last symbolic link.
     static bool sameFile(const std::string& a, const std::string& b);
+    // How many names the regular file at path has (not following a last
+    // symbolic link); 0 when it is missing or no regular file.
+    static int linkCount(const std::string& path);
 
     static Bytes readBytes(const std::string& path);
     static std::string readText(const std::string& path);

@@ -9,6 +9,10 @@
 namespace platform {
 
 Json::Value Json::parse(std::string_view text) {
+    // The reader takes a NUL byte for the end of the text, so whatever
+    // follows one would pass unread; JSON has no place for one anyway.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw Error("Invalid JSON: a NUL byte at offset " + std::to_string(nul));
     try {
         return Value::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {

@@ -12,7 +12,8 @@ class Json {
 public:
     using Value = nlohmann::ordered_json;
 
-    // Raises platform::Error ("Invalid JSON: ...") on malformed text.
+    // Raises platform::Error ("Invalid JSON: ...") on malformed text, a NUL
+    // byte anywhere and anything after the value included.
     static Value parse(std::string_view text);
     // Compact text: no spaces, no line breaks, keys in record order. Invalid
     // UTF-8 in strings is written as U+FFFD rather than failing the save.

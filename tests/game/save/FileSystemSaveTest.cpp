@@ -2,13 +2,16 @@
 
 #include "game/save/FileSystemSave.h"
 #include "platform/errors/Error.h"
+#include "support/PeakMemory.h"
 #include "support/TimeScale.h"
 
 #include <gmock/gmock.h>
 
-#include <fstream>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 using game::QuorletLocation;
@@ -19,6 +22,7 @@ using game_test::chunkTypes;
 using game_test::GameTest;
 using save::FileReference;
 using save::FileSystemSave;
+using testing_support::PeakMemory;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -133,6 +137,9 @@ TEST_F(FileSystemSaveTest, AGameJsonThatCanNotBeReadIsKeptBesideItBeforeANewOneI
         QuorletStats loaded;
     } cases[] = {
         {"a stray byte after the JSON", R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1}x)", {}},
+        {"a NUL and more after the JSON",
+         std::string(R"({"maxStats":{"working":9,"cooking":9,"mining":9},"version":1})") + '\0' + "more", {}},
+        {"a NUL at the end", std::string(R"({"maxStats":{"working":9,"cooking":9,"mining":9}})") + '\0', {}},
         {"cut off", R"({"maxStats":{"working":15,"cook)", {}},
         {"bad UTF-8", "{\"maxStats\":{\"working\":15},\"note\":\"\xC3\x28\"}", {}},
         {"nested too deep to close", std::string(1000000, '['), {}},
@@ -308,6 +315,38 @@ TEST_F(FileSystemSaveTest, GameJsonWithoutUsableBestTotalsGivesZeros) {
     }
     writeText("game.json", R"({"maxStats":{"working":"7","cooking":1e30,"mining":-3.5}})");
     EXPECT_EQ(loadAll(save).maxStats, (QuorletStats{0, std::numeric_limits<int32_t>::max(), -3}));
+}
+
+// Best totals that the load can not use are named in a line, as a quorlet
+// file's points are.
+TEST_F(FileSystemSaveTest, BestTotalsThatAreNotNumbersAreNamedAtTheLoad) {
+    const struct {
+        const char* text;
+        QuorletStats loaded;
+        const char* why; // none: nothing is logged
+    } cases[] = {
+        {R"({"maxStats":{"working":"15","cooking":10,"mining":8},"version":1})", {0, 10, 8},
+         "\"working\" is a string; points are numbers"},
+        {R"({"maxStats":{"working":true,"cooking":null,"mining":[3]}})", {},
+         "\"working\" is a boolean, \"cooking\" is null, \"mining\" is an array; points are numbers"},
+        {R"({"maxStats":{"luck":4}})", {}, "\"maxStats\" holds none of \"working\", \"cooking\" and \"mining\""},
+        {R"({"maxStats":{"mining":3,"working":1.5}})", {1, 0, 3}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        logged.clear();
+        writeText("game.json", c.text);
+        FileSystemSave fresh;
+        EXPECT_EQ(loadAll(fresh).maxStats, c.loaded);
+        if (!c.why) {
+            EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+        EXPECT_EQ(logged[0],
+                  std::string("[ERROR] Not all of the best totals in the game data could be used: ") + c.why +
+                      ". Those read as 0.");
+    }
 }
 
 TEST_F(FileSystemSaveTest, AFileWithoutQuorChunkLoadsWithDefaultPointsAndIsNotRewritten) {
@@ -515,31 +554,6 @@ std::vector<uint8_t> uniformPng(uint32_t w, uint32_t h) {
     return platform::PngChunks::write({{"IHDR", header}, {"IDAT", idat}, {"IEND", {}}});
 }
 
-// The process's peak resident memory from construction on, where the kernel
-// lets the peak be reset.
-class PeakMemory {
-public:
-    PeakMemory() {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-        reset.flush();
-        ok_ = bool(reset);
-        start_ = peakKb();
-    }
-    bool ok() const { return ok_ && start_ > 0; }
-    long grownKb() const { return peakKb() - start_; }
-
-private:
-    static long peakKb() {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-        return 0;
-    }
-    bool ok_ = false;
-    long start_ = 0;
-};
-
 TEST_F(FileSystemSaveTest, APictureFarLargerThanTheGameMakesIsAPlaceholderAndNeverDecoded) {
     auto huge = withQuorText(uniformPng(8192, 8192), {R"({"stats":{"working":2,"cooking":3,"mining":4},"saveVersion":1})"});
     ASSERT_LT(huge.size(), 2u << 20);
@@ -729,10 +743,17 @@ protected:
         platform::FileSystem::linkRenameHook = nullptr;
         FileSystemSaveTest::TearDown();
     }
-    static void killAfterTheLink(bool on) {
-        if (on) platform::FileSystem::linkRenameHook = [](const std::string&) { throw std::runtime_error("killed"); };
-        else platform::FileSystem::linkRenameHook = nullptr;
+    // A kill at that step of every rename from now on; none for "".
+    static void killAt(const std::string& step) {
+        if (step.empty()) {
+            platform::FileSystem::linkRenameHook = nullptr;
+            return;
+        }
+        platform::FileSystem::linkRenameHook = [step](const std::string& at) {
+            if (at == step) throw std::runtime_error("killed at " + at);
+        };
     }
+    static void killAfterTheLink(bool on) { killAt(on ? "linked" : ""); }
 };
 
 TEST_F(LinkRenameSaveTest, AMoveCutShortIsFinishedAtItsTargetOnce) {
@@ -780,6 +801,125 @@ TEST_F(LinkRenameSaveTest, AReleaseCutShortStaysReleased) {
     FileSystemSave last;
     EXPECT_TRUE(loadAll(last).quorlets.empty());
     EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{X}.png")) << "no name is left behind";
+}
+
+// Killed between its two links or before its last unlink, a release or a
+// move is settled by the next load where the kill left it, and no name is
+// left behind, in "released" neither.
+TEST_F(LinkRenameSaveTest, ARenameCutShortAtEitherEndLeavesNoNameBehind) {
+    const struct {
+        const char* name;
+        bool release;
+        const char* step;
+        std::optional<QuorletLocation> after; // none: released
+        std::vector<std::string> files;
+        std::string line; // empty: none
+    } cases[] = {
+        {"a release killed between the links", true, "temporary", QuorletLocation::KITCHEN,
+         {"game.json", "quorlets/kitchen/{X}.png", "quorlets/{O}.png"},
+         "[ERROR] Quorlet file " + at("quorlets/released/.{X}.png.tmp-") + "XXXXXX is a second name of " +
+             at("quorlets/kitchen/{X}.png") + ", left by a rename that was cut short; that name is removed."},
+        {"a release killed before the last unlink", true, "source-unlinked", std::nullopt,
+         {"game.json", "quorlets/released/{X}.png", "quorlets/{O}.png"},
+         "[ERROR] Quorlet file " + at("quorlets/released/.{X}.png.tmp-") + "XXXXXX is a second name of " +
+             at("quorlets/released/{X}.png") + ", left by a rename that was cut short; that name is removed."},
+        {"a move killed between the links", false, "temporary", QuorletLocation::KITCHEN,
+         {"game.json", "quorlets/kitchen/{X}.png", "quorlets/{O}.png"}, ""},
+        {"a move killed before the last unlink", false, "source-unlinked", QuorletLocation::MINE,
+         {"game.json", "quorlets/mine/{X}.png", "quorlets/{O}.png"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(storage.path());
+        std::filesystem::create_directories(storage.path());
+        auto x = makeQuorlet("{X}", QuorletLocation::KITCHEN, {1, 2, 3});
+        auto o = makeQuorlet("{O}", QuorletLocation::NONE, {3, 2, 1});
+        FileSystemSave first;
+        first.saveGame(game({x, o}));
+        killAt(c.step);
+        if (c.release) {
+            first.saveGame(game({o}));
+        } else {
+            x->location = QuorletLocation::MINE;
+            first.saveGame(game({x, o}));
+        }
+        killAt("");
+        logged.clear();
+
+        FileSystemSave next;
+        SavedGame loaded = loadAll(next);
+        std::map<std::string, QuorletLocation> where;
+        for (const auto& q : loaded.quorlets) where[q->id] = q->location;
+        EXPECT_EQ(where.count("{O}"), 1u);
+        EXPECT_EQ(where.count("{X}"), c.after ? 1u : 0u);
+        if (c.after && where.count("{X}")) {
+            EXPECT_EQ(where["{X}"], *c.after);
+        }
+        EXPECT_EQ(files(), c.files);
+        // The temporary name's six letters are random.
+        std::vector<std::string> lines = logged;
+        for (std::string& line : lines)
+            if (std::size_t tmp = line.find(".tmp-"); tmp != std::string::npos && line.size() >= tmp + 11)
+                line.replace(tmp + 5, 6, "XXXXXX");
+        if (c.line.empty()) {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+        } else {
+            EXPECT_THAT(lines, ElementsAre(c.line));
+        }
+
+        // Later releases go through.
+        logged.clear();
+        next.saveGame(game({}));
+        EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
+        FileSystemSave last;
+        EXPECT_TRUE(loadAll(last).quorlets.empty());
+        EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{O}.png", "quorlets/released/{X}.png"));
+    }
+}
+
+// A temporary name in "released" that is the only name of its file stands
+// for a released quorlet: it takes its name there, or the next free number.
+// One whose file has a name the save does not see is left alone.
+TEST_F(FileSystemSaveTest, AnOnlyNameInReleasedTakesItsFinalName) {
+    writeFile("quorlets/released/.{A}.png.tmp-Ab12Cd", quorletFile({1, 0, 0}, 1));
+    writeFile("quorlets/released/{B}.png", quorletFile({0, 0, 1}, 2));
+    writeFile("quorlets/released/.{B}.png.tmp-Cd34Ef", quorletFile({0, 2, 0}, 3));
+    // Two temporary names of one file: it keeps one lasting name.
+    writeFile("quorlets/released/.{C}.png.tmp-Gh56Ij", quorletFile({3, 0, 0}, 4));
+    ASSERT_EQ(::link(at("quorlets/released/.{C}.png.tmp-Gh56Ij").c_str(), at("quorlets/released/.{C}.png.tmp-Kl78Mn").c_str()), 0);
+    writeFile("elsewhere/{D}.png", quorletFile({4, 0, 0}, 5));
+    ASSERT_EQ(::link(at("elsewhere/{D}.png").c_str(), at("quorlets/released/.{D}.png.tmp-Op90Qr").c_str()), 0);
+
+    EXPECT_TRUE(loadAll(save).quorlets.empty());
+    const std::vector<std::string> settled{"elsewhere/{D}.png",          "quorlets/released/.{D}.png.tmp-Op90Qr",
+                                           "quorlets/released/{A}.png",  "quorlets/released/{B}-1.png",
+                                           "quorlets/released/{B}.png",  "quorlets/released/{C}.png"};
+    EXPECT_EQ(files(), settled);
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{A}.png"), "quOr"),
+              R"({"stats":{"working":1,"cooking":0,"mining":0},"saveVersion":1})");
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{B}-1.png"), "quOr"),
+              R"({"stats":{"working":0,"cooking":2,"mining":0},"saveVersion":1})");
+    EXPECT_EQ(chunkText(bytesOf("quorlets/released/{B}.png"), "quOr"),
+              R"({"stats":{"working":0,"cooking":0,"mining":1},"saveVersion":1})");
+    EXPECT_THAT(logged, ElementsAre("[ERROR] Quorlet file " + at("quorlets/released/.{A}.png.tmp-Ab12Cd") +
+                                        " is the only name of a released quorlet file, left by a release that was cut "
+                                        "short; it is named " + at("quorlets/released/{A}.png") + " now.",
+                                    "[ERROR] Quorlet file " + at("quorlets/released/.{B}.png.tmp-Cd34Ef") +
+                                        " is the only name of a released quorlet file, left by a release that was cut "
+                                        "short; it is named " + at("quorlets/released/{B}-1.png") + " now.",
+                                    "[ERROR] Quorlet file " + at("quorlets/released/.{C}.png.tmp-Gh56Ij") +
+                                        " is the only name of a released quorlet file, left by a release that was cut "
+                                        "short; it is named " + at("quorlets/released/{C}.png") + " now.",
+                                    "[ERROR] Quorlet file " + at("quorlets/released/.{C}.png.tmp-Kl78Mn") + " is a second name of " +
+                                        at("quorlets/released/{C}.png") +
+                                        ", left by a rename that was cut short; that name is removed."));
+
+    // Settled once.
+    logged.clear();
+    FileSystemSave next;
+    EXPECT_TRUE(loadAll(next).quorlets.empty());
+    EXPECT_EQ(files(), settled);
+    EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
 }
 
 TEST_F(LinkRenameSaveTest, NewFilesAndMovesWorkWithoutTheFlag) {

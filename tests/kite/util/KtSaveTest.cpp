@@ -2,8 +2,12 @@
 
 #include "_KtSave/SaveTestEnvironment.h"
 #include "platform/util/FileSystem.h"
+#include "support/PeakMemory.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 using kite::KtRecord;
 using kite::KtSave;
@@ -115,6 +119,8 @@ TEST_F(KtSaveTest, AnUnreadableSaveIsKeptBesideItBeforeItIsWrittenOver) {
         {"not the format", "{\"volume\":0.7}"},
         {"bad bytes", std::string("oy6:volume\xFF\xFE", 12)},
         {"no record", "i7"},
+        {"bytes after the record", "oy6:volumed0.7gjunk"},
+        {"a NUL and more after the record", std::string("oy6:volumed0.7g\0junk", 20)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +159,59 @@ TEST_F(KtSaveTest, AnUnreadableSaveIsKeptBesideItBeforeItIsWrittenOver) {
         save.record()->set("mute", false);
         EXPECT_TRUE(save.flush());
         EXPECT_FALSE(FileSystem::exists(kept)) << text;
+    }
+}
+
+// A file far larger than any engine save is refused before it is read: the
+// save starts empty and the file is kept beside it, by a link, unread.
+TEST_F(KtSaveTest, AFileFarLargerThanAnySaveIsRefusedUnreadAndKept) {
+    const std::string sol = folder() + "QuorletBrindory.sol", kept = sol + ".unreadable";
+    constexpr std::uintmax_t size = std::uintmax_t(128) << 20;
+    writeSol("QuorletBrindory", "oy6:volumed0.7g");
+    // Sparse: no disk space, and no memory unless it is read.
+    std::filesystem::resize_file(sol, size);
+
+    testing_support::PeakMemory peak;
+    KtSave save;
+    ASSERT_TRUE(save.bind("QuorletBrindory"));
+    EXPECT_TRUE(save.isEmpty());
+    save.record()->set("volume", 0.5);
+    EXPECT_TRUE(save.flush());
+    if (peak.ok()) {
+        EXPECT_LT(peak.grownKb(), 16 * 1024) << "kB more at the peak";
+    } else {
+        std::printf("note: the peak memory can not be watched here; only the refusal is checked\n");
+    }
+    EXPECT_EQ(FileSystem::readText(sol), "oy6:volumed0.5g");
+    EXPECT_EQ(std::filesystem::file_size(kept), size);
+    std::ifstream head(kept, std::ios::binary);
+    std::string start(15, '\0');
+    head.read(start.data(), 15);
+    EXPECT_EQ(start, "oy6:volumed0.7g");
+    ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0], "The engine save " + sol + " could not be read (it is 134217728 bytes, more than an engine save "
+                                                         "can be (1048576 at most)); it is kept as " + kept +
+                              " and a new one is written.");
+}
+
+TEST_F(KtSaveTest, FilesUpToTheLargestSaveAreRead) {
+    const std::string sol = folder() + "QuorletBrindory.sol";
+    // A record of one string, exactly total bytes long.
+    auto recordOf = [](std::size_t total) {
+        std::size_t length = total - 8;
+        while (6 + std::to_string(length).size() + 1 + length + 1 > total) --length;
+        return "oy1:sy" + std::to_string(length) + ":" + std::string(length, 'a') + "g";
+    };
+    for (std::size_t total : {kite::KtSharedObject::maxFileSize, kite::KtSharedObject::maxFileSize + 1}) {
+        SCOPED_TRACE(total);
+        std::string text = recordOf(total);
+        ASSERT_EQ(text.size(), total);
+        std::filesystem::remove_all(folder());
+        writeSol("QuorletBrindory", text);
+        kite::KtSharedObject::resetRegistry();
+        KtSave save;
+        ASSERT_TRUE(save.bind("QuorletBrindory"));
+        EXPECT_EQ(save.isEmpty(), total > kite::KtSharedObject::maxFileSize);
     }
 }
 

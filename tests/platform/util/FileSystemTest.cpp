@@ -303,7 +303,7 @@ TEST_F(LinkRenameTest, MovesAndRefusesAsTheNoReplaceFlagDoes) {
     std::vector<std::string> steps;
     FileSystem::linkRenameHook = [&steps](const std::string& step) { steps.push_back(step); };
     FileSystem::rename(from, to);
-    EXPECT_EQ(steps, (std::vector<std::string>{"linked"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"temporary", "linked", "source-unlinked"}));
     EXPECT_TRUE(FileSystem::readDirectory((dir / "a").string()).empty());
     EXPECT_EQ(FileSystem::readDirectory((dir / "b").string()), (std::vector<std::string>{"q.png"}));
     FileSystem::writeText(from, "B");
@@ -320,7 +320,9 @@ TEST_F(LinkRenameTest, ACutShortRenameLeavesTheNameOfItsTarget) {
     FileSystem::createDirectory((dir / "a").string());
     FileSystem::createDirectory((dir / "b").string());
     FileSystem::writeText(from, "A");
-    FileSystem::linkRenameHook = [](const std::string&) { throw std::runtime_error("killed"); };
+    FileSystem::linkRenameHook = [](const std::string& step) {
+        if (step == "linked") throw std::runtime_error("killed");
+    };
     EXPECT_THROW(FileSystem::rename(from, to), std::runtime_error);
     ASSERT_TRUE(FileSystem::sameFile(from, to));
     auto names = FileSystem::readDirectory((dir / "b").string());
@@ -349,6 +351,9 @@ TEST(FileSystemKeepCopyTest, KeepsTheBytesBesideTheFileOnceUnderTheFirstFreeName
     FileSystem::createDirectory(path + ".old-1");
     EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old-2");
     EXPECT_EQ(FileSystem::readText(path + ".old-2"), "broken too");
+    EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
+    FileSystem::writeTextAtomic(path, "BROKEN");
+    EXPECT_EQ(FileSystem::keepCopy(path, ".old"), path + ".old-3") << "the same size is not the same bytes";
     EXPECT_EQ(FileSystem::readText(path + ".old"), "broken");
     EXPECT_THROW(FileSystem::keepCopy((dir / "missing").string(), ".old"), platform::Error);
 }

@@ -33,7 +33,10 @@ TEST(JsonTest, TextsAndNumbersRoundTrip) {
 }
 
 TEST(JsonTest, MalformedTextRaisesAClearError) {
-    for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "{\"a\":1} x", "nul"}) {
+    // The reader alone would stop at a NUL byte as at the text's end.
+    for (const std::string& bad : {std::string(""), std::string("{"), std::string("{\"a\":}"), std::string("[1,]"),
+                                  std::string("{\"a\":1} x"), std::string("nul"), std::string("{\"a\":1}\0x", 9),
+                                  std::string("[1]\0", 4), std::string("[\"a\0\"]", 6)}) {
         try {
             Json::parse(bad);
             ADD_FAILURE() << "accepted: " << bad;

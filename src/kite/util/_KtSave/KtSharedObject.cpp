@@ -6,8 +6,13 @@
 #include "kite/util/KtSave.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "platform/errors/Error.h"
+#include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/Path.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace kite {
 
@@ -55,6 +60,27 @@ void keepUnreadable(const std::string& path, std::string problem) {
 
 bool isFile(const std::string& path) {
     return platform::FileSystem::exists(path) && !platform::FileSystem::isDirectory(path);
+}
+
+[[noreturn]] void tooLarge(const std::string& size) {
+    throw platform::Error("it is " + size + " bytes, more than an engine save can be (" +
+                          std::to_string(KtSharedObject::maxFileSize) + " at most)");
+}
+
+// The whole file, refused by its size before it is read, and while it is read
+// should it grow meanwhile.
+std::string readSave(const std::string& path) {
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > KtSharedObject::maxFileSize) tooLarge(std::to_string(size));
+    platform::FileInput input(path);
+    std::string text;
+    std::uint8_t buffer[65536];
+    while (std::size_t n = input.read(buffer, sizeof buffer)) {
+        text.append(reinterpret_cast<const char*>(buffer), n);
+        if (text.size() > KtSharedObject::maxFileSize) tooLarge("over " + std::to_string(KtSharedObject::maxFileSize));
+    }
+    return text;
 }
 
 } // namespace
@@ -114,7 +140,9 @@ std::shared_ptr<KtSharedObject> KtSharedObject::getLocal(const std::optional<std
     object->name_ = *name;
     if (text && !text->empty()) {
         try {
-            object->data = KtSolFormat::read(*text);
+            // Bytes after the record are no part of any save this engine
+            // wrote: the file is unreadable, and kept as such.
+            object->data = KtSolFormat::readWhole(*text);
             if (!object->data.asRecord()) problem = "it holds no record";
         } catch (const std::exception& e) {
             // A damaged file gives the empty record.
@@ -156,7 +184,7 @@ std::optional<std::string> KtSharedObject::getData(const std::string& name, cons
         path = platformPath(localPath, name);
         if (!platform::FileSystem::exists(path)) return std::nullopt;
     }
-    return platform::FileSystem::readText(path);
+    return readSave(path);
 }
 
 int KtSharedObject::flush(int) {

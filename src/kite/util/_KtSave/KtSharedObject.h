@@ -4,6 +4,7 @@
 #include "platform/display/SharedObject.h"
 #include "platform/util/FileSystem.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,7 +32,8 @@ public:
                                                     const std::optional<std::string>& localPath = std::nullopt);
     static std::string getPath(const std::string& localPath, const std::string& name);
     // The file's text from the engine's place or else the platform's own;
-    // none when neither exists.
+    // none when neither exists. Raises platform::Error for a file larger
+    // than maxFileSize, before it is read whole.
     static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
     static std::string getDefaultLocalPath();
     static void init();
@@ -48,6 +50,12 @@ public:
     // that the next write keeps beside it. The engine never reads or removes
     // such a copy.
     static constexpr const char* unreadableSuffix = ".unreadable";
+
+    // The largest file read as a save. The engine writes three settings, far
+    // under a hundred bytes; a megabyte leaves room for any record of small
+    // values a later version might add, and keeps a start-up from reading
+    // whatever huge file lies in the save's place.
+    static constexpr std::size_t maxFileSize = std::size_t(1) << 20;
 
     // Used when the application has no company.
     static constexpr const char* defaultFolderName = "KiteEngine";

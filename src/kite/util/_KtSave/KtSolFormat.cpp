@@ -137,6 +137,8 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
+    std::size_t rest() const { return text_.size() - pos_; }
+
     KtDynamic value(int depth) {
         if (depth > KtSolFormat::maxDepth) fail("nesting too deep");
         char tag = next();
@@ -276,6 +278,14 @@ std::string KtSolFormat::write(const KtDynamic& value) {
 KtDynamic KtSolFormat::read(std::string_view text) {
     Reader r(text);
     return r.value(0);
+}
+
+KtDynamic KtSolFormat::readWhole(std::string_view text) {
+    Reader r(text);
+    KtDynamic value = r.value(0);
+    if (std::size_t rest = r.rest(); rest > 0)
+        fail(std::to_string(rest) + (rest == 1 ? " byte follows" : " bytes follow") + " the value");
+    return value;
 }
 
 } // namespace kite

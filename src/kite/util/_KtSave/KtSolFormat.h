@@ -27,6 +27,9 @@ public:
     // and reference is checked, integers must fit 32 bits and nesting is
     // limited. Raises platform::Error on any fault.
     static KtDynamic read(std::string_view text);
+    // The same, and raises platform::Error when anything follows the value:
+    // a file of this engine holds one value and nothing after it.
+    static KtDynamic readWhole(std::string_view text);
 
     static constexpr int maxDepth = 64;
 };

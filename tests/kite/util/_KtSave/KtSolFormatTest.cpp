@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using kite::KtDynamic;
 using kite::KtRecord;
@@ -60,6 +61,21 @@ TEST(KtSolFormat, ReadsWhatItWrites) {
 TEST(KtSolFormat, ReaderRules) {
     EXPECT_EQ(KtSolFormat::read("i12x").asInt(), 12);          // digits up to another character
     EXPECT_EQ(KtSolFormat::read("i5garbage").asInt(), 5);      // the rest is ignored
+    EXPECT_EQ(KtSolFormat::readWhole("i5").asInt(), 5);        // ... but not by readWhole
+    const struct {
+        std::string text;
+        const char* why;
+    } trailing[] = {{"i5garbage", "7 bytes follow the value"},
+                    {"oy1:ai3gg", "1 byte follows the value"},
+                    {std::string("oy1:ai3g\0x", 10), "2 bytes follow the value"}};
+    for (const auto& t : trailing) {
+        try {
+            KtSolFormat::readWhole(t.text);
+            ADD_FAILURE() << "accepted: " << t.text;
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.message(), std::string("Invalid save data: ") + t.why);
+        }
+    }
     EXPECT_DOUBLE_EQ(KtSolFormat::read("d+2.5e1").asNumber(), 25.0);
     EXPECT_EQ(KtSolFormat::read("y3:a+b").asString(), "a b"); // "+" is a space
     EXPECT_EQ(KtSolFormat::read("y6:%c3%a9").asString(), "é"); // lower-case hex
