@@ -17,6 +17,7 @@
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/ui/KtSoundTray.h"
+#include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
@@ -245,7 +246,11 @@ void KtGame::draw() {
     KtG::signals->postDraw->dispatch();
 }
 
-void KtGame::updateInput() { KtG::inputs->update(); }
+void KtGame::updateInput() {
+    KtG::inputs->update();
+    // The event loop holds a release back until a step has seen its press.
+    if (auto* app = platform::Application::current()) app->inputConsumed();
+}
 
 void KtGame::updateElapsed() {
     if (KtG::fixedTimestep) {

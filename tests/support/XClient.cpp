@@ -190,6 +190,24 @@ void XClient::pointerClick(unsigned long window, int x, int y) {
     sync();
 }
 
+void XClient::movePointer(unsigned long window, int x, int y) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &screenX, &screenY, &child);
+    XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
+    sync();
+}
+
+void XClient::pointerTap() {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+}
+
 void XClient::moveResize(unsigned long window, int x, int y, int width, int height) {
     if (!display_) return;
     Quiet quiet(display_);

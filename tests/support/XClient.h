@@ -53,6 +53,11 @@ public:
     // The real pointer moved onto a point of the window and its left button
     // pressed and released there, as a mouse does.
     void pointerClick(unsigned long window, int x, int y);
+    // The real pointer moved onto a point of the window.
+    void movePointer(unsigned long window, int x, int y);
+    // The left button pressed and released where the pointer is, both sent
+    // in one flush, as a tap on a touchpad or a remote desktop does.
+    void pointerTap();
     // What a window manager does when it grants a size.
     void moveResize(unsigned long window, int x, int y, int width, int height);
     // The window's close button (the window manager's delete request).

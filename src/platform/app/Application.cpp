@@ -55,26 +55,33 @@ bool Application::step() {
     // Before the events: a window lost since the last turn queues its close.
     if (window_) window_->followWindowSystem();
     SDL_Event e;
-    while (!exited_ && SDL_PollEvent(&e)) {
-        if (window_) {
-            window_->handleEvent(e);
-            if (window_->translator().quitRequested()) {
-                window_->translator().clearQuit();
-                exit(0);
-            }
-        } else if (e.type == SDL_QUIT) {
-            exit(0);
-        }
-    }
+    // Input held back in an earlier turn goes first, as far as a step has
+    // seen the presses it waits for; new input queues behind it.
+    while (!exited_ && hold_.next(e)) deliver(e);
+    while (!exited_ && SDL_PollEvent(&e))
+        if (!hold_.hold(e)) deliver(e);
     if (exited_) return false;
     if (window_) {
         window_->dispatchEnterFrame();
+        hold_.frameEnded();
         if (exited_) return false;
         // Shows the frame before first: a software GL has drawn it while
         // "enterFrame" prepared this one.
         window_->render();
     }
     return !exited_;
+}
+
+void Application::deliver(const SDL_Event& e) {
+    if (window_) {
+        window_->handleEvent(e);
+        if (window_->translator().quitRequested()) {
+            window_->translator().clearQuit();
+            exit(0);
+        }
+    } else if (e.type == SDL_QUIT) {
+        exit(0);
+    }
 }
 
 int Application::runFrames(int n) {

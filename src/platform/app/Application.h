@@ -3,6 +3,7 @@
 #include "platform/app/AppEvent.h"
 #include "platform/app/ApplicationMeta.h"
 #include "platform/app/AssetPreloader.h"
+#include "platform/app/ReleaseHold.h"
 #include "platform/app/WindowAttributes.h"
 
 #include <memory>
@@ -54,6 +55,10 @@ public:
     // Up to n steps, then shows the last frame; returns how many ran.
     int runFrames(int n);
 
+    // The engine calls this after each of its steps that read the input:
+    // from then on a release whose press no step has seen waits for one.
+    void inputConsumed() { hold_.inputConsumed(); }
+
 private:
     ApplicationMeta meta_;
     std::unique_ptr<Window> window_;
@@ -62,6 +67,8 @@ private:
     int exitCode_ = 0;
     bool sdlStarted_ = false;
     int loopDepth_ = 0;
+    ReleaseHold hold_;
+    void deliver(const SDL_Event& e);
     void waitForNextFrame(std::int64_t frameStartNanos);
 };
 

@@ -165,15 +165,24 @@ TEST_F(KtButtonWindowTest, AClickThroughTheWindowsEvents) {
     EXPECT_EQ(face(), kNormalFace);
 }
 
-TEST_F(KtButtonWindowTest, PressAndReleaseWithinOneFrameGiveNoClick) {
+// A press and its release that arrive within one frame (a tap) click as a
+// slow click does: the release waits in the event loop until a step has seen
+// the press. The engine itself gives no click for a press and release before
+// one step (KtTypedButtonTest).
+TEST_F(KtButtonWindowTest, PressAndReleaseWithinOneFrameClickOnce) {
     over();
     app->step();
     take();
     press();
     release();
     app->step();
+    const int pressedAt = steps;
+    EXPECT_EQ(take(), Log{"down@" + std::to_string(pressedAt)});
+    EXPECT_EQ(face(), kPressedFace);
     app->step();
-    EXPECT_EQ(take(), Log{});
+    app->step();
+    EXPECT_EQ(take(), Log{"up@" + std::to_string(pressedAt)});
+    EXPECT_EQ(face(), kHighlightFace);
 }
 
 // Off while held, back on with the release before the next step: the step

@@ -148,12 +148,16 @@ TEST_F(KtMouseWindowTest, VolumeKeysFromTheWindow) {
     pushKey(false, SDLK_EQUALS);
     app->step();
     EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.6);
+    // Pushed together, the press and the release reach two steps.
     pushKey(true, SDLK_KP_MINUS);
     pushKey(false, SDLK_KP_MINUS);
+    app->step();
+    EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.6);
     app->step();
     EXPECT_DOUBLE_EQ(KtG::sound->get_volume(), 0.5);
     pushKey(true, SDLK_0, KMOD_LCTRL);
     pushKey(false, SDLK_0, KMOD_LCTRL);
+    app->step();
     app->step();
     EXPECT_TRUE(KtG::sound->muted);
 }
