@@ -113,7 +113,7 @@ TEST_P(QuickClickInX, AnXTestPressAndReleaseSentBackToBackOpenTheMenu) {
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
     if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", testing_support::scaledMs(20000));
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
     ASSERT_NE(window, 0u) << program.err();
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
@@ -130,13 +130,10 @@ TEST_P(QuickClickInX, AnXTestPressAndReleaseSentBackToBackOpenTheMenu) {
         return toOpen < toClosed ? Shows::OPEN : Shows::CLOSED;
     };
     auto waitFor = [&](Shows what, int baseMs) {
-        const auto deadline = testing_support::deadlineIn(std::chrono::milliseconds(baseMs));
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (shows() == what) return true;
-            if (!program.running()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return shows() == what;
+        bool seen = false;
+        testing_support::waitUntil([&] { return (seen = shows() == what) || !program.running(); },
+                                   std::chrono::milliseconds(baseMs), std::chrono::milliseconds(50));
+        return seen;
     };
     const double scale = static_cast<double>(g.width) / 1920.0;
     client.movePointer(window, static_cast<int>(std::lround(menu.centerX() * scale)),
