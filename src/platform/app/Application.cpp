@@ -2,6 +2,7 @@
 
 #include "platform/app/Lib.h"
 #include "platform/app/MainThread.h"
+#include "platform/app/Termination.h"
 #include "platform/app/Window.h"
 #include "platform/errors/Error.h"
 
@@ -41,6 +42,7 @@ void Application::exit(int code) {
     if (exited_) return;
     exited_ = true;
     exitCode_ = code;
+    Termination::ListenersRunning saving;
     onExit.dispatch(code);
 }
 
@@ -66,6 +68,8 @@ bool Application::step() {
             exit(0);
         }
     }
+    // SIGTERM or SIGINT: the program ends as a close ends it.
+    if (!exited_ && Termination::requested()) exit(0);
     if (exited_) return false;
     if (window_) {
         window_->dispatchEnterFrame();
