@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -285,6 +286,8 @@ struct SignalCase {
     int signal;
     const char* renderer;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class EndSignalTest : public GameUnderOpenbox, public ::testing::WithParamInterface<SignalCase> {
 protected:
