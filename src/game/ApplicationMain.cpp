@@ -176,10 +176,12 @@ void ApplicationMain::create(const Config& config) {
             shutdown();
         } catch (...) {
         }
+        platform::Termination::ended();
         throw;
     }
     platform::Termination::shuttingDown(code);
     shutdown();
+    platform::Termination::ended();
     platform::System::exit(code);
     // Not reached: outside the loop System::exit ends the process.
     std::abort();

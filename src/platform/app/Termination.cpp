@@ -20,6 +20,10 @@ namespace {
 std::atomic<bool> isInstalled{false};
 std::atomic<bool> signalled{false};
 std::atomic<bool> shutting{false};
+std::atomic<bool> over{false};
+// Signals so far, and how many had come when the program was down.
+std::atomic<int> signals{0};
+std::atomic<int> signalsWhenOver{0};
 std::atomic<int> shutdownCode{0};
 std::atomic<int> listeners{0};
 int wake[2] = {-1, -1};
@@ -33,6 +37,7 @@ void nudge() {
 }
 
 void onSignal(int) {
+    ++signals;
     signalled.store(true);
     nudge();
 }
@@ -67,6 +72,13 @@ void watch() {
             char buffer[64];
             while (::read(wake[0], buffer, sizeof buffer) > 0) {
             }
+        }
+        if (over.load()) {
+            // A signal now (say, while an error's message box is up) ends
+            // the process at once: nothing is left to write.
+            if (signals.load() > signalsWhenOver.load()) ::_exit(endCode());
+            armed = false;
+            continue;
         }
         if (!armed && (signalled.load() || shutting.load())) {
             armed = true;
@@ -118,6 +130,13 @@ void Termination::shuttingDown(int code) {
     if (!isInstalled.load() || shutting.load()) return;
     shutdownCode.store(code);
     shutting.store(true);
+    nudge();
+}
+
+void Termination::ended() {
+    if (!isInstalled.load()) return;
+    signalsWhenOver.store(signals.load());
+    over.store(true);
     nudge();
 }
 

@@ -21,6 +21,10 @@ public:
     static bool requested();
     // The loop is over with this code and the program is being taken down.
     static void shuttingDown(int code);
+    // The program is down: what is left is the process's own exit (or an
+    // error's report, perhaps a message box the player reads), which no
+    // bound cuts short.
+    static void ended();
 
     // While the exit listeners run (they write the saves), the last bound
     // waits for them.
