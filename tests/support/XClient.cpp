@@ -1,5 +1,7 @@
 #include "support/XClient.h"
 
+#include "support/TimeScale.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -190,10 +192,11 @@ void XClient::pointerClick(unsigned long window, int x, int y) {
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &screenX, &screenY, &child);
     // Paused between the steps as a hand is, so the game sees the move in
-    // one frame and the press and release in later ones.
+    // one frame and the press and release in later ones (frames are slower
+    // in the sanitised build).
     auto settle = [this] {
         sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::this_thread::sleep_for(scaled(std::chrono::milliseconds(150)));
     };
     XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
     settle();

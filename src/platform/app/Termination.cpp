@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>
@@ -113,7 +115,12 @@ void Termination::install() {
         isInstalled.store(false);
         return;
     }
-    std::thread(watch).detach();
+    try {
+        std::thread(watch).detach();
+    } catch (const std::exception&) {
+        // No bound then; the signals still end the loop as a close does.
+        std::fprintf(stderr, "The watch over the game's end could not start\n");
+    }
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
