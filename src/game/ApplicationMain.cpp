@@ -15,9 +15,11 @@
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Application.h"
+#include "platform/app/FatalError.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Preloader.h"
 #include "platform/app/System.h"
+#include "platform/app/Termination.h"
 #include "platform/app/Window.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -160,19 +162,26 @@ void ApplicationMain::main() {
 }
 
 void ApplicationMain::create(const Config& config) {
+    // The program's own run: SIGTERM and SIGINT end it as a close does, and
+    // its end never waits without a bound.
+    platform::Termination::install();
     int code = 0;
     try {
         code = boot(config).exec();
     } catch (...) {
+        platform::Termination::shuttingDown(platform::kFatalExitCode);
         // The window and the engine go before the error is reported, not
         // during the process's exit.
         try {
             shutdown();
         } catch (...) {
         }
+        platform::Termination::ended();
         throw;
     }
+    platform::Termination::shuttingDown(code);
     shutdown();
+    platform::Termination::ended();
     platform::System::exit(code);
     // Not reached: outside the loop System::exit ends the process.
     std::abort();

@@ -164,6 +164,22 @@ std::pair<int, int> XClient::pointer() {
     return {x, y};
 }
 
+std::pair<int, int> XClient::screenPoint(unsigned long window, int x, int y) {
+    if (!display_) return {0, 0};
+    Quiet quiet(display_);
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &screenX, &screenY, &child);
+    return {screenX, screenY};
+}
+
+void XClient::warpPointer(int screenX, int screenY) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, screenX, screenY);
+    sync();
+}
+
 bool XClient::canMovePointer() {
     int event = 0, error = 0, major = 0, minor = 0;
     return display_ && XTestQueryExtension(display_, &event, &error, &major, &minor);

@@ -48,6 +48,11 @@ public:
     void release(unsigned long window, int x, int y);
     // Where the pointer is on the screen.
     std::pair<int, int> pointer();
+    // A point of the window on the screen (through a window manager's frame).
+    std::pair<int, int> screenPoint(unsigned long window, int x, int y);
+    // The real pointer put at a point of the screen (XWarpPointer), as a
+    // mouse moved there would.
+    void warpPointer(int screenX, int screenY);
     // False when the server cannot move the real pointer (no XTEST).
     bool canMovePointer();
     // The real pointer moved onto a point of the window and its left button

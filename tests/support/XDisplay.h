@@ -28,6 +28,9 @@ public:
     const std::string& whyUnavailable() const { return why_; }
     // ":N", empty when unavailable.
     const std::string& name() const { return name_; }
+    // The Xvfb process, for a test that makes the server stop answering
+    // (SIGSTOP, then SIGCONT); -1 when unavailable.
+    pid_t serverPid() const { return pid_; }
     // Points DISPLAY at this display and SDL_VIDEODRIVER at x11 for this
     // process (before SDL's video starts); both are put back on destruction.
     // SDL's video keeps its connection (and the GL driver it loaded) for the

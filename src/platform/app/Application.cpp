@@ -2,6 +2,7 @@
 
 #include "platform/app/Lib.h"
 #include "platform/app/MainThread.h"
+#include "platform/app/Termination.h"
 #include "platform/app/Window.h"
 #include "platform/errors/Error.h"
 
@@ -41,6 +42,7 @@ void Application::exit(int code) {
     if (exited_) return;
     exited_ = true;
     exitCode_ = code;
+    Termination::ListenersRunning saving;
     onExit.dispatch(code);
 }
 
@@ -60,6 +62,8 @@ bool Application::step() {
     while (!exited_ && hold_.next(e)) deliver(e);
     while (!exited_ && SDL_PollEvent(&e))
         if (!hold_.hold(e)) deliver(e);
+    // SIGTERM or SIGINT: the program ends as a close ends it.
+    if (!exited_ && Termination::requested()) exit(0);
     if (exited_) return false;
     if (window_) {
         window_->dispatchEnterFrame();

@@ -99,7 +99,7 @@ Window::Window(Application& application, const WindowAttributes& attributes)
     }
     windowedWidth_ = attributes_.width;
     windowedHeight_ = attributes_.height;
-    x11_ = X11Window::attach(window_, [this] { application_.exit(1); });
+    x11_ = X11Window::attach(window_, [this](int code) { application_.exit(code); });
     createStage();
     Lib::setCurrent(root_);
 }
@@ -225,7 +225,16 @@ void Window::setFullscreen(bool fullscreen) {
     if (x11_) x11_->forgetSize();
     int w = 0, h = 0, pw = 0, ph = 0;
     if (fullscreen && windowSystemSize(w, h, pw, ph)) windowedWidth_ = w, windowedHeight_ = h;
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    // SDL puts the pointer back at the point of the window where it was,
+    // which the window system has moved meanwhile: the pointer would jump
+    // across the screen. It goes back where the player left it.
+    int pointerX = 0, pointerY = 0;
+    const bool pointerKnown = x11_ && x11_->pointer(pointerX, pointerY);
+    const int switched = SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int nowX = 0, nowY = 0;
+    if (pointerKnown && x11_->pointer(nowX, nowY) && (nowX != pointerX || nowY != pointerY))
+        x11_->warpPointer(pointerX, pointerY);
+    if (switched != 0) {
         std::fprintf(stderr, "Could not switch full screen %s: %s\n", fullscreen ? "on" : "off", SDL_GetError());
         return;
     }

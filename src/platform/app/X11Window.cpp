@@ -2,9 +2,11 @@
 
 #include <SDL_syswm.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,8 +37,14 @@ struct Watch {
     int width = 0, height = 0;
     XErrorHandler previous = nullptr;
     XIOErrorHandler previousIO = nullptr;
-    std::function<void()> onConnectionLost;
+    std::function<void(int)> onConnectionLost;
 };
+
+// The connection's socket and the code of a cut of ours: read from another
+// thread and inside the error handler.
+std::atomic<int> connectionFd{-1};
+std::atomic<bool> cutByUs{false};
+std::atomic<int> cutCode{0};
 
 Watch& watch() {
     static Watch w;
@@ -88,16 +96,21 @@ int onIOError(Display* display) {
     Watch& w = watch();
     if (display != w.display) return w.previousIO ? w.previousIO(display) : 0;
     static bool ending = false;
+    // Cut on purpose, the program ends as it was to end.
+    const bool cut = cutByUs.load();
+    const int code = cut ? cutCode.load() : 1;
     if (!ending) {
         ending = true;
-        std::fprintf(stderr, "Error: the connection to the X display was lost; the game ends\n");
-        std::fflush(stderr);
-        if (w.onConnectionLost) w.onConnectionLost();
+        if (!cut) {
+            std::fprintf(stderr, "Error: the connection to the X display was lost; the game ends\n");
+            std::fflush(stderr);
+        }
+        if (w.onConnectionLost) w.onConnectionLost(code);
     }
     std::fflush(nullptr);
     // Xlib would call exit() next, running destructors over a display that
     // is gone mid-frame: end here, with the saves already written.
-    ::_exit(1);
+    ::_exit(code);
 }
 
 void markLost(::Window id) {
@@ -108,7 +121,7 @@ void markLost(::Window id) {
 
 } // namespace
 
-std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<void()> onConnectionLost) {
+std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<void(int)> onConnectionLost) {
     SDL_SysWMinfo info;
     if (!window || !windowInfo(window, info)) return nullptr;
     Watch& w = watch();
@@ -123,6 +136,7 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<v
     w.errorOnWindow = false;
     w.sizeKnown = false;
     w.onConnectionLost = std::move(onConnectionLost);
+    connectionFd.store(ConnectionNumber(w.display));
     // The server's events reach us through SDL: a size it grants on its own,
     // a window destroyed, without a question every frame.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -145,7 +159,29 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<v
 
 X11Window::X11Window() = default;
 
-void X11Window::detach() { watch().sdlWindow = nullptr; }
+void X11Window::detach() {
+    Watch& w = watch();
+    refreshId();
+    // SDL hides a window it still takes as shown before it destroys it, and
+    // waits for the server's word that it is unmapped. A window that another
+    // program destroyed is never unmapped again, and SDL may even take it as
+    // mapped (it reads the attributes the server refused to give): the wait
+    // would last for ever. The word it waits for is put in its queue; if it
+    // does not wait, it drops it with the window.
+    XWindowAttributes a;
+    std::memset(&a, 0, sizeof a);
+    if (w.display && w.window != 0 && (isGone(w.window) || !XGetWindowAttributes(w.display, w.window, &a))) {
+        markLost(w.window);
+        XEvent unmapped;
+        std::memset(&unmapped, 0, sizeof unmapped);
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = w.display;
+        unmapped.xunmap.event = w.window;
+        unmapped.xunmap.window = w.window;
+        XPutBackEvent(w.display, &unmapped);
+    }
+    w.sdlWindow = nullptr;
+}
 
 X11Window::~X11Window() {
     Watch& w = watch();
@@ -205,9 +241,33 @@ bool X11Window::lost() {
     return !querySize(width, height);
 }
 
+bool X11Window::pointer(int& x, int& y) {
+    const Watch& w = watch();
+    if (!w.display) return false;
+    ::Window root = 0, child = 0;
+    int inX = 0, inY = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(w.display, DefaultRootWindow(w.display), &root, &child, &x, &y, &inX, &inY, &mask);
+}
+
+void X11Window::warpPointer(int x, int y) {
+    const Watch& w = watch();
+    if (!w.display) return;
+    XWarpPointer(w.display, None, DefaultRootWindow(w.display), 0, 0, 0, 0, x, y);
+    XFlush(w.display);
+}
+
+bool X11Window::cutConnection(int code) {
+    const int fd = connectionFd.load();
+    if (fd < 0) return false;
+    cutCode.store(code);
+    cutByUs.store(true);
+    return ::shutdown(fd, SHUT_RDWR) == 0;
+}
+
 #else
 
-std::unique_ptr<X11Window> X11Window::attach(SDL_Window*, std::function<void()>) { return nullptr; }
+std::unique_ptr<X11Window> X11Window::attach(SDL_Window*, std::function<void(int)>) { return nullptr; }
 X11Window::X11Window() = default;
 void X11Window::detach() {}
 X11Window::~X11Window() = default;
@@ -215,6 +275,9 @@ bool X11Window::notice(const SDL_Event&) { return false; }
 void X11Window::forgetSize() {}
 bool X11Window::querySize(int&, int&) { return false; }
 bool X11Window::lost() { return false; }
+bool X11Window::pointer(int&, int&) { return false; }
+void X11Window::warpPointer(int, int) {}
+bool X11Window::cutConnection(int) { return false; }
 
 #endif
 

@@ -16,11 +16,14 @@ namespace platform {
 // follow from it) from ending the game.
 class X11Window {
 public:
-    // Null unless the window is on the x11 driver. onConnectionLost runs when
-    // the connection to the X server breaks (the client was killed, the
-    // server ended); the process ends right after it, as Xlib requires.
-    static std::unique_ptr<X11Window> attach(SDL_Window* window, std::function<void()> onConnectionLost);
-    // Before SDL destroys the window: the watch keeps its id only.
+    // Null unless the window is on the x11 driver. onConnectionLost runs,
+    // with the code the process ends with, when the connection to the X
+    // server breaks (the client was killed, the server ended: 1, with an
+    // error line) or was cut by cutConnection; the process ends right after
+    // it, as Xlib requires.
+    static std::unique_ptr<X11Window> attach(SDL_Window* window, std::function<void(int code)> onConnectionLost);
+    // Before SDL destroys the window: the watch keeps its id only. A window
+    // gone from the server is taken as unmapped, so SDL does not wait for it.
     void detach();
     // After SDL has destroyed the window.
     ~X11Window();
@@ -41,6 +44,16 @@ public:
     // server only after an error has named the window.
     bool lost();
 
+    // Where the pointer is on the screen; false when it is not on the
+    // window's screen.
+    bool pointer(int& x, int& y);
+    // Puts the pointer at a point of the screen.
+    void warpPointer(int x, int y);
+
+    // From any thread: shuts the connection to the X server, so that what
+    // waits for it fails and the process ends with code through the lost
+    // connection's path. False when there is no connection.
+    static bool cutConnection(int code);
 private:
     X11Window();
 };

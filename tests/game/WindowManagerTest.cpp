@@ -1,0 +1,333 @@
+// The real program in a virtual X display run by a window manager (openbox),
+// driven from another X client as a player's desktop would: full screen and
+// back, the window destroyed afterwards, the pointer across the switches,
+// and the end signals.
+
+#include "harness/GameHarness.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+#include "support/TimeScale.h"
+#include "support/XClient.h"
+#include "support/XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+using testing_support::XClient;
+using testing_support::XDisplay;
+
+namespace {
+
+constexpr double kGameWidth = 1920, kGameHeight = 1080;
+// The engine save's text as the game writes it back unchanged.
+const std::string kEngineSave = "oy4:mutefy6:volumed0.7y11:musicVolumed0.25g";
+
+void pause(int baseMs) { testing_support::sleepScaled(std::chrono::milliseconds(baseMs)); }
+
+bool until(const std::function<bool()>& done, int baseMs) {
+    return testing_support::waitUntil(done, std::chrono::milliseconds(baseMs), std::chrono::milliseconds(20));
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ino_t inodeOf(const fs::path& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+// Counts the engine save's writes from now on: each is a new file renamed
+// over the old one.
+class SaveWrites {
+public:
+    explicit SaveWrites(const fs::path& file) : name_(file.filename().string()) {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) ::inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~SaveWrites() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SaveWrites(const SaveWrites&) = delete;
+    SaveWrites& operator=(const SaveWrites&) = delete;
+    int count() {
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; fd_ >= 0 && (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && name_ == e->name) ++count_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    std::string name_;
+    int fd_ = -1;
+    int count_ = 0;
+};
+
+// Keeps a stopped process going again at the end, whatever the test did.
+struct Resume {
+    pid_t pid;
+    ~Resume() { ::kill(pid, SIGCONT); }
+};
+
+// Where a game point shows in a window of the given size: the canvas fitted
+// in with its aspect ratio kept and centred.
+struct Fit {
+    double scale = 1, ox = 0, oy = 0;
+    Fit(int width, int height) {
+        scale = std::min(width / kGameWidth, height / kGameHeight);
+        ox = std::ceil((width - std::floor(kGameWidth * scale)) * 0.5);
+        oy = std::ceil((height - std::floor(kGameHeight * scale)) * 0.5);
+    }
+    int x(double gameX) const { return static_cast<int>(std::lround(ox + gameX * scale)); }
+    int y(double gameY) const { return static_cast<int>(std::lround(oy + gameY * scale)); }
+};
+
+// The hub's "Menu" and the menu's buttons, as the same game shows them
+// offscreen (game coordinates).
+struct Places {
+    harness::TextHit menu, fullScreen, close;
+};
+
+const Places& places() {
+    static const std::optional<Places> found = []() -> std::optional<Places> {
+        harness::GameHarness offscreen;
+        if (!offscreen.runUntilStarted() || !offscreen.runUntilText("Menu")) return std::nullopt;
+        offscreen.step(60);
+        Places p;
+        auto menu = offscreen.findText("Menu");
+        if (!menu || !offscreen.clickText("Menu")) return std::nullopt;
+        offscreen.step(30);
+        auto fullScreen = offscreen.findText("Fullscreen");
+        auto close = offscreen.findText("Close");
+        if (!fullScreen || !close) return std::nullopt;
+        p.menu = *menu;
+        p.fullScreen = *fullScreen;
+        p.close = *close;
+        return p;
+    }();
+    if (!found) ADD_FAILURE() << "the menu's buttons were not found offscreen";
+    static const Places none;
+    return found ? *found : none;
+}
+
+// The program in its own process on a display that openbox manages, over a
+// save folder of its own with an engine save in place.
+class GameUnderOpenbox : public ::testing::Test {
+protected:
+    std::unique_ptr<XDisplay> x;
+    testing_support::TempDir root;
+    fs::path engineSave;
+    std::unique_ptr<ChildProcess> game;
+    std::unique_ptr<XClient> other;
+    unsigned long window = 0;
+    ino_t seeded = 0;
+
+    void start(const std::string& renderer) {
+        (void)places();
+        x = std::make_unique<XDisplay>(XDisplay::WithWindowManager);
+        if (!x->available()) GTEST_SKIP() << x->whyUnavailable();
+        const fs::path data = root / "data";
+        engineSave = data / "Velmora" / "QuorletBrindory.sol";
+        fs::create_directories(engineSave.parent_path());
+        std::ofstream(engineSave) << kEngineSave;
+        seeded = inodeOf(engineSave);
+        game = std::make_unique<ChildProcess>(testing_support::gameProgram(), std::vector<std::string>{},
+                                              std::map<std::string, std::optional<std::string>>{
+                                                  {"DISPLAY", x->name()},
+                                                  {"SDL_VIDEODRIVER", "x11"},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"QUORLET_NO_MESSAGE_BOX", "1"},
+                                                  {"QUORLET_RENDERER", renderer},
+                                                  {"XDG_DATA_HOME", data.string()}});
+        ASSERT_TRUE(game->started());
+        other = std::make_unique<XClient>(x->name());
+        ASSERT_TRUE(other->connected());
+        if (!other->canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
+        // Into the hub: it has read the saves' folder once that folder exists.
+        const fs::path quorlets = data / "Velmora" / "QuorletBrindory" / "quorlets";
+        ASSERT_TRUE(until([&] { return fs::is_directory(quorlets) || !game->running(); }, 30000))
+            << "no hub: " << game->err();
+        ASSERT_TRUE(game->running()) << "the game ended in its start: " << game->err();
+        // Past the hub's fade-in; the window as other programs find it now.
+        pause(800);
+        ASSERT_TRUE(until([&] { return (window = other->findWindow("Quorlet Brindory")) != 0; }, 10000));
+        ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << describe();
+    }
+
+    void TearDown() override {
+        other.reset();
+        game.reset();
+        x.reset();
+    }
+
+    bool hasSize(int width, int height) {
+        XClient::Geometry g;
+        return other->geometry(window, g) && g.width == width && g.height == height;
+    }
+
+    std::string describe() {
+        XClient::Geometry g;
+        other->geometry(window, g);
+        const auto [px, py] = other->pointer();
+        return "window " + std::to_string(g.width) + "x" + std::to_string(g.height) + ", pointer at (" +
+               std::to_string(px) + ", " + std::to_string(py) + ")";
+    }
+
+    // The real pointer moved onto the button as the window shows it now and
+    // clicked there, as a hand does; where on the screen that was.
+    std::pair<int, int> click(const harness::TextHit& hit) {
+        XClient::Geometry g;
+        other->geometry(window, g);
+        const Fit f(g.width, g.height);
+        const int wx = f.x(hit.centerX()), wy = f.y(hit.centerY());
+        const auto onScreen = other->screenPoint(window, wx, wy);
+        other->pointerClick(window, wx, wy);
+        return onScreen;
+    }
+
+    // Menu, Fullscreen, then Windowed, and the menu closed again; each
+    // switch waits for the window manager to have sized the window.
+    void fullScreenRoundTrip() {
+        const Places& at = places();
+        click(at.menu);
+        pause(700);
+        click(at.fullScreen);
+        ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, 10000)) << "full screen: " << describe();
+        pause(700);
+        click(at.fullScreen);  // now "Windowed", in the same place of the picture
+        ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << "windowed: " << describe();
+        pause(700);
+        click(at.close);
+        pause(700);
+        ASSERT_TRUE(game->running()) << game->err();
+    }
+
+    // The end a close gives: code 0 within a short bound, the engine save
+    // written at the end (a new file renamed over the old) with its content.
+    void expectEndedAsACloseEnds(int baseMs = 5000) {
+        const int code = game->wait(baseMs);
+        ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << " (or killed at the deadline): "
+                                     << game->err();
+        EXPECT_EQ(code, 0) << game->err();
+        EXPECT_NE(inodeOf(engineSave), seeded) << "the engine save was not written at the end";
+        EXPECT_EQ(readFile(engineSave), kEngineSave);
+    }
+};
+
+class WindowManagerTest : public GameUnderOpenbox, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override { start(GetParam()); }
+};
+
+TEST_P(WindowManagerTest, AWindowDestroyedAfterFullScreenAndBackEndsTheGameAsACloseDoes) {
+    fullScreenRoundTrip();
+    other->destroy(window);
+    expectEndedAsACloseEnds();
+    EXPECT_NE(game->err().find("The game's window was destroyed by another program"), std::string::npos)
+        << game->err();
+    // It ended by itself, not through the bound on its end.
+    EXPECT_EQ(game->err().find("waited too long"), std::string::npos) << game->err();
+}
+
+// The pointer stays where the player left it on the screen while the window
+// goes full screen and back under it.
+TEST_P(WindowManagerTest, FullScreenAndWindowedLeaveThePointerWhereItIs) {
+    const Places& at = places();
+    click(at.menu);
+    pause(700);
+    const auto onFullScreen = click(at.fullScreen);
+    ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, 10000)) << "full screen: " << describe();
+    pause(700);
+    EXPECT_EQ(other->pointer(), onFullScreen) << "after full screen: " << describe();
+    const auto onWindowed = click(at.fullScreen);
+    ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << "windowed: " << describe();
+    pause(700);
+    EXPECT_EQ(other->pointer(), onWindowed) << "after windowed: " << describe();
+    // And the game takes the pointer where it is: the menu closes under it.
+    click(at.close);
+    pause(700);
+    ASSERT_TRUE(game->running());
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    const char* renderer;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class EndSignalTest : public GameUnderOpenbox, public ::testing::WithParamInterface<SignalCase> {
+protected:
+    void SetUp() override { start(GetParam().renderer); }
+};
+
+// SIGTERM and SIGINT in play end the game as a close does.
+TEST_P(EndSignalTest, InPlayEndsTheGameAsACloseDoes) {
+    SaveWrites writes(engineSave);
+    ASSERT_EQ(::kill(game->pid(), GetParam().signal), 0);
+    expectEndedAsACloseEnds();
+    EXPECT_EQ(writes.count(), 1) << "the engine save is written once";
+    EXPECT_EQ(game->err().find("waited too long"), std::string::npos) << game->err();
+}
+
+// The window is closed, and the game's shutdown meets an X server that has
+// stopped answering; SIGTERM comes while it waits (were the close not read
+// before the server stopped, the game waits in play instead). Either way it
+// ends as a close does, within the bound, the engine save written once.
+TEST_P(EndSignalTest, WhileTheShutdownWaitsForAStoppedServerEndsTheGameAsACloseDoes) {
+    SaveWrites writes(engineSave);
+    Resume server{x->serverPid()};
+    Resume program{game->pid()};
+    // The close reaches the game's connection while the game stands still,
+    // and the server stops before the game reads it.
+    ASSERT_EQ(::kill(game->pid(), SIGSTOP), 0);
+    other->requestClose(window);
+    pause(300);
+    ASSERT_EQ(::kill(x->serverPid(), SIGSTOP), 0);
+    ASSERT_EQ(::kill(game->pid(), SIGCONT), 0);
+    const bool inShutdown = until([&] { return writes.count() > 0; }, 1500);
+    ASSERT_TRUE(game->running()) << "ended with the server stopped, before the signal: " << game->err();
+    ASSERT_EQ(::kill(game->pid(), GetParam().signal), 0);
+    expectEndedAsACloseEnds();
+    EXPECT_EQ(writes.count(), 1) << "the engine save is written once";
+    std::printf("the signal came %s\n", inShutdown ? "during the shutdown" : "in play");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowManagerTest, ::testing::Values("opengl", "software"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest,
+                         ::testing::Values(SignalCase{"SigtermOpenGL", SIGTERM, "opengl"},
+                                           SignalCase{"SigtermSoftware", SIGTERM, "software"},
+                                           SignalCase{"SigintOpenGL", SIGINT, "opengl"}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+} // namespace
