@@ -4,6 +4,8 @@
 // and the end signals.
 
 #include "harness/GameHarness.h"
+#include "platform/app/Termination.h"
+#include "platform/display/BitmapData.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -16,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -109,10 +113,28 @@ struct Fit {
     int y(double gameY) const { return static_cast<int>(std::lround(oy + gameY * scale)); }
 };
 
+// The mean colour of a box of a picture (pixel coordinates, clipped to it).
+std::array<double, 3> meanColour(const platform::BitmapData& image, double x0, double y0, double x1, double y1) {
+    const int left = std::max(0, static_cast<int>(std::floor(x0))), top = std::max(0, static_cast<int>(std::floor(y0)));
+    const int right = std::min(image.width(), static_cast<int>(std::ceil(x1)));
+    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(y1)));
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x, ++n) {
+            const std::uint32_t p = image.getPixel32(x, y);
+            for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 0xFF;
+        }
+    for (double& v : sum) v = n > 0 ? v / n : -1000;
+    return sum;
+}
+
 // The hub's "Menu" and the menu's buttons, as the same game shows them
-// offscreen (game coordinates).
+// offscreen (game coordinates), and its pictures with the menu closed (the
+// hub faded in) and open.
 struct Places {
     harness::TextHit menu, fullScreen, close;
+    platform::BitmapDataPtr hub, menuOpen;
 };
 
 const Places& places() {
@@ -130,6 +152,12 @@ const Places& places() {
         p.menu = *menu;
         p.fullScreen = *fullScreen;
         p.close = *close;
+        offscreen.step(30);
+        p.menuOpen = offscreen.frame();
+        if (!offscreen.clickText("Close")) return std::nullopt;
+        offscreen.step(60);
+        p.hub = offscreen.frame();
+        if (!p.hub || !p.menuOpen) return std::nullopt;
         return p;
     }();
     if (!found) ADD_FAILURE() << "the menu's buttons were not found offscreen";
@@ -175,10 +203,10 @@ protected:
         ASSERT_TRUE(until([&] { return fs::is_directory(quorlets) || !game->running(); }, 30000))
             << "no hub: " << game->err();
         ASSERT_TRUE(game->running()) << "the game ended in its start: " << game->err();
-        // Past the hub's fade-in; the window as other programs find it now.
-        pause(800);
+        // The window as other programs find it, past the hub's fade-in.
         ASSERT_TRUE(until([&] { return (window = other->findWindow("Quorlet Brindory")) != 0; }, 10000));
         ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << describe();
+        ASSERT_TRUE(shows(places().menu, *places().hub)) << "no hub: " << describe() << "\n" << game->err();
     }
 
     void TearDown() override {
@@ -200,6 +228,32 @@ protected:
                std::to_string(px) + ", " + std::to_string(py) + ")";
     }
 
+    // The window shows the text's box (and half its height around it) as the
+    // offscreen picture does, in whatever size the window has now: the game
+    // has drawn that screen at that size. Looked at until it does, however
+    // long the program takes.
+    bool shows(const harness::TextHit& hit, const platform::BitmapData& offscreen, int baseMs = 20000) {
+        const double pad = hit.height / 2;
+        const double gx0 = hit.x - pad, gy0 = hit.y - pad, gx1 = hit.x + hit.width + pad, gy1 = hit.y + hit.height + pad;
+        const double r = offscreen.width() / kGameWidth;
+        const auto expected = meanColour(offscreen, gx0 * r, gy0 * r, gx1 * r, gy1 * r);
+        return until(
+            [&] {
+                XClient::Geometry g;
+                if (!other->geometry(window, g)) return false;
+                platform::BitmapDataPtr image = other->image(window);
+                if (!image || image->width() != g.width || image->height() != g.height) return false;
+                const Fit f(g.width, g.height);
+                const auto seen = meanColour(*image, f.ox + gx0 * f.scale, f.oy + gy0 * f.scale,
+                                             f.ox + gx1 * f.scale, f.oy + gy1 * f.scale);
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(seen[c] - expected[c]) > kSameColour) return false;
+                return true;
+            },
+            baseMs);
+    }
+    static constexpr double kSameColour = 6.0;
+
     // The real pointer moved onto the button as the window shows it now and
     // clicked there, as a hand does; where on the screen that was.
     std::pair<int, int> click(const harness::TextHit& hit) {
@@ -212,20 +266,22 @@ protected:
         return onScreen;
     }
 
-    // Menu, Fullscreen, then Windowed, and the menu closed again; each
-    // switch waits for the window manager to have sized the window.
+    // Menu, Fullscreen, then Windowed, and the menu closed again. Each click
+    // waits for the window to show what it clicks on, and each switch for
+    // the window manager to have sized the window and the game to have drawn
+    // the menu in it.
     void fullScreenRoundTrip() {
         const Places& at = places();
         click(at.menu);
-        pause(700);
+        ASSERT_TRUE(shows(at.fullScreen, *at.menuOpen)) << "no menu: " << describe();
         click(at.fullScreen);
         ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, 10000)) << "full screen: " << describe();
-        pause(700);
+        ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "full screen: " << describe();
         click(at.fullScreen);  // now "Windowed", in the same place of the picture
         ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << "windowed: " << describe();
-        pause(700);
+        ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "windowed: " << describe();
         click(at.close);
-        pause(700);
+        ASSERT_TRUE(shows(at.fullScreen, *at.hub)) << "the menu stays open: " << describe();
         ASSERT_TRUE(game->running()) << game->err();
     }
 
@@ -261,18 +317,19 @@ TEST_P(WindowManagerTest, AWindowDestroyedAfterFullScreenAndBackEndsTheGameAsACl
 TEST_P(WindowManagerTest, FullScreenAndWindowedLeaveThePointerWhereItIs) {
     const Places& at = places();
     click(at.menu);
-    pause(700);
+    ASSERT_TRUE(shows(at.fullScreen, *at.menuOpen)) << "no menu: " << describe();
     const auto onFullScreen = click(at.fullScreen);
+    // The switch is over once the game has drawn the menu at the new size.
     ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, 10000)) << "full screen: " << describe();
-    pause(700);
+    ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "full screen: " << describe();
     EXPECT_EQ(other->pointer(), onFullScreen) << "after full screen: " << describe();
     const auto onWindowed = click(at.fullScreen);
     ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << "windowed: " << describe();
-    pause(700);
+    ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "windowed: " << describe();
     EXPECT_EQ(other->pointer(), onWindowed) << "after windowed: " << describe();
     // And the game takes the pointer where it is: the menu closes under it.
     click(at.close);
-    pause(700);
+    EXPECT_TRUE(shows(at.fullScreen, *at.hub)) << "the menu stays open: " << describe();
     ASSERT_TRUE(game->running());
 }
 
@@ -316,7 +373,10 @@ TEST_P(EndSignalTest, WhileTheShutdownWaitsForAStoppedServerEndsTheGameAsACloseD
     const bool inShutdown = until([&] { return writes.count() > 0; }, 1500);
     ASSERT_TRUE(game->running()) << "ended with the server stopped, before the signal: " << game->err();
     ASSERT_EQ(::kill(game->pid(), GetParam().signal), 0);
-    expectEndedAsACloseEnds();
+    // With the server stopped the program waits out its bound on the end
+    // (wall-clock time, the same on any machine) before it cuts the
+    // connection; then it does the end's own work.
+    expectEndedAsACloseEnds(platform::Termination::kCutAfterMs + platform::Termination::kEndAfterCutMs + 7000);
     EXPECT_EQ(writes.count(), 1) << "the engine save is written once";
     std::printf("the signal came %s\n", inShutdown ? "during the shutdown" : "in play");
 }

@@ -306,7 +306,9 @@ TEST_P(X11StoppedServerTest, TheEndComesWithinItsBoundAsACloseEnds) {
     if (c.signal) {
         ASSERT_EQ(::kill(child.pid(), c.signal), 0);
     }
-    const std::optional<int> code = child.wait(5000);
+    // The bound is wall-clock time, the same on any machine; the end's own
+    // work follows it.
+    const std::optional<int> code = child.wait(Termination::kCutAfterMs + Termination::kEndAfterCutMs + 7000);
     EXPECT_EQ(child.signal(), 0) << "ended by signal " << child.signal();
     EXPECT_EQ(code, std::optional<int>(0));
     EXPECT_EQ(std::count(child.said().begin(), child.said().end(), 'S'), 1) << "the exit listeners run once";
