@@ -1,9 +1,9 @@
 // Scripted random play of the real game through the harness, for as long as
 // asked: clicks (on texts on screen and anywhere), drags, screen switches,
 // overlays, the volume keys, Escape (which nothing handles: a key the game
-// must ignore) and restarts on the same saves. Prints
-// the resident memory as it goes and how it grew after the warm-up. Built
-// under the sanitizers by scripts/soak, which fails on any report.
+// must ignore) and restarts on the same saves. Prints the resident memory as
+// it goes and how it grew after the warm-up. Built under the sanitizers by
+// scripts/soak, which fails on any report.
 //
 //   soak SECONDS [SEED]
 #include "game/Screens.h"
