@@ -24,11 +24,12 @@ class Button;
 
 namespace game {
 
-// The hub: three background layers that shift with the mouse, the office,
-// kitchen and mine pictures that light up under the mouse and lead to their
-// areas, the quorlet counts and the "Create Quorlet", "Menu" and "Release"
-// buttons. Its first visit loads the player's quorlets; every later visit
-// saves them before anything else happens.
+// The hub: three background layers (the far and front ones shift with the
+// mouse, the middle one stays), the office, kitchen and mine pictures that
+// light up under the mouse and lead to their areas, the quorlet counts and
+// the "Create Quorlet", "Menu" and "Release" buttons. Its first visit loads
+// the player's quorlets; every later visit saves them before anything else
+// happens.
 class MainState : public kite::KtTransitionableState {
 public:
     struct AreaSpriteLink {

@@ -9,8 +9,8 @@ class KtState;
 namespace game {
 
 // The game's screens make each other through these, so that a screen does
-// not need the others' headers. Each screen's own source file defines its
-// function.
+// not need the others' headers. MainState.cpp and QuorletCreatorState.cpp
+// define their own; the four areas' are together in area/AreaStates.cpp.
 std::shared_ptr<kite::KtState> newMainState(bool transIn = false);
 std::shared_ptr<kite::KtState> newQuorletCreatorState();
 std::shared_ptr<kite::KtState> newKitchenAreaState();

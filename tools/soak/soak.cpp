@@ -1,8 +1,9 @@
 // Scripted random play of the real game through the harness, for as long as
 // asked: clicks (on texts on screen and anywhere), drags, screen switches,
-// overlays, the volume keys, Escape and restarts on the same saves. Prints
-// the resident memory as it goes and how it grew after the warm-up. Built
-// under the sanitizers by scripts/soak, which fails on any report.
+// overlays, the volume keys, Escape (which nothing handles: a key the game
+// must ignore) and restarts on the same saves. Prints the resident memory as
+// it goes and how it grew after the warm-up. Built under the sanitizers by
+// scripts/soak, which fails on any report.
 //
 //   soak SECONDS [SEED]
 #include "game/Screens.h"
@@ -116,8 +117,9 @@ int main(int argc, char** argv) {
             kite::KtG::switchState(screens[pick(0, static_cast<int>(screens.size()) - 1)]());
             ++switches;
         } else if (roll < 87) {
-            // An overlay over whatever runs, closed a little later by Escape
-            // or by its own close.
+            // An overlay over whatever runs (it takes the place of one that
+            // is open): half the time it closes itself a little later,
+            // otherwise it stays until the next overlay, switch or restart.
             if (auto state = game.state()) {
                 auto overlay = kite::make<kite::KtSubState>(static_cast<uint32_t>(0x80000000u | pick(0, 0xFFFFFF)));
                 state->openSubState(overlay);
