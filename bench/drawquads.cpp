@@ -1,8 +1,9 @@
 // One drawQuads batch of 100,000 textured quads with per-vertex alpha and
 // colour, drawn by the OpenGL renderer into a 1280 x 720 offscreen target.
 // Reports the CPU time spent building and uploading vertex data per quad
-// and the whole frame time.
-#include "platform/display/GraphicsShader.h"
+// and the whole frame time. The quads go through the engine's own shader
+// (KtGraphicsShader), without the rest of the engine.
+#include "kite/graphics/tile/KtGraphicsShader.h"
 #include "platform/display/OpenGLRenderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -19,58 +20,6 @@
 using namespace platform;
 
 namespace {
-
-const char* kVertex = R"(attribute float platform_Alpha;
-attribute vec4 platform_ColorMultiplier;
-attribute vec4 platform_ColorOffset;
-attribute vec4 platform_Position;
-attribute vec2 platform_TextureCoord;
-attribute float alpha;
-attribute vec4 colorMultiplier;
-attribute vec4 colorOffset;
-varying float platform_Alphav;
-varying vec4 platform_ColorMultiplierv;
-varying vec4 platform_ColorOffsetv;
-varying vec2 platform_TextureCoordv;
-uniform mat4 platform_Matrix;
-uniform bool platform_HasColorTransform;
-uniform vec2 platform_TextureSize;
-uniform bool hasColorTransform;
-void main(void) {
-    platform_Alphav = platform_Alpha;
-    platform_TextureCoordv = platform_TextureCoord;
-    if (platform_HasColorTransform) {
-        platform_ColorMultiplierv = platform_ColorMultiplier;
-        platform_ColorOffsetv = platform_ColorOffset / 255.0;
-    }
-    gl_Position = platform_Matrix * platform_Position;
-    platform_Alphav = platform_Alpha * alpha;
-    if (hasColorTransform) {
-        platform_ColorOffsetv = colorOffset / 255.0;
-        platform_ColorMultiplierv = colorMultiplier;
-    }
-})";
-
-const char* kFragment = R"(varying float platform_Alphav;
-varying vec4 platform_ColorMultiplierv;
-varying vec4 platform_ColorOffsetv;
-varying vec2 platform_TextureCoordv;
-uniform bool platform_HasColorTransform;
-uniform vec2 platform_TextureSize;
-uniform sampler2D bitmap;
-uniform bool hasTransform;
-uniform bool hasColorTransform;
-vec4 kite_texture2D(sampler2D s, vec2 uv) {
-    vec4 c = texture2D(s, uv);
-    if (!hasTransform) return c;
-    if (c.a == 0.0) return vec4(0.0);
-    if (!hasColorTransform) return c * platform_Alphav;
-    c = vec4(c.rgb / c.a, c.a);
-    c = clamp(platform_ColorOffsetv + c * platform_ColorMultiplierv, 0.0, 1.0);
-    if (c.a > 0.0) return vec4(c.rgb * c.a * platform_Alphav, c.a * platform_Alphav);
-    return vec4(0.0);
-}
-void main(void) { gl_FragColor = kite_texture2D(bitmap, platform_TextureCoordv); })";
 
 constexpr int kQuads = 100000;
 
@@ -126,10 +75,11 @@ void BM_DrawQuads(benchmark::State& state) {
     auto canvas = std::make_shared<Sprite>();
     stage->addChild(canvas);
     auto texture = BitmapData::create(256, 16, true, 0xFFFFFFFF);
-    GraphicsShader shader(kVertex, kFragment);
+    // The engine's own quad shader, as every graphic draws with it.
+    kite::KtGraphicsShader shader;
     shader.data().input("bitmap")->input = texture;
-    shader.data().param("hasTransform")->boolValue = {true};
-    shader.data().param("hasColorTransform")->boolValue = {true};
+    shader.hasTransform()->boolValue = {true};
+    shader.hasColorTransform()->boolValue = {true};
     Batch batch;
     OpenGLRenderer renderer(OpenGLRenderer::Target::OFFSCREEN);
 
@@ -139,9 +89,9 @@ void BM_DrawQuads(benchmark::State& state) {
     // What the engine does per frame: refill the values, snapshot, draw.
     auto record = [&] {
         canvas->graphics().clear();
-        shader.data().param("alpha")->value = batch.alphas;
-        shader.data().param("colorMultiplier")->value = batch.multipliers;
-        shader.data().param("colorOffset")->value = batch.offsets;
+        shader.alpha()->value = batch.alphas;
+        shader.colorMultiplier()->value = batch.multipliers;
+        shader.colorOffset()->value = batch.offsets;
         canvas->graphics().beginShaderFill(shader);
         canvas->graphics().drawQuads(batch.rects, nullptr, &batch.transforms);
         canvas->graphics().endFill();

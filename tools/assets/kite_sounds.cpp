@@ -6,7 +6,7 @@
 // The output is the same on every run: the samples are pure functions of
 // time and the stream serial number is fixed.
 
-#include <vorbis/vorbisenc.h>
+#include "ogg_vorbis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,82 +66,12 @@ std::vector<float> trayBeep() {
     return out;
 }
 
-bool writeOgg(const std::filesystem::path& file, const std::vector<float>& mono, const char* title, long serial) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.5f) != 0) {
-        std::fprintf(stderr, "kite-sounds: the encoder refused its settings\n");
-        return false;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "TITLE", title);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, static_cast<int>(serial));
-
-    std::vector<unsigned char> bytes;
-    auto put = [&bytes](const ogg_page& page) {
-        bytes.insert(bytes.end(), page.header, page.header + page.header_len);
-        bytes.insert(bytes.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page)) put(page);
-
-    size_t done = 0;
-    bool eos = false;
-    while (!eos) {
-        size_t n = std::min<size_t>(1024, mono.size() - done);
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            std::copy(mono.begin() + static_cast<long>(done), mono.begin() + static_cast<long>(done + n), buffer[0]);
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            done += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (!eos && ogg_stream_pageout(&os, &page)) {
-                    put(page);
-                    eos = ogg_page_eos(&page) != 0;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "kite-sounds: cannot write %s\n", file.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path dir = argc > 1 ? argv[1] : "assets/kite/sounds";
-    bool ok = writeOgg(dir / "kite.ogg", splashChime(), "kite", 0x6b697465);
-    ok = writeOgg(dir / "beep.ogg", trayBeep(), "beep", 0x62656570) && ok;
+    const char* tool = "kite-sounds";
+    bool ok = oggv::write(dir / "kite.ogg", splashChime(), 1, kRate, 0.5f, "kite", tool, 0x6b697465);
+    ok = oggv::write(dir / "beep.ogg", trayBeep(), 1, kRate, 0.5f, "beep", tool, 0x62656570) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,3 @@
+#pragma once
+// breaks: game includes the harness
+#include "../harness/Harness.h"

@@ -1,0 +1,5 @@
+#include "game/Bad.h"
+// fine: SDL and JSON come through the platform headers
+#include <SDL.h>
+#include <SDL_keycode.h>
+#include <nlohmann/json.hpp>

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/display/Up.h"
+#include "KtOther.h"

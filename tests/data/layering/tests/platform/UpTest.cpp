@@ -1,0 +1,3 @@
+// breaks: a platform test includes the engine
+#include "kite/KtOther.h"
+#include "platform/display/Up.h"
