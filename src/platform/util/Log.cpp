@@ -52,6 +52,9 @@ void log(std::string_view area, std::string_view text) {
 }
 
 LogSink setLogSink(LogSink sink) {
+    // Sinks are set on the main thread: asking here fixes which one that is
+    // before any worker could log first.
+    MainThread::isMainThread();
     auto next = sink ? std::make_shared<const LogSink>(std::move(sink)) : nullptr;
     std::lock_guard<std::mutex> lock(sinkMutex());
     auto previous = std::move(currentSink());
