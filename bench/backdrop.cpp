@@ -33,7 +33,7 @@ struct Scene {
     bool blit;
 
     explicit Scene(Way way) : blit(way == BLIT_BUFFERED || way == BLIT_COPIES) {
-        initStatics();
+        resetStatics();
         KtG::renderTile = !blit;
         KtG::renderBlit = blit;
         auto camera = KtG::cameras->add(make<KtCamera>(0, 0, 1920, 1080));
@@ -48,9 +48,7 @@ struct Scene {
     }
     ~Scene() {
         backdrop->destroy();
-        KtG::bitmap->reset();
-        KtG::camera = nullptr;
-        KtCamera::_defaultCameras = nullptr;
+        resetStatics();
     }
 
     // Which bitmap the buffer is and how often it was changed.

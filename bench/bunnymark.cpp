@@ -44,7 +44,7 @@ struct Scene {
     std::vector<std::shared_ptr<KtSprite>> sprites;
 
     explicit Scene(int count) {
-        initStatics();
+        resetStatics();
         KtG::renderTile = true;
         KtG::renderBlit = false;
         auto camera = KtG::cameras->add(make<KtCamera>(0, 0, bunnies::kWidth, bunnies::kHeight));
@@ -64,9 +64,7 @@ struct Scene {
     ~Scene() {
         for (auto& s : sprites) s->destroy();
         KtG::cameras->reset();
-        KtG::bitmap->reset();
-        KtG::camera = nullptr;
-        KtCamera::_defaultCameras = nullptr;
+        resetStatics();
     }
 
     // Heap bytes in use per sprite made.

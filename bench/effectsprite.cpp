@@ -32,7 +32,7 @@ struct Scene {
     bool changing = false;
 
     Scene(Case c, bool quads) : changing(c == OUTLINED_CHANGING) {
-        initStatics();
+        resetStatics();
         KtG::renderTile = quads;
         KtG::renderBlit = !quads;
         auto camera = KtG::cameras->add(make<KtCamera>(0, 0, 1920, 1080));
@@ -54,9 +54,7 @@ struct Scene {
     ~Scene() {
         if (effect) effect->destroy();
         picture->destroy();
-        KtG::bitmap->reset();
-        KtG::camera = nullptr;
-        KtCamera::_defaultCameras = nullptr;
+        resetStatics();
     }
     void pass() {
         KtG::camera->clearDrawStack();

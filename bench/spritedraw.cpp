@@ -34,7 +34,7 @@ struct Scene {
     std::vector<std::shared_ptr<KtSprite>> sprites;
 
     Scene(int count, Mode mode) {
-        initStatics();
+        resetStatics();
         KtG::renderTile = mode != BLIT_SIMPLE;
         KtG::renderBlit = mode == BLIT_SIMPLE;
         auto camera = KtG::cameras->add(make<KtCamera>(0, 0, 1920, 1080));
@@ -50,9 +50,7 @@ struct Scene {
     }
     ~Scene() {
         for (auto& s : sprites) s->destroy();
-        KtG::bitmap->reset();
-        KtG::camera = nullptr;
-        KtCamera::_defaultCameras = nullptr;
+        resetStatics();
     }
 
     void pass(Mode mode, int step) {

@@ -42,7 +42,7 @@ struct Scene {
     KtTextPtr text;
 
     Scene(Mode mode, int size) {
-        initStatics();
+        resetStatics();
         KtG::renderTile = mode == QUADS;
         KtG::renderBlit = mode == BLIT;
         platform::Assets::reset();
@@ -59,9 +59,7 @@ struct Scene {
     }
     ~Scene() {
         text->destroy();
-        KtG::bitmap->reset();
-        KtG::camera = nullptr;
-        KtCamera::_defaultCameras = nullptr;
+        resetStatics();
         platform::Assets::reset();
     }
 

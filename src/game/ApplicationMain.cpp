@@ -4,16 +4,14 @@
 #include "game/GameStatics.h"
 #include "game/ManifestResources.h"
 #include "game/Preloader.h"
-#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
-#include "kite/KtObject.h"
 #include "kite/KtState.h"
+#include "kite/KtStatics.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
-#include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Application.h"
 #include "platform/app/FatalError.h"
 #include "platform/app/Lib.h"
@@ -24,6 +22,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/events/FullScreenEvent.h"
+#include "platform/util/Log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +47,7 @@ Running& running() {
 // the engine's log itself writes nowhere.
 void logToStderr(const std::string& message, const kite::LogStyle& style) {
     if (&style != kite::LogStyle::WARNING.get() && &style != kite::LogStyle::ERROR.get()) return;
-    std::fprintf(stderr, "%s\n", message.c_str());
-    std::fflush(stderr);
+    platform::logToStderr(message);
 }
 
 bool overrideWindowField(platform::WindowAttributes& a, const std::string& name, const platform::Json::Value& v) {
@@ -118,17 +116,20 @@ bool overrideContextField(platform::RenderContextAttributes& c, const std::strin
     return false;
 }
 
-// Puts the engine's globals back as a fresh process has them, so a later boot
-// starts clean.
+// Ends what is playing and showing, then puts the engine's globals back as a
+// fresh process has them, so a later boot starts clean.
 void releaseEngine() {
     if (kite::KtG::sound) kite::KtG::sound->destroy(true);
     if (kite::KtG::game && kite::KtG::game->_state) kite::KtG::game->_state->destroy();
-    if (kite::KtG::bitmap) kite::KtG::bitmap->reset();
-    kite::KtG::game = nullptr;
-    kite::KtG::camera = nullptr;
-    kite::KtCamera::_defaultCameras = nullptr;
-    kite::KtObject::defaultPixelPerfectPosition = false;
-    kite::KtSharedObject::resetRegistry();
+    platform::setLogSink(nullptr);
+    kite::resetStatics();
+}
+
+// The platform's lines join the engine's log as warnings, so whoever reads
+// that log (the console here, the harness in tests) sees them too.
+void logPlatformLine(const std::string& line) {
+    if (kite::KtG::log) kite::KtG::log->warn(line);
+    else platform::logToStderr(line);
 }
 
 void startDocument(platform::Stage& stage) {
@@ -237,6 +238,7 @@ platform::Application& ApplicationMain::boot(const Config& config) {
     writeMeta(app.meta());
     // Stays: a failure only the log hears of (a save that did not happen) would otherwise reach nobody.
     if (kite::KtG::log) kite::KtG::log->setSink(logToStderr);
+    platform::setLogSink(logPlatformLine);
 
     platform::WindowAttributes attributes = windowAttributes(config);
     if (!app.window()) platform::System::parseArguments(attributes);

@@ -8,7 +8,7 @@
 namespace game {
 
 void initStatics() {
-    kite::initStatics();
+    kite::resetStatics();
     Main::canPlayMusic = std::make_shared<CanPlayMusicPlugin>();
     QuorletGame::initStatics();
     MainState::initStatics();

@@ -6,6 +6,7 @@
 #include "platform/app/System.h"
 #include "platform/errors/Error.h"
 #include "platform/text/Font.h"
+#include "platform/util/Log.h"
 
 #include <cstdio>
 
@@ -27,7 +28,7 @@ void registerFonts(const std::string& manifestPath) {
     for (const std::string& key : ManifestResources::fontKeys()) {
         if (platform::Font::findByAssetId(key)) continue;
         if (!library->exists(key, platform::AssetType::FONT)) {
-            std::fprintf(stderr, "Assets: there is no FONT asset with id \"%s\"\n", key.c_str());
+            platform::log("Assets", "there is no FONT asset with id \"" + key + "\"");
             continue;
         }
         platform::Font::registerFont(library->getPath(key), key);

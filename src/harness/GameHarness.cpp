@@ -131,7 +131,6 @@ GameHarness::~GameHarness() {
 void GameHarness::boot() {
     platform::System::setStorageDirectoryOverride(storage_);
     platform::Assets::reset();
-    kite::KtSharedObject::resetRegistry();
     if (options_.realTime) {
         clock_ = nullptr;
         platform::Lib::setClock(nullptr);

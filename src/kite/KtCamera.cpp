@@ -334,15 +334,6 @@ void KtCamera::follow(const std::shared_ptr<KtObject>& newTarget, std::optional<
     }
 }
 
-void KtCamera::setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
-                               std::optional<double> maxY) {
-    minScrollX = minX;
-    maxScrollX = maxX;
-    minScrollY = minY;
-    maxScrollY = maxY;
-    updateScroll();
-}
-
 // ---- Per-step update and effect timing ----
 
 void KtCamera::update(double elapsed) {
@@ -439,14 +430,6 @@ void KtCamera::shake(double intensity, double duration, Callback onComplete, boo
     _fxShakeDuration = duration;
     _fxShakeComplete = std::move(onComplete);
     _fxShakeAxes = axes;
-}
-
-void KtCamera::stopFX() {
-    _fxFlashAlpha = 0;
-    _fxFadeAlpha = 0;
-    _fxFadeDuration = 0;
-    _fxShakeDuration = 0;
-    updateFlashSpritePosition();
 }
 
 // ---- Rendering ----

@@ -188,14 +188,11 @@ public:
     // only when force is set.
     void follow(const std::shared_ptr<KtObject>& target, std::optional<KtCameraFollowStyle> style = std::nullopt,
                 std::optional<double> lerp = std::nullopt);
-    void setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
-                         std::optional<double> maxY);
     void flash(uint32_t color = 0xFFFFFFFF, double duration = 1, Callback onComplete = nullptr, bool force = false);
     void fade(uint32_t color = 0xFF000000, double duration = 1, bool fadeIn = false, Callback onComplete = nullptr,
               bool force = false);
     void shake(double intensity = 0.05, double duration = 0.5, Callback onComplete = nullptr, bool force = true,
                int32_t axes = 17);
-    void stopFX();
 
     // Placement of the display objects.
     void updateFlashOffset();

@@ -35,13 +35,18 @@
 
 namespace kite {
 
-void KtG::initStatics() {
+void KtG::resetTiming() {
+    elapsed = 0;
     timeScale = 1.0;
     animationTimeScale = 1.0;
-    elapsed = 0;
     maxElapsed = 0.1;
     autoPause = true;
     fixedTimestep = true;
+    worldDivisions = 6;
+}
+
+void KtG::initStatics() {
+    resetTiming();
     scaleMode = std::make_shared<RatioScaleMode>();
     save = std::make_shared<KtSave>();
     debugger = std::make_shared<DebuggerFrontEnd>();
@@ -54,7 +59,6 @@ void KtG::initStatics() {
     random = std::make_shared<KtRandom>();
     log = std::make_shared<LogFrontEnd>();
     signals = std::make_shared<SignalFrontEnd>();
-    worldDivisions = 6;
     if (!worldBounds) worldBounds = KtRect::get(0, 0, 0, 0);
     worldBounds->x = worldBounds->y = worldBounds->width = worldBounds->height = 0;
     if (bitmap) bitmap->reset();
@@ -137,17 +141,11 @@ void KtG::reset() {
     bitmap->reset();
     inputs->reset();
     if (sound) sound->destroy(true);
-    elapsed = 0;
-    timeScale = 1.0;
-    animationTimeScale = 1.0;
-    maxElapsed = 0.1;
-    autoPause = true;
-    fixedTimestep = true;
+    resetTiming();
     worldBounds->x = -10;
     worldBounds->y = -10;
     worldBounds->width = width + 20.0;
     worldBounds->height = height + 20.0;
-    worldDivisions = 6;
 }
 
 void KtG::initRenderMethod() {

@@ -40,7 +40,7 @@ namespace kite {
 
 // The engine's global facade: the frame loop, the timing values every update
 // reads, the render method, the world bounds and one instance of each front
-// end. kite::initStatics() gives every member its default, in a fixed order.
+// end. kite::resetStatics() gives every member its default, in a fixed order.
 class KtG {
 public:
     KtG() = delete;
@@ -148,10 +148,14 @@ public:
     // Music and sounds; made by init.
     static inline std::shared_ptr<SoundFrontEnd> sound;
 
-    // The facade's static defaults; part of kite::initStatics().
+    // The facade's static defaults; part of kite::resetStatics().
     static void initStatics();
 
 private:
+    // The timing values and world divisions, as both initStatics and reset
+    // give them.
+    static void resetTiming();
+
     static inline int32_t updateFramerate_ = 0;
     static inline int32_t drawFramerate_ = 0;
     static inline std::shared_ptr<KtMouse> mouse_;

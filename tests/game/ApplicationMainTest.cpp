@@ -3,6 +3,7 @@
 #include "game/ManifestResources.h"
 #include "kite/KtG.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "support/LogCapture.h"
 #include "support/StorageSandbox.h"
 #include "platform/app/ApplicationMeta.h"
 #include "platform/app/Assets.h"
@@ -141,6 +142,27 @@ TEST(ApplicationMainTest, WarningsAndErrorsOfTheLogGoToStderr) {
     game::ApplicationMain::shutdown();
     platform::Assets::reset();
     EXPECT_EQ(err, "[WARNING] a warning\n[ERROR] an error\n");
+}
+
+// While the game runs, a platform line is a warning of the engine's log, so
+// the harness and the console hear of it; after the end the platform's own
+// sink is back.
+TEST(ApplicationMainTest, PlatformLinesJoinTheEnginesLogWhileTheGameRuns) {
+    testing_support::StorageSandbox storage;
+    game::initStatics();
+    game::ApplicationMain::boot();
+    std::vector<std::string> heard;
+    kite::KtG::log->setSink([&](const std::string& message, const kite::LogStyle& style) {
+        heard.push_back((&style == kite::LogStyle::WARNING.get() ? "warning " : "other ") + message);
+    });
+    platform::log("audio", "a line of the platform");
+    EXPECT_EQ(heard, std::vector<std::string>{"warning [WARNING] audio: a line of the platform"});
+    game::ApplicationMain::shutdown();
+    platform::Assets::reset();
+    testing_support::LogCapture captured;
+    platform::log("audio", "after the end");
+    EXPECT_EQ(captured.lines(), std::vector<std::string>{"audio: after the end"});
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 } // namespace

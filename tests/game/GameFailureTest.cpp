@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -135,7 +136,7 @@ TEST(GameFailureTest, AMissingManifestIsAFatalErrorToo) {
     EXPECT_NE(err.find("Error: "), std::string::npos) << err;
 }
 
-// A manifest whose pointer image is missing: a line on stderr, and the game
+// A manifest whose pointer image is missing: a line in the game's log, and the game
 // runs on with the engine's drawn cursor.
 TEST(GameFailureTest, AMissingAssetIsALogLineNotACrash) {
     testing_support::TempDir root;
@@ -148,15 +149,14 @@ TEST(GameFailureTest, AMissingAssetIsALogLineNotACrash) {
 
     harness::GameHarness::Options options;
     options.config["rootPath"] = root.str();
-    testing::internal::CaptureStderr();
-    {
-        harness::GameHarness game(options);
-        ASSERT_TRUE(game.runUntilStarted());
-        game.step(30);
-        EXPECT_TRUE(kite::KtG::get_mouse()->cursor());
-    }
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("assets/images/pointer.png"), std::string::npos) << err;
+    harness::GameHarness game(options);
+    ASSERT_TRUE(game.runUntilStarted());
+    game.step(30);
+    EXPECT_TRUE(kite::KtG::get_mouse()->cursor());
+    const auto& lines = game.logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("assets/images/pointer.png") != std::string::npos;
+    })) << ::testing::PrintToString(lines);
 }
 
 } // namespace

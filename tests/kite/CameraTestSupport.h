@@ -40,15 +40,9 @@ protected:
     }
     void SetUp() override { useMode(true); }
     void TearDown() override {
-        kite::KtG::bitmap->reset();
-        kite::KtG::log->setSink(nullptr);
-        kite::KtG::camera = nullptr;
-        kite::KtCamera::_defaultCameras = nullptr;
         kite::KtCamera::_storageTilesHead = nullptr;
         kite::KtCamera::_storageTrianglesHead = nullptr;
-        kite::KtG::renderTile = false;
-        kite::KtG::renderBlit = true;
-        kite::KtG::width = kite::KtG::height = 0;
+        kite::resetStatics();
     }
 
     // A cached graphic of one colour and the frame of all of it.

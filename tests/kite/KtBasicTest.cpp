@@ -32,11 +32,8 @@ public:
 
 class KtBasicTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        initStatics();
-        KtCamera::_defaultCameras = nullptr;
-    }
-    void TearDown() override { KtCamera::_defaultCameras = nullptr; }
+    void SetUp() override { resetStatics(); }
+    void TearDown() override { resetStatics(); }
 };
 
 TEST_F(KtBasicTest, IdentifiersCountAcrossClassesAndAreNotReused) {
@@ -65,7 +62,7 @@ TEST_F(KtBasicTest, DestroyLeavesAliveAndClearsExistsAndCameras) {
     EXPECT_FALSE(a->get_exists());
     EXPECT_TRUE(a->get_active());
     EXPECT_TRUE(a->get_visible());
-    EXPECT_EQ(a->get_cameras(), nullptr);
+    EXPECT_EQ(a->get_cameras(), KtCamera::_defaultCameras);  // its own list is gone
     a->destroy();  // twice is fine
     EXPECT_FALSE(a->get_exists());
 }
@@ -83,7 +80,7 @@ TEST_F(KtBasicTest, KillAndReviveAlwaysCallBothSettersAliveFirst) {
 
 TEST_F(KtBasicTest, CamerasFollowTheDefaultListUntilSet) {
     auto a = make<KtBasic>();
-    EXPECT_EQ(a->get_cameras(), nullptr);
+    EXPECT_EQ(a->get_cameras(), KtCamera::_defaultCameras);
     auto defaults = std::make_shared<KtCameraList>();
     KtCamera::_defaultCameras = defaults;
     EXPECT_EQ(a->get_cameras(), defaults);

@@ -68,9 +68,5 @@ TEST(KtCameraStateSwitchTest, TheNextStatesCameraStartsWithTheBackgroundColour) 
 
     root->removeChild(game);
     platform::Lib::setCurrent(nullptr);
-    KtG::bitmap->reset();
-    KtG::game = nullptr;
-    KtG::camera = nullptr;
-    kite::KtCamera::_defaultCameras = nullptr;
-    kite::KtObject::defaultPixelPerfectPosition = false;
+    kite::resetStatics();
 }

@@ -25,6 +25,7 @@
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -128,20 +129,13 @@ public:
 
 class KtGameLoopTest : public ::testing::Test {
 protected:
-    testing_support::TempDir tmp;
+    testing_support::EngineSaveSandbox save;
     std::vector<std::string> log;
     int64_t now = 0;
     std::shared_ptr<platform::Stage> stage;
-    platform::SharedObject::Environment oldEnv;
 
     void SetUp() override {
-        kite::initStatics();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        env.addExitListener = nullptr;
-        kite::KtSharedObject::resetRegistry();
+        kite::resetStatics();
         journal = &log;
         auto& s = *KtG::signals;
         s.preStateSwitch->add([] { note("preStateSwitch"); });
@@ -157,12 +151,8 @@ protected:
         stage = platform::Stage::create(1280, 720);
     }
     void TearDown() override {
-        // init picks the render method, which sets the objects' default.
-        kite::KtObject::defaultPixelPerfectPosition = false;
         journal = nullptr;
-        KtG::game = nullptr;
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
+        kite::resetStatics();
     }
 
     std::shared_ptr<KtGame> makeGame(std::function<std::shared_ptr<KtState>()> first) {

@@ -15,6 +15,7 @@
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/util/FileSystem.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,32 +52,15 @@ public:
 
 class KtGameTest : public ::testing::Test {
 protected:
-    testing_support::TempDir tmp;
+    testing_support::EngineSaveSandbox save{{"Velmora", "Quorlet Brindory"}};
     int64_t now = 0;
     std::vector<std::string> warnings;
-    platform::SharedObject::Environment oldEnv;
 
     void SetUp() override {
-        kite::initStatics();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string& key) -> std::optional<std::string> {
-            if (key == "company") return std::string("Velmora");
-            if (key == "file") return std::string("Quorlet Brindory");
-            return std::nullopt;
-        };
-        env.addExitListener = nullptr;
-        kite::KtSharedObject::resetRegistry();
+        kite::resetStatics();
         KtG::log->setSink([this](const std::string& text, const kite::LogStyle&) { warnings.push_back(text); });
     }
-    void TearDown() override {
-        // init picks the render method, which sets the objects' default.
-        kite::KtObject::defaultPixelPerfectPosition = false;
-        KtG::game = nullptr;
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
-    }
+    void TearDown() override { kite::resetStatics(); }
 
     std::shared_ptr<CountingGame> startedGame(int32_t update = 60, int32_t draw = 60) {
         auto game = CountingGame::make(update, draw);
@@ -341,7 +325,7 @@ TEST_F(KtGameTest, ResetRestoresTheGlobals) {
 }
 
 TEST_F(KtGameTest, StartupMergesTheOlderSave) {
-    std::string folder = tmp.str() + "/Velmora/";
+    std::string folder = save.dir().str() + "/Velmora/";
     platform::FileSystem::createDirectory(folder);
     platform::FileSystem::writeText(folder + "kite.sol", "oy4:mutety6:volumed0.4g");
     CountingGame::make();

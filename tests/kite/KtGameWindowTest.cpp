@@ -13,6 +13,7 @@
 #include "platform/app/Window.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +41,8 @@ public:
 
 // The loop on the platform's own window: its "enterFrame" drives the game.
 TEST(KtGameWindowTest, RunsOnThePlatformWindowWithASteppedClock) {
-    testing_support::TempDir tmp;
-    kite::initStatics();
-    auto oldEnv = platform::SharedObject::environment();
-    auto& env = platform::SharedObject::environment();
-    env.storageDirectory = [&tmp] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-    env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    env.addExitListener = nullptr;
-    kite::KtSharedObject::resetRegistry();
+    testing_support::EngineSaveSandbox save;
+    kite::resetStatics();
 
     auto clock = std::make_shared<platform::SteppedClock>();
     platform::Lib::setClock(clock);
@@ -76,9 +71,5 @@ TEST(KtGameWindowTest, RunsOnThePlatformWindowWithASteppedClock) {
         KtG::game = nullptr;
     }
     platform::Lib::setClock(nullptr);
-    kite::KtObject::defaultPixelPerfectPosition = false;
-    KtG::camera = nullptr;
-    kite::KtCamera::_defaultCameras = nullptr;
-    kite::KtSharedObject::resetRegistry();
-    platform::SharedObject::environment() = oldEnv;
+    kite::resetStatics();
 }

@@ -59,17 +59,12 @@ public:
 class KtStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initStatics();
-        KtCamera::_defaultCameras = nullptr;
-        KtG::camera = nullptr;
+        resetStatics();
         state = kite::make<State>();
         state->log = &log;
         state->name = "state";
     }
-    void TearDown() override {
-        KtCamera::_defaultCameras = nullptr;
-        KtG::camera = nullptr;
-    }
+    void TearDown() override { resetStatics(); }
 
     std::shared_ptr<SubState> sub(const std::string& name) {
         auto s = kite::make<SubState>();

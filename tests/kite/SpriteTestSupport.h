@@ -5,6 +5,7 @@
 #include "kite/KtCamera.h"
 #include "kite/KtMake.h"
 #include "kite/KtObject.h"
+#include "kite/KtStatics.h"
 #include "kite/KtSprite.h"
 #include "kite/graphics/tile/KtGraphicsShader.h"
 #include "kite/math/KtPoint.h"
@@ -84,9 +85,7 @@ protected:
         kite::KtG::camera = camera;
     }
     void TearDown() override {
-        kite::KtG::camera = nullptr;
-        kite::KtCamera::_defaultCameras = nullptr;
-        kite::KtObject::defaultPixelPerfectPosition = false;
+        kite::resetStatics();
         GraphicsTest::TearDown();
     }
 

@@ -4,14 +4,30 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace testing_support {
 
-EngineSaveSandbox::EngineSaveSandbox() : old_(platform::SharedObject::environment()) {
+EngineSaveSandbox::EngineSaveSandbox() : EngineSaveSandbox(Options{}) {}
+
+EngineSaveSandbox::EngineSaveSandbox(Options options)
+    : company(std::move(options.company)), file(std::move(options.file)), old_(platform::SharedObject::environment()) {
+    storage = dir_.str() + "/Velmora/QuorletBrindory/";
     auto& env = platform::SharedObject::environment();
-    env.storageDirectory = [this] { return dir_.str() + "/Velmora/QuorletBrindory/"; };
-    env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    env.addExitListener = nullptr;
+    env.storageDirectory = [this] { return storage; };
+    env.meta = [this](const std::string& key) -> std::optional<std::string> {
+        if (key == "company") return company;
+        if (key == "file") return file;
+        return std::nullopt;
+    };
+    if (options.recordExitListeners) {
+        env.addExitListener = [this](std::function<void(int)> listener) {
+            exitListeners.push_back(std::move(listener));
+            return true;
+        };
+    } else {
+        env.addExitListener = nullptr;
+    }
     kite::KtSharedObject::resetRegistry();
 }
 

@@ -58,13 +58,7 @@ OffscreenGame::~OffscreenGame() {
     if (game_->_state) game_->_state->destroy();
     root_->removeChild(game_);
     platform::Lib::setCurrent(nullptr);
-    kite::KtG::bitmap->reset();
-    kite::KtG::game = nullptr;
-    kite::KtG::camera = nullptr;
-    kite::KtCamera::_defaultCameras = nullptr;
-    kite::KtObject::defaultPixelPerfectPosition = false;
-    kite::KtG::renderTile = false;
-    kite::KtG::renderBlit = true;
+    kite::resetStatics();
     platform::Assets::reset();
 }
 

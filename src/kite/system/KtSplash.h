@@ -53,7 +53,7 @@ public:
     bool _cachedTimestep = false;
     bool _cachedAutoPause = false;
 
-    // The statics' defaults; part of kite::initStatics().
+    // The statics' defaults; part of kite::resetStatics().
     static void initStatics();
 
     void destroy() override;

@@ -1,4 +1,5 @@
 #include "platform/app/AssetLibrary.h"
+#include "platform/util/Log.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +17,7 @@ std::string withSlash(std::string s) {
     return s;
 }
 
-void logProblem(const std::string& text) { std::fprintf(stderr, "Assets: %s\n", text.c_str()); }
+void logProblem(const std::string& text) { log("Assets", text); }
 
 } // namespace
 

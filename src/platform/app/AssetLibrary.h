@@ -37,7 +37,7 @@ public:
     std::vector<std::string> list(std::optional<AssetType> type = std::nullopt) const;
 
     // Null when the id is unknown or the file cannot be read (the reason goes
-    // to stderr).
+    // to the platform log).
     std::optional<std::vector<std::uint8_t>> getBytes(const std::string& id) const;
     std::optional<std::string> getText(const std::string& id) const;
     // Null unless the id is an IMAGE whose file decodes as a PNG.

@@ -1,4 +1,5 @@
 #include "platform/app/Assets.h"
+#include "platform/util/Log.h"
 
 #include "platform/errors/Error.h"
 
@@ -87,7 +88,7 @@ AssetLibraryPtr Assets::resolve(const std::string& id, std::string& localId) {
 }
 
 void Assets::reportMissing(const std::string& id, const char* what) {
-    std::fprintf(stderr, "Assets: there is no %s asset with id \"%s\"\n", what, id.c_str());
+    log("Assets", std::string("there is no ") + what + " asset with id \"" + id + "\"");
 }
 
 bool Assets::exists(const std::string& id, std::optional<AssetType> type) {

@@ -16,7 +16,7 @@ class Sound;
 
 // The registry of asset libraries. An id "name:rest" looks in the library
 // `name` when one is registered under it; any other id looks in "default".
-// A missing asset gives null and one line on stderr, never an exception.
+// A missing asset gives null and one line in the platform log, never an exception.
 class Assets {
 public:
     // Where loadLibrary(name) reads each library's manifest.

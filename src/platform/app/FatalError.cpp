@@ -1,4 +1,5 @@
 #include "platform/app/FatalError.h"
+#include "platform/util/Log.h"
 
 #include <SDL2/SDL.h>
 
@@ -18,8 +19,8 @@ bool canShowMessageBox() {
 }
 
 void reportFatalError(const std::string& text) {
-    std::fprintf(stderr, "Error: %s\n", text.c_str());
-    std::fflush(stderr);
+    // Straight to stderr, not through a sink: whatever else is broken, this prints.
+    writeStderr("Error: " + text + "\n");
     if (canShowMessageBox())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "platform/app/System.h"
+#include "platform/util/Log.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
@@ -123,7 +124,7 @@ void System::parseArguments(WindowAttributes& attributes) {
     const CommandLine::Result result = CommandLine::apply(args, attributes, program);
     if (!result.exitCode) return;
     std::fputs(result.out.c_str(), stdout);
-    std::fputs(result.err.c_str(), stderr);
+    writeStderr(result.err);
     System::exit(*result.exitCode);
 }
 

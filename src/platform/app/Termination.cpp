@@ -1,4 +1,5 @@
 #include "platform/app/Termination.h"
+#include "platform/util/Log.h"
 
 #include "platform/app/X11Window.h"
 
@@ -119,7 +120,7 @@ void Termination::install() {
         std::thread(watch).detach();
     } catch (const std::exception&) {
         // No bound then; the signals still end the loop as a close does.
-        std::fprintf(stderr, "The watch over the game's end could not start\n");
+        log("app", "The watch over the game's end could not start");
     }
     struct sigaction sa {};
     sa.sa_handler = onSignal;

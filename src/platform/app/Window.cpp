@@ -1,4 +1,5 @@
 #include "platform/app/Window.h"
+#include "platform/util/Log.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/Lib.h"
@@ -93,7 +94,7 @@ Window::Window(Application& application, const WindowAttributes& attributes)
     } catch (const Error& e) {
         if (contextType_ != "opengl") throw;
         // No usable OpenGL here: the CPU renderer still shows the game.
-        std::fprintf(stderr, "%s; drawing with the software renderer\n", e.what());
+        log("window", std::string(e.what()) + "; drawing with the software renderer");
         contextType_ = "software";
         createSdlWindow(false);
     }
@@ -201,7 +202,7 @@ void Window::windowLost() {
     if (lost_) return;
     lost_ = true;
     framePending_ = false;
-    std::fprintf(stderr, "The game's window was destroyed by another program; the game closes\n");
+    log("window", "The game's window was destroyed by another program; the game closes");
     // The loop takes it as it takes the window's close button.
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
@@ -235,7 +236,7 @@ void Window::setFullscreen(bool fullscreen) {
     if (pointerKnown && x11_->pointer(nowX, nowY) && (nowX != pointerX || nowY != pointerY))
         x11_->warpPointer(pointerX, pointerY);
     if (switched != 0) {
-        std::fprintf(stderr, "Could not switch full screen %s: %s\n", fullscreen ? "on" : "off", SDL_GetError());
+        log("window", std::string("Could not switch full screen ") + (fullscreen ? "on" : "off") + ": " + SDL_GetError());
         return;
     }
     if (x11_) x11_->forgetSize();
@@ -247,11 +248,6 @@ void Window::setFullscreen(bool fullscreen) {
     followWindowSystem();
     FullScreenEvent ev(FullScreenEvent::FULL_SCREEN, false, false, fullscreen, fullscreen);
     stage_->dispatchEvent(ev);
-}
-
-void Window::setTitle(const std::string& title) {
-    attributes_.title = title;
-    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void Window::handleEvent(const SDL_Event& event) {

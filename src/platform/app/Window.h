@@ -46,7 +46,6 @@ public:
     // Desktop full screen on or off; sends "fullScreen" to the stage.
     // Leaving it gives the window back the size it had before.
     void setFullscreen(bool fullscreen);
-    void setTitle(const std::string& title);
 
     // Sends one SDL event to the stage (as the loop does for each event).
     void handleEvent(const SDL_Event& event);

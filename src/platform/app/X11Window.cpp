@@ -1,4 +1,5 @@
 #include "platform/app/X11Window.h"
+#include "platform/util/Log.h"
 
 #include <SDL_syswm.h>
 
@@ -102,8 +103,8 @@ int onIOError(Display* display) {
     if (!ending) {
         ending = true;
         if (!cut) {
-            std::fprintf(stderr, "Error: the connection to the X display was lost; the game ends\n");
-            std::fflush(stderr);
+            // Straight to stderr: the program ends inside this handler.
+            writeStderr("Error: the connection to the X display was lost; the game ends\n");
         }
         if (w.onConnectionLost) w.onConnectionLost(code);
     }
@@ -225,7 +226,7 @@ bool X11Window::querySize(int& width, int& height) {
     }
     if (w.errorOnWindow) {
         w.errorOnWindow = false;
-        std::fprintf(stderr, "An X request on the game's window failed; the game goes on\n");
+        log("window", "An X request on the game's window failed; the game goes on");
     }
     width = w.width = a.width;
     height = w.height = a.height;

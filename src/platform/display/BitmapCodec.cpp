@@ -1,5 +1,6 @@
 // BitmapData to and from PNG bytes.
 #include "platform/display/BitmapData.h"
+#include "platform/util/Log.h"
 
 #include "platform/app/MainThread.h"
 #include "platform/display/PixelOps.h"
@@ -102,7 +103,7 @@ BitmapDataPtr BitmapData::decodePng(const std::vector<std::uint8_t>& bytes) {
     std::string why;
     auto image = PngCodec::decode(bytes.data(), bytes.size(), kMaxSide, kMaxPixels, &why);
     if (!image) {
-        std::fprintf(stderr, "BitmapData: cannot decode PNG: %s\n", why.c_str());
+        log("BitmapData", "cannot decode PNG: " + why);
         return nullptr;
     }
     // Converted in place and adopted: a large image is held once, not twice.

@@ -1,4 +1,5 @@
 #include "platform/display/GLProgramCache.h"
+#include "platform/util/Log.h"
 #include "platform/util/Regex.h"
 
 #include <cstdio>
@@ -77,7 +78,7 @@ std::unique_ptr<ProgramInfo> build(const ShaderSource& source) {
         if (!ok) info->error = "link: " + shaderLog(info->program.id(), true);
         else introspect(*info);
     }
-    if (!info->error.empty()) std::fprintf(stderr, "OpenGL renderer: shader not usable, %s\n", info->error.c_str());
+    if (!info->error.empty()) log("OpenGL renderer", "shader not usable, " + info->error);
     return info;
 }
 

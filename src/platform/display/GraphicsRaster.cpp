@@ -1,4 +1,5 @@
 #include "platform/display/GraphicsRaster.h"
+#include "platform/util/Log.h"
 
 #include <cairo.h>
 
@@ -360,7 +361,7 @@ GraphicsRasterImage GraphicsRaster::rasterize(const std::vector<GraphicsCommand>
     int w = static_cast<int>(px1 - px0), h = static_cast<int>(py1 - py0);
     if (w <= 0 || h <= 0) return img;
     if (static_cast<std::int64_t>(w) * h > BitmapData::kMaxPixels) {
-        std::fprintf(stderr, "Graphics: vector content of %d x %d pixels is too large to draw\n", w, h);
+        log("Graphics", "vector content of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large to draw");
         return img;
     }
     auto bitmap = BitmapData::create(w, h, true, 0);

@@ -32,6 +32,7 @@ public:
     // be deleted.
     virtual bool clear() = 0;
     // 0 when written (or nothing to write), 1 when the write failed.
+    // minDiskSpace is ignored: the file is written whatever space is left.
     virtual int flush(int minDiskSpace = 0) = 0;
 
     const std::string& localPath() const { return localPath_; }
@@ -42,7 +43,8 @@ public:
     static std::string platformPath(const std::string& localPath, const std::string& name);
     // Creates a folder with any missing parents.
     static void mkdir(const std::string& path);
-    // No stored class names are known to this platform.
+    // No stored class names are known to this platform. Nothing asks yet:
+    // the engine's save reader refuses a class in a file before it would.
     static bool resolveClass(const std::string& className);
 
     static Environment& environment();

@@ -32,11 +32,6 @@ bool Matrix::invert() {
     return true;
 }
 
-void Matrix::createBox(double sx, double sy, double rotation, double tx_, double ty_) {
-    double cs = std::cos(rotation), sn = std::sin(rotation);
-    setTo(cs * sx, sn * sy, -sn * sx, cs * sy, tx_, ty_);
-}
-
 void Matrix::createGradientBox(double w, double h, double rotation, double tx_, double ty_) {
     double cs = std::cos(rotation), sn = std::sin(rotation);
     setTo(cs * w / 1638.4, sn * h / 1638.4, -sn * w / 1638.4, cs * h / 1638.4, tx_ + w / 2, ty_ + h / 2);

@@ -38,8 +38,6 @@ public:
     // Returns false (and becomes the identity's degenerate form) when not invertible.
     bool invert();
 
-    // Scale, then rotate, then translate.
-    void createBox(double sx, double sy, double rotation = 0, double tx_ = 0, double ty_ = 0);
     // The box a linear or radial gradient of 1638.4 units spans, fitted into w x h.
     void createGradientBox(double w, double h, double rotation = 0, double tx_ = 0, double ty_ = 0);
 

@@ -1,25 +1,7 @@
 #include "platform/app/Assets.h"
 #include "platform/media/Sound.h"
 
-#include <map>
-
 namespace platform {
-
-namespace {
-
-// Decoded sounds by id, remembered with the library that gave them so that a
-// replaced library never serves its predecessor's sounds.
-struct CachedSound {
-    std::weak_ptr<AssetLibrary> library;
-    SoundPtr sound;
-};
-
-std::map<std::string, CachedSound>& soundCache() {
-    static std::map<std::string, CachedSound> cache;
-    return cache;
-}
-
-} // namespace
 
 SoundPtr Assets::getSound(const std::string& id, bool useCache) {
     std::string local;
@@ -28,14 +10,12 @@ SoundPtr Assets::getSound(const std::string& id, bool useCache) {
         reportMissing(id, "SOUND");
         return nullptr;
     }
-    auto& cache = soundCache();
-    auto it = cache.find(id);
-    if (it != cache.end() && it->second.library.lock() == lib) return it->second.sound;
+    if (SoundPtr kept = cache().getSound(id, lib)) return kept;
     auto bytes = lib->getBytes(local);
     if (!bytes) return nullptr;
     bool streamed = lib->typeOf(local) == AssetType::MUSIC;
     SoundPtr sound = Sound::fromBytes(std::move(*bytes), streamed, id);
-    if (sound && useCache && Assets::cache().enabled) cache[id] = CachedSound{lib, sound};
+    if (sound && useCache) cache().setSound(id, lib, sound);
     return sound;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/media/SdlAudioDevice.h"
+#include "platform/util/Log.h"
 
 #include "platform/media/Mixer.h"
 
@@ -9,7 +10,7 @@ namespace platform {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "audio: no audio system (%s); sounds are silent\n", SDL_GetError());
+        log("audio", std::string("no audio system (") + SDL_GetError() + "); sounds are silent");
         return nullptr;
     }
     std::unique_ptr<SdlAudioDevice> dev(new SdlAudioDevice());
@@ -22,7 +23,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
     want.userdata = dev.get();
     dev->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev->id_ == 0) {
-        std::fprintf(stderr, "audio: no output device (%s); sounds are silent\n", SDL_GetError());
+        log("audio", std::string("no output device (") + SDL_GetError() + "); sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

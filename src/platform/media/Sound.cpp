@@ -1,4 +1,5 @@
 #include "platform/media/Sound.h"
+#include "platform/util/Log.h"
 
 #include "platform/app/MainThread.h"
 #include "platform/events/Event.h"
@@ -40,7 +41,7 @@ bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::
         pcm_ = std::move(pcm);
         return true;
     }
-    std::fprintf(stderr, "audio: cannot decode sound '%s': %s\n", label.c_str(), error.c_str());
+    log("audio", "cannot decode sound '" + label + "': " + error);
     return false;
 }
 
@@ -53,7 +54,7 @@ SoundPtr Sound::fromBytes(std::vector<std::uint8_t> bytes, bool streamed, const 
 SoundPtr Sound::loadFromFile(const std::string& path, bool streamed) {
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes)) {
-        std::fprintf(stderr, "audio: cannot read sound file '%s'\n", path.c_str());
+        log("audio", "cannot read sound file '" + path + "'");
         return nullptr;
     }
     return fromBytes(std::move(bytes), streamed, path);

@@ -1,4 +1,5 @@
 #include "platform/text/Font.h"
+#include "platform/util/Log.h"
 
 #include "platform/app/Assets.h"
 #include "platform/text/FreeTypeLibrary.h"
@@ -69,7 +70,7 @@ FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& labe
     FT_Face face = nullptr;
     if (!lib || bytes.empty() ||
         FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
-        std::fprintf(stderr, "text: '%s' is not a font this system reads; the default face is used\n", label.c_str());
+        log("text", "'" + label + "' is not a font this system reads; the default face is used");
         return nullptr;
     }
     auto font = std::make_shared<Font>();
@@ -95,7 +96,7 @@ FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::stri
 FontPtr Font::registerFont(const std::string& path, const std::string& assetId) {
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes)) {
-        std::fprintf(stderr, "text: cannot read font file '%s'; the default face is used\n", path.c_str());
+        log("text", "cannot read font file '" + path + "'; the default face is used");
         return nullptr;
     }
     auto font = registerFontBytes(std::move(bytes), assetId.empty() ? path : assetId);
@@ -131,8 +132,6 @@ FontPtr Font::findFamily(const std::string& family, bool bold, bool italic) {
     return best;
 }
 
-std::vector<FontPtr> Font::enumerateFonts() { return registry().fonts; }
-
 std::string Font::familyForName(const std::string& name) {
     auto f = findByAssetId(name);
     return f ? f->fontName() : name;
@@ -145,7 +144,7 @@ FontPtr Font::defaultFont() {
         std::string path = defaultFontPath();
         std::vector<std::uint8_t> bytes;
         if (readFile(path, bytes)) r.defaultFont = fromBytes(std::move(bytes), path);
-        if (!r.defaultFont) std::fprintf(stderr, "text: default font '%s' missing; text is not drawn\n", path.c_str());
+        if (!r.defaultFont) log("text", "default font '" + path + "' missing; text is not drawn");
     }
     return r.defaultFont;
 }
@@ -194,7 +193,7 @@ FontChoice chooseFont(const std::string& name, bool bold, bool italic) {
         // Device names ("_sans", "_serif", "_typewriter") mean the default face.
         bool device = name.empty() || name[0] == '_';
         if (!device && r.reported.insert(name).second)
-            std::fprintf(stderr, "text: no font named '%s'; the default face is used\n", name.c_str());
+            log("text", "no font named '" + name + "'; the default face is used");
         font = Font::defaultFont();
     }
     if (!font) return {};

@@ -33,7 +33,6 @@ public:
     // The registered face of the family closest to the style; null when no
     // font of that family is registered.
     static FontPtr findFamily(const std::string& family, bool bold, bool italic);
-    static std::vector<FontPtr> enumerateFonts();
     // Family name of a registered asset id, or the text itself.
     static std::string familyForName(const std::string& nameOrAssetId);
 

@@ -1,4 +1,5 @@
 #include "platform/text/FreeTypeLibrary.h"
+#include "platform/util/Log.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -12,7 +13,7 @@ struct Library {
     FT_Library lib = nullptr;
     Library() {
         if (FT_Init_FreeType(&lib) != 0) {
-            std::fprintf(stderr, "text: FreeType failed to start; text is not drawn\n");
+            log("text", "FreeType failed to start; text is not drawn");
             lib = nullptr;
         }
     }

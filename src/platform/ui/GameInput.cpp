@@ -1,4 +1,5 @@
 #include "platform/ui/GameInput.h"
+#include "platform/util/Log.h"
 
 #include "platform/app/MainThread.h"
 
@@ -44,7 +45,7 @@ void openAt(int index, bool announce) {
     if (!SDL_IsGameController(index) || known(SDL_JoystickGetDeviceInstanceID(index))) return;
     SDL_GameController* c = SDL_GameControllerOpen(index);
     if (!c) {
-        std::fprintf(stderr, "input: cannot open game controller %d: %s\n", index, SDL_GetError());
+        platform::log("input", "cannot open game controller " + std::to_string(index) + ": " + SDL_GetError());
         return;
     }
     auto device = std::make_shared<GameInputDevice>(c);
@@ -90,7 +91,7 @@ void GameInput::start() {
     r.started = true;
     r.supported = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!r.supported) {
-        std::fprintf(stderr, "input: game controllers unavailable: %s\n", SDL_GetError());
+        platform::log("input", std::string("game controllers unavailable: ") + SDL_GetError());
         return;
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openAt(i, false);

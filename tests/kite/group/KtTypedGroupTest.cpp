@@ -45,12 +45,11 @@ class SubCounter : public Counter {};
 class KtTypedGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initStatics();
+        resetStatics();
         KtG::log->setSink([this](const std::string& m, const LogStyle&) { log.push_back(m); });
-        KtCamera::_defaultCameras = nullptr;
         group = make<KtGroup>();
     }
-    void TearDown() override { KtCamera::_defaultCameras = nullptr; }
+    void TearDown() override { resetStatics(); }
 
     std::vector<std::shared_ptr<Counter>> fill(int n) {
         std::vector<std::shared_ptr<Counter>> out;

@@ -19,6 +19,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,14 @@
 // scripted clock of one step per frame.
 class InputGameFixture : public ::testing::Test {
 protected:
-    testing_support::TempDir tmp;
-    platform::SharedObject::Environment oldEnv;
+    testing_support::EngineSaveSandbox save;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<platform::MovieClip> root;
     std::shared_ptr<kite::KtGame> game;
     int64_t now = 0;
 
     void SetUp() override {
-        kite::initStatics();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        env.addExitListener = nullptr;
-        kite::KtSharedObject::resetRegistry();
+        kite::resetStatics();
         platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
@@ -52,18 +46,9 @@ protected:
         platform::Lib::setCurrent(root);
     }
     void TearDown() override {
-        kite::initStatics(); // destroys the managers: they leave the stage
-        kite::KtObject::defaultPixelPerfectPosition = false;
-        KtG_reset();
+        kite::resetStatics(); // destroys the managers: they leave the stage
         platform::Lib::setCurrent(nullptr);
         platform::Assets::reset();
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
-    }
-    static void KtG_reset() {
-        kite::KtG::game = nullptr;
-        kite::KtG::camera = nullptr;
-        kite::KtCamera::_defaultCameras = nullptr;
     }
 
     void startGame() {

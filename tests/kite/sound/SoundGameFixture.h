@@ -24,6 +24,7 @@
 #include "platform/media/ClockedAudioDevice.h"
 #include "platform/media/Sound.h"
 #include "platform/media/OggEncode.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +63,8 @@ inline void writeBytes(const std::filesystem::path& p, const std::vector<std::ui
 // the audio clock moves only in tick() and advanceAudio().
 class SoundGameFixture : public ::testing::Test {
 protected:
-    testing_support::TempDir tmp;
-    platform::SharedObject::Environment oldEnv;
+    testing_support::EngineSaveSandbox save{{"Velmora", "QuorletBrindory"}};
+    const testing_support::TempDir& tmp = save.dir();
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<platform::MovieClip> root;
     std::shared_ptr<kite::KtGame> game;
@@ -73,15 +74,6 @@ protected:
 
     void SetUp() override {
         platform::MainThread::runPending();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string& key) -> std::optional<std::string> {
-            if (key == "company") return std::string("Velmora");
-            if (key == "file") return std::string("QuorletBrindory");
-            return std::nullopt;
-        };
-        env.addExitListener = nullptr;
         resetWorld();
         auto dev = std::make_unique<platform::ManualAudioDevice>(kRate);
         device = dev.get();
@@ -99,14 +91,11 @@ protected:
         platform::AudioEngine::shutdown();
         platform::MainThread::runPending();
         platform::Assets::reset();
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
     }
 
     // Fresh engine statics and save registry, as at a program's start.
     void resetWorld() {
-        kite::initStatics();
-        kite::KtSharedObject::resetRegistry();
+        kite::resetStatics();
         kite::KtG::log->setSink([this](const std::string& message, const kite::LogStyle&) { logged.push_back(message); });
     }
 
@@ -134,11 +123,7 @@ protected:
     void stopGame() {
         if (game && game->parent()) root->removeChild(game.get());
         game = nullptr;
-        kite::initStatics();
-        kite::KtObject::defaultPixelPerfectPosition = false;
-        kite::KtG::game = nullptr;
-        kite::KtG::camera = nullptr;
-        kite::KtCamera::_defaultCameras = nullptr;
+        kite::resetStatics();
     }
 
     // One frame of `ms` game time: one engine step at 17 ms.

@@ -11,6 +11,7 @@
 #include "platform/media/AudioEngine.h"
 #include "platform/media/ClockedAudioDevice.h"
 #include "platform/text/Font.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/TempDir.h"
 
 #include <memory>
@@ -26,39 +27,23 @@ namespace splash_test {
 class SplashTestWorld {
 public:
     SplashTestWorld() {
-        kite::initStatics();
-        oldEnv_ = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp_.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string& key) -> std::optional<std::string> {
-            if (key == "company") return std::string("Velmora");
-            if (key == "file") return std::string("QuorletBrindory");
-            return std::nullopt;
-        };
-        env.addExitListener = nullptr;
-        kite::KtSharedObject::resetRegistry();
+        kite::resetStatics();
         platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
         platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
     }
     ~SplashTestWorld() {
-        kite::KtObject::defaultPixelPerfectPosition = false;
-        kite::KtG::game = nullptr;
-        kite::KtG::camera = nullptr;
-        kite::KtCamera::_defaultCameras = nullptr;
+        kite::resetStatics();
         platform::AudioEngine::shutdown();
         platform::Assets::reset();
         platform::Font::clearRegistered();
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv_;
     }
     SplashTestWorld(const SplashTestWorld&) = delete;
     SplashTestWorld& operator=(const SplashTestWorld&) = delete;
 
 private:
-    testing_support::TempDir tmp_;
-    platform::SharedObject::Environment oldEnv_;
+    testing_support::EngineSaveSandbox save_{{"Velmora", "QuorletBrindory"}};
 };
 
 } // namespace splash_test

@@ -9,6 +9,7 @@
 #include "kite/text/KtTextFormat.h"
 #include "kite/text/KtTextFormatRange.h"
 #include "platform/text/TextFormatAlign.h"
+#include "support/LogCapture.h"
 
 #include <cmath>
 #include <functional>
@@ -428,7 +429,7 @@ TEST_F(TextTest, FontByAssetIdDrawsTheFamilysGlyphs) {
 }
 
 TEST_F(TextTest, UnknownFontIsKeptAsANameAndDrawnWithTheDefaultFaceLoggingOnce) {
-    ::testing::internal::CaptureStderr();
+    testing_support::LogCapture captured;
     auto unknown = makeText(0, 0, 0, std::string("Fallback"), 20);
     unknown->set_font(std::string("No Such Font"));
     unknown->draw();
@@ -437,11 +438,9 @@ TEST_F(TextTest, UnknownFontIsKeptAsANameAndDrawnWithTheDefaultFaceLoggingOnce) 
     auto again = makeText(0, 0, 0, std::string("Fallback!"), 20);
     again->set_font(std::string("No Such Font"));
     again->draw();
-    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(unknown->get_font(), std::optional<std::string>("No Such Font"));
-    size_t lines = 0;
-    for (size_t at = err.find("No Such Font"); at != std::string::npos; at = err.find("No Such Font", at + 1)) ++lines;
-    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_EQ(captured.count("No Such Font"), 1u) << captured.text();
+    EXPECT_EQ(captured.count("text: no font named 'No Such Font'"), 1u) << captured.text();
     auto defaultFace = makeText(0, 0, 0, std::string("Fallback!"), 20);
     defaultFace->set_font(std::string("_sans"));
     EXPECT_EQ(text_test::differingPixels(*unknown->get_pixels(), *defaultFace->get_pixels()), 0);

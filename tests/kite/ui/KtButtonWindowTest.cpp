@@ -81,12 +81,10 @@ protected:
     void TearDown() override {
         button = nullptr;
         platform::Lib::current()->removeChild(game);
-        initStatics();
         game = nullptr;
         app = nullptr;
         platform::Lib::setClock(nullptr);
-        KtObject::defaultPixelPerfectPosition = false;
-        KtCamera::_defaultCameras = nullptr;
+        resetStatics();
         platform::Assets::reset();
         saveSandbox.reset();
         platform::AudioEngine::shutdown();

@@ -1,6 +1,7 @@
 #include "platform/app/Assets.h"
 #include "platform/errors/Error.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,18 +94,15 @@ TEST_F(AssetsTest, MissingOrBrokenAssetsGiveNullAndALogLine) {
     } cases[] = {{"assets/images/nothing.png"}, {"assets/images/broken.png"}, {"assets/images/gone.png"},
                  {"assets/data/hello.txt"} /* not an image */};
     for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
+        testing_support::LogCapture captured;
         EXPECT_EQ(Assets::getBitmapData(c.id), nullptr) << c.id;
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(c.id), std::string::npos) << err;
-        std::size_t ours = 0;
-        for (std::size_t at = err.find("Assets:"); at != std::string::npos; at = err.find("Assets:", at + 1)) ++ours;
-        EXPECT_EQ(ours, 1u) << err;
+        EXPECT_TRUE(captured.contains(c.id)) << captured.text();
+        EXPECT_EQ(captured.count("Assets: "), 1u) << captured.text();
     }
-    testing::internal::CaptureStderr();
+    testing_support::LogCapture captured;
     EXPECT_FALSE(Assets::getText("assets/data/missing.txt").has_value());
     EXPECT_FALSE(Assets::getBytes("assets/data/missing.bin").has_value());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("assets/data/missing.txt"), std::string::npos);
+    EXPECT_TRUE(captured.contains("assets/data/missing.txt")) << captured.text();
 }
 
 TEST_F(AssetsTest, TextAndBytesReadTheFile) {

@@ -9,6 +9,7 @@
 #include "platform/media/OggEncode.h"
 #include "platform/text/TextTestFonts.h"
 #include "support/TempDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,52 @@ TEST_F(AssetsSoundTest, SoundsAndMusicComeFromTheLibrary) {
     EXPECT_NE(song->play(500), nullptr);
 }
 
+// Decoded sounds are kept in the asset cache with the bitmaps: a clear (of
+// all, or of a prefix) and a reset drop them, so the next request decodes
+// again and a sound no longer in use is freed.
+TEST_F(AssetsSoundTest, TheCacheKeepsSoundsUntilItIsClearedOrReset) {
+    SoundPtr beep = Assets::getSound("assets/sounds/beep.ogg");
+    SoundPtr song = Assets::getSound("assets/music/song.ogg");
+    ASSERT_NE(beep, nullptr);
+    ASSERT_NE(song, nullptr);
+    EXPECT_TRUE(Assets::cache().hasSound("assets/sounds/beep.ogg"));
+    EXPECT_EQ(Assets::getSound("assets/sounds/beep.ogg"), beep);
+
+    Assets::cache().clear("assets/music/");
+    EXPECT_FALSE(Assets::cache().hasSound("assets/music/song.ogg"));
+    EXPECT_EQ(Assets::getSound("assets/sounds/beep.ogg"), beep);
+    EXPECT_NE(Assets::getSound("assets/music/song.ogg"), song);
+
+    std::weak_ptr<Sound> dropped = beep;
+    beep = nullptr;
+    Assets::cache().clear();
+    EXPECT_FALSE(Assets::cache().hasSound("assets/sounds/beep.ogg"));
+    EXPECT_TRUE(dropped.expired());
+
+    SoundPtr again = Assets::getSound("assets/sounds/beep.ogg");
+    ASSERT_NE(again, nullptr);
+    Assets::reset();
+    EXPECT_FALSE(Assets::cache().hasSound("assets/sounds/beep.ogg"));
+    Assets::libraryPaths()["default"] = (dir / "manifest/default.json").string();
+    Assets::loadLibrary("default");
+    EXPECT_NE(Assets::getSound("assets/sounds/beep.ogg"), again);
+
+    // Off, the cache keeps nothing new.
+    Assets::cache().clear();
+    Assets::cache().enabled = false;
+    SoundPtr uncached = Assets::getSound("assets/sounds/beep.ogg");
+    EXPECT_NE(uncached, nullptr);
+    EXPECT_FALSE(Assets::cache().hasSound("assets/sounds/beep.ogg"));
+    Assets::cache().enabled = true;
+}
+
 TEST_F(AssetsSoundTest, MissingOrBrokenSoundsAreNullWithALogLine) {
-    testing::internal::CaptureStderr();
+    testing_support::LogCapture captured;
     EXPECT_EQ(Assets::getSound("assets/sounds/none.ogg"), nullptr);
     EXPECT_EQ(Assets::getSound("assets/sounds/broken.ogg"), nullptr);
     EXPECT_EQ(Assets::getSound("assets/fonts/Hand.ttf"), nullptr);  // not a sound
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("assets/sounds/none.ogg"), std::string::npos);
-    EXPECT_NE(log.find("assets/sounds/broken.ogg"), std::string::npos);
+    EXPECT_TRUE(captured.contains("assets/sounds/none.ogg")) << captured.text();
+    EXPECT_TRUE(captured.contains("audio: cannot decode sound 'assets/sounds/broken.ogg'")) << captured.text();
 }
 
 TEST_F(AssetsSoundTest, FontAssetsAreFoundByIdInTextFormats) {
@@ -99,10 +138,9 @@ TEST_F(AssetsSoundTest, TextFieldRegistersAFontAssetOnFirstUse) {
     tf->setDefaultTextFormat(TextFormat("assets/fonts/Hand.ttf", 16.0));
     tf->setAutoSize(TextFieldAutoSize::LEFT);
     tf->setText("Hand");
-    testing::internal::CaptureStderr();
+    testing_support::LogCapture captured;
     double h = tf->textHeight();
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "");  // found, so no fallback line
+    EXPECT_TRUE(captured.lines().empty()) << captured.text();  // found, so no fallback line
     FontFace& face = Font::findByAssetId("assets/fonts/Hand.ttf")->face(16);
     EXPECT_DOUBLE_EQ(h, face.ascent() + face.descent());
 }

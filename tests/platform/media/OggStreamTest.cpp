@@ -2,6 +2,7 @@
 #include "platform/media/Sound.h"
 
 #include "platform/media/OggEncode.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -137,9 +138,9 @@ TEST(OggStreamTest, ChainedLinksOfAnotherRateAreRefused) {
     EXPECT_EQ(OggStream::open(bytes, &error), nullptr);
     EXPECT_EQ(error, "the links of the chained stream have different sample rates");
     EXPECT_EQ(OggStream::decodeAll(bytes), nullptr);
-    testing::internal::CaptureStderr();
+    testing_support::LogCapture captured;
     EXPECT_EQ(Sound::fromBytes(*bytes, false, "mixed-rates"), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("different sample rates"), std::string::npos);
+    EXPECT_TRUE(captured.contains("different sample rates")) << captured.text();
 }
 
 TEST(OggStreamTest, MissingFileGivesNull) {

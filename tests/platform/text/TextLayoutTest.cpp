@@ -1,6 +1,7 @@
 #include "platform/text/TextField.h"
 
 #include "platform/text/TextTestFonts.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,7 @@ TEST_F(TextLayoutTest, SettingTextAppliesTheDefaultFormat) {
 }
 
 TEST_F(TextLayoutTest, UnknownFontFallsBackToTheDefaultFaceWithOneLogLine) {
-    testing::internal::CaptureStderr();
+    testing_support::LogCapture captured;
     auto tf = std::make_shared<TextField>();
     tf->setDefaultTextFormat(TextFormat("No Such Font", 16.0));
     tf->setAutoSize(TextFieldAutoSize::LEFT);
@@ -228,13 +229,10 @@ TEST_F(TextLayoutTest, UnknownFontFallsBackToTheDefaultFaceWithOneLogLine) {
     double h = tf->textHeight();
     tf->setText("Hello again");
     tf->textHeight();
-    std::string log = testing::internal::GetCapturedStderr();
     FontFace& def = Font::defaultFont()->face(16);
     EXPECT_DOUBLE_EQ(h, def.ascent() + def.descent());
     EXPECT_GT(tf->textWidth(), 0);
-    std::size_t first = log.find("No Such Font");
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(log.find("No Such Font", first + 1), std::string::npos);
+    EXPECT_EQ(captured.count("No Such Font"), 1u) << captured.text();
 }
 
 TEST_F(TextLayoutTest, FontsAreFoundByAssetIdAndFamilyWithTheirOwnStyles) {
@@ -265,13 +263,12 @@ TEST_F(TextLayoutTest, FontsAreFoundByAssetIdAndFamilyWithTheirOwnStyles) {
 }
 
 TEST_F(TextLayoutTest, FontFilesThatFailToLoadAreALogLineNotACrash) {
-    testing::internal::CaptureStderr();
+    testing_support::LogCapture captured;
     EXPECT_EQ(Font::registerFont("/nonexistent/font.ttf", "broken/one"), nullptr);
     EXPECT_EQ(Font::registerFontBytes(std::vector<std::uint8_t>(500, 0x42), "broken/two"), nullptr);
     EXPECT_EQ(Font::registerFontBytes({}, "broken/three"), nullptr);
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("/nonexistent/font.ttf"), std::string::npos);
-    EXPECT_NE(log.find("broken/two"), std::string::npos);
+    EXPECT_TRUE(captured.contains("/nonexistent/font.ttf")) << captured.text();
+    EXPECT_TRUE(captured.contains("broken/two")) << captured.text();
     auto tf = std::make_shared<TextField>();
     tf->setDefaultTextFormat(TextFormat("broken/two", 12.0));
     tf->setText("still drawn");
@@ -280,7 +277,7 @@ TEST_F(TextLayoutTest, FontFilesThatFailToLoadAreALogLineNotACrash) {
 
 TEST_F(TextLayoutTest, MissingDefaultFaceStillLaysOutWithoutGlyphs) {
     Font::setDefaultFontPath("/nonexistent/default.ttf");
-    testing::internal::CaptureStderr();
+    testing_support::LogCapture quiet;
     auto tf = std::make_shared<TextField>();
     tf->setAutoSize(TextFieldAutoSize::LEFT);
     tf->setText("abc");
@@ -288,6 +285,6 @@ TEST_F(TextLayoutTest, MissingDefaultFaceStillLaysOutWithoutGlyphs) {
     EXPECT_GT(tf->textHeight(), 0);
     auto bmp = BitmapData::create(50, 50, true, 0);
     bmp->draw(*tf);
-    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(quiet.contains("text: default font '/nonexistent/default.ttf' missing")) << quiet.text();
     text_test::useBundledFonts();
 }

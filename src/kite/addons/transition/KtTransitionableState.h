@@ -26,7 +26,7 @@ public:
     static inline bool skipNextTransIn = false;
     static inline bool skipNextTransOut = false;
 
-    // The statics' defaults; part of kite::initStatics().
+    // The statics' defaults; part of kite::resetStatics().
     static void initStatics();
 
     TransitionDataPtr transIn;

@@ -17,6 +17,7 @@
 #include "platform/display/SharedObject.h"
 
 #include "../InputWindowFixture.h"
+#include "support/EngineSaveSandbox.h"
 #include "support/TempDir.h"
 
 using namespace kite;
@@ -27,19 +28,12 @@ namespace {
 // canvas. Input comes as SDL events; frames are read back.
 class KtMouseWindowTest : public InputWindowFixture {
 protected:
-    testing_support::TempDir tmp;
-    platform::SharedObject::Environment oldEnv;
+    testing_support::EngineSaveSandbox save;
     std::shared_ptr<platform::SteppedClock> clock = std::make_shared<platform::SteppedClock>();
     std::shared_ptr<KtGame> game;
 
     void SetUp() override {
-        initStatics();
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return tmp.str() + "/Velmora/QuorletBrindory/"; };
-        env.meta = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        env.addExitListener = nullptr;
-        KtSharedObject::resetRegistry();
+        resetStatics();
         platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
@@ -56,15 +50,11 @@ protected:
     }
     void TearDown() override {
         platform::Lib::current()->removeChild(game);
-        initStatics();
         game = nullptr;
         app = nullptr;
         platform::Lib::setClock(nullptr);
-        KtObject::defaultPixelPerfectPosition = false;
-        KtCamera::_defaultCameras = nullptr;
+        resetStatics();
         platform::Assets::reset();
-        KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
     }
     const KtMousePtr& mouse() { return KtG::get_mouse(); }
     uint32_t pixel(int x, int y) { return window->lastFrame()->getPixel32(x, y) | 0xFF000000u; }

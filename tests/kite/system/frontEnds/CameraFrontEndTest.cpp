@@ -45,13 +45,7 @@ protected:
     }
     std::vector<std::string> logged;
     void TearDown() override {
-        KtG::log->setSink(nullptr);
-        KtG::game = nullptr;
-        KtG::renderTile = false;
-        KtG::renderBlit = true;
-        KtG::camera = nullptr;
-        KtCamera::_defaultCameras = nullptr;
-        KtG::width = KtG::height = 0;
+        kite::resetStatics();
     }
 };
 

@@ -32,7 +32,7 @@ TEST_F(KtSharedObjectTest, NamesWithFoldersGetHashedFolders) {
 }
 
 TEST_F(KtSharedObjectTest, NoCompanyUsesTheEngineFolder) {
-    company.clear();
+    company.reset();
     EXPECT_EQ(KtSharedObject::getDefaultLocalPath(), "KiteEngine");
     company = "Big Co";
     EXPECT_EQ(KtSharedObject::getDefaultLocalPath(), "Big-Co");

@@ -4,12 +4,12 @@
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
-#include "platform/display/SharedObject.h"
-#include "support/TempDir.h"
+#include "support/EngineSaveSandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,30 +18,16 @@
 // listener, and a log whose reports are kept.
 class SaveTestEnvironment : public ::testing::Test {
 protected:
-    testing_support::TempDir tmp;
-    std::string storage;
-    std::string company = "Velmora";
-    std::vector<std::function<void(int)>> exitListeners;
+    testing_support::EngineSaveSandbox sandbox{{"Velmora", "QuorletBrindory", true}};
+    const testing_support::TempDir& tmp = sandbox.dir();
+    std::string& storage = sandbox.storage;
+    std::optional<std::string>& company = sandbox.company;
+    std::vector<std::function<void(int)>>& exitListeners = sandbox.exitListeners;
     std::vector<std::string> reports;
     std::vector<std::string> styles; // "WARNING", "ERROR" or "other", per report
     std::shared_ptr<kite::LogFrontEnd> oldLog;
-    platform::SharedObject::Environment oldEnv;
 
     void SetUp() override {
-        storage = tmp.str() + "/Velmora/QuorletBrindory/";
-        oldEnv = platform::SharedObject::environment();
-        auto& env = platform::SharedObject::environment();
-        env.storageDirectory = [this] { return storage; };
-        env.meta = [this](const std::string& key) -> std::optional<std::string> {
-            if (key == "company" && !company.empty()) return company;
-            if (key == "file") return std::string("QuorletBrindory");
-            return std::nullopt;
-        };
-        env.addExitListener = [this](std::function<void(int)> fn) {
-            exitListeners.push_back(std::move(fn));
-            return true;
-        };
-        kite::KtSharedObject::resetRegistry();
         oldLog = kite::KtG::log;
         kite::KtG::log = std::make_shared<kite::LogFrontEnd>();
         if (!kite::LogStyle::WARNING) kite::LogStyle::initStatics();
@@ -56,11 +42,7 @@ protected:
                                                                       : "other");
         });
     }
-    void TearDown() override {
-        kite::KtSharedObject::resetRegistry();
-        platform::SharedObject::environment() = oldEnv;
-        kite::KtG::log = oldLog;
-    }
+    void TearDown() override { kite::KtG::log = oldLog; }
 
     std::string folder() const { return tmp.str() + "/Velmora/"; }
     std::string lastReport() const { return reports.empty() ? "" : reports.back(); }

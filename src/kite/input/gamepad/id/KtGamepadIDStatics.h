@@ -2,7 +2,7 @@
 
 namespace kite {
 
-// Rebuilds the sticks of every identifier class (part of kite::initStatics).
+// Rebuilds the sticks of every identifier class (part of kite::resetStatics).
 void initGamepadIDStatics();
 
 } // namespace kite

@@ -13,7 +13,7 @@ namespace kite {
 // How a log report is presented. Only prefix and throwException act here;
 // the other fields are kept for a console that may show them.
 //
-// The three built-in styles are shared objects made by kite::initStatics();
+// The three built-in styles are shared objects made by kite::resetStatics();
 // a developer may, for instance, set LogStyle::WARNING->throwException to
 // turn every engine warning into a KtError while hunting a problem.
 class LogStyle {
@@ -38,7 +38,7 @@ public:
     static inline std::shared_ptr<LogStyle> WARNING;
     static inline std::shared_ptr<LogStyle> ERROR;
 
-    // (Re)creates the three built-in styles; part of kite::initStatics().
+    // (Re)creates the three built-in styles; part of kite::resetStatics().
     static void initStatics();
 
     // The prefix, then each value's text with "&", "<", ">" escaped for HTML,

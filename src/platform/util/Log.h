@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Where the platform's messages go: every line is "<area>: <text>" and
+// reaches one sink. The default sink writes the line to stderr; the game
+// sets its own so that the lines join its log.
+using LogSink = std::function<void(const std::string& line)>;
+
+// Sends "<area>: <text>" to the sink. A line from a thread other than the
+// main one reaches a set sink through the main thread's queue (a sink is
+// free to touch single-threaded state); the default sink takes it at once.
+void log(std::string_view area, std::string_view text);
+
+// Replaces the sink (none: the default) and returns the one it replaced.
+LogSink setLogSink(LogSink sink);
+
+// The default sink: the line and a newline on stderr, flushed.
+void logToStderr(const std::string& line);
+
+// Bytes as they are on stderr, flushed: the one place the platform writes
+// there. For what must print whatever state the program is in (a fatal
+// error, a lost display) and for text already laid out (command-line usage).
+void writeStderr(std::string_view bytes);
+
+} // namespace platform

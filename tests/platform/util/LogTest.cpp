@@ -1,0 +1,62 @@
+#include "platform/app/MainThread.h"
+#include "platform/util/Log.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing_support::LogCapture;
+
+TEST(PlatformLogTest, EveryLineIsTheAreaAColonAndTheText) {
+    LogCapture captured;
+    platform::log("audio", "no output device (none); sounds are silent");
+    platform::log("text", "");
+    platform::log("", "bare");
+    EXPECT_EQ(captured.lines(),
+              (std::vector<std::string>{"audio: no output device (none); sounds are silent", "text: ", ": bare"}));
+}
+
+// The default sink is the platform's one writer to stderr.
+TEST(PlatformLogTest, WithoutASinkTheLineGoesToStderr) {
+    platform::LogSink before = platform::setLogSink(nullptr);
+    testing::internal::CaptureStderr();
+    platform::log("input", "game controllers unavailable: none");
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::setLogSink(std::move(before));
+    EXPECT_EQ(err, "input: game controllers unavailable: none\n");
+}
+
+TEST(PlatformLogTest, SettingASinkGivesBackTheOneItReplaces) {
+    std::vector<std::string> first, second;
+    platform::LogSink old = platform::setLogSink([&](const std::string& line) { first.push_back(line); });
+    platform::LogSink mine = platform::setLogSink([&](const std::string& line) { second.push_back(line); });
+    platform::log("a", "to the second");
+    platform::setLogSink(std::move(mine));
+    platform::log("a", "to the first again");
+    platform::setLogSink(std::move(old));
+    EXPECT_EQ(first, std::vector<std::string>{"a: to the first again"});
+    EXPECT_EQ(second, std::vector<std::string>{"a: to the second"});
+}
+
+// A sink may touch what only the main thread uses: a worker's line waits in
+// the main thread's queue.
+TEST(PlatformLogTest, AWorkersLineReachesTheSinkOnTheMainThread) {
+    platform::MainThread::runPending();
+    std::vector<std::string> heard;
+    platform::LogSink old = platform::setLogSink([&](const std::string& line) {
+        heard.push_back(line + (platform::MainThread::isMainThread() ? " (main)" : " (worker)"));
+    });
+    std::thread worker([] { platform::log("BitmapData", "cannot decode PNG: broken"); });
+    worker.join();
+    EXPECT_TRUE(heard.empty());
+    platform::MainThread::runPending();
+    platform::setLogSink(std::move(old));
+    EXPECT_EQ(heard, std::vector<std::string>{"BitmapData: cannot decode PNG: broken (main)"});
+}
+
+} // namespace
