@@ -57,9 +57,11 @@ public:
     }
     const fs::path& dir() const { return dir_; }
 
-    // Runs the program for at most 20 s (scaled); its stderr and exit code.
+    // Runs the program, which is to end by itself, for at most the generous
+    // time (scaled): its stderr and exit code.
     int run(std::string& err) const {
-        const auto limit = std::chrono::ceil<std::chrono::seconds>(testing_support::scaled(std::chrono::seconds(20)));
+        const auto limit = std::chrono::ceil<std::chrono::seconds>(
+            testing_support::scaled(std::chrono::milliseconds(testing_support::kGenerousMs)));
         const std::string command = "cd '" + dir_.string() + "' && timeout " + std::to_string(limit.count()) +
                                     " ./QuorletBrindory 2>&1 >/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -91,8 +93,10 @@ TEST(GameProcessTest, QuitEndsTheGameWithCodeZero) {
     }
     // Past the loading screen and into the hub, which reads the saves' folder.
     const fs::path quorlets = home / "Velmora" / "QuorletBrindory" / "quorlets";
-    testing_support::waitUntil([&] { return fs::is_directory(quorlets); }, std::chrono::seconds(20),
-                               std::chrono::milliseconds(100));
+    testing_support::waitUntil([&] { return fs::is_directory(quorlets); },
+                               std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(100));
+    // A moment in the hub, so that the quit comes in play rather than in its
+    // start; the end is the same either way.
     testing_support::sleepScaled(std::chrono::milliseconds(300));
     ::kill(pid, SIGTERM);
     int status = 0;
@@ -123,7 +127,7 @@ TEST(GameFailureTest, WithoutADisplayItSaysSoAndEndsWith255) {
                                            {"SDL_AUDIODRIVER", "dummy"},
                                            {"QUORLET_NO_MESSAGE_BOX", "1"},
                                            {"XDG_DATA_HOME", home.str()}});
-    EXPECT_EQ(program.wait(20000), 255) << program.err();
+    EXPECT_EQ(program.wait(testing_support::kGenerousMs), 255) << program.err();
     EXPECT_NE(program.err().find("Error: There is no display to open the window on."), std::string::npos)
         << program.err();
     EXPECT_NE(program.err().find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << program.err();

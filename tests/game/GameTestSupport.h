@@ -44,7 +44,7 @@ protected:
         game::Data::load(game::Data::builtInText());
     }
     void TearDown() override {
-        platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+        platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
         game::QuorletGame::initStatics();
         kite::KtG::bitmap->reset();
         kite::KtG::log->setSink(nullptr);
@@ -88,7 +88,7 @@ protected:
     // Runs the load to its end, main-thread steps and decoding included.
     static platform::Future<game::SavedGame> runLoad(save::AbstractSave& save) {
         auto future = save.loadGame();
-        platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+        platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
         return future;
     }
     static game::SavedGame loadAll(save::AbstractSave& save) {

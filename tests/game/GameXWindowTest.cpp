@@ -35,7 +35,10 @@ using testing_support::ChildProcess;
 using testing_support::XClient;
 
 // Waits (XClient::waitForWindow, ChildProcess::wait) are base times that the
-// support classes scale; the pauses here scale too (TimeScale.h).
+// support classes scale; the pauses here scale too (TimeScale.h). The steps
+// before the one a test checks, and the checks for a hang, wait the generous
+// time.
+using testing_support::kGenerousMs;
 void sleepMs(int baseMs) { testing_support::sleepScaled(std::chrono::milliseconds(baseMs)); }
 
 // The program started in the display with a save folder of its own.
@@ -56,7 +59,7 @@ public:
     bool waitForTheHub() {
         testing_support::waitUntil(
             [this] { return !program_.running() || fs::is_directory(savesFolder() / "quorlets"); },
-            std::chrono::seconds(30), std::chrono::milliseconds(100));
+            std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
         if (!program_.running()) return false;
         // Its fade in.
         sleepMs(800);
@@ -132,7 +135,7 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
     ProgramInX game(x, {"--width", "1600", "--height", "900"});
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
     ASSERT_NE(window, 0u) << game.process().err();
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
@@ -170,7 +173,7 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
                              : 255;
             return difference < 6.0;
         },
-        std::chrono::seconds(10), std::chrono::milliseconds(100));
+        std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
     ASSERT_TRUE(shown);
     testing_support::saveFrame(*shown, testing_support::artefactPath("program-1600x900-x11.png").string());
     EXPECT_LT(difference, 6.0);
@@ -180,7 +183,7 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
 // have written the engine save (a new file renamed over the old one).
 void expectEndedWithZeroAndSaved(ProgramInX& game, ino_t before) {
     ChildProcess& process = game.process();
-    EXPECT_EQ(process.wait(20000), 0) << "signal " << process.signal() << "\n" << process.err();
+    EXPECT_EQ(process.wait(kGenerousMs), 0) << "signal " << process.signal() << "\n" << process.err();
     const ino_t after = inodeOf(game.engineSave());
     EXPECT_NE(after, 0u);
     EXPECT_NE(after, before) << "the engine save was not written at the exit";
@@ -194,7 +197,7 @@ TEST(GameXWindowTest, ClosingTheWindowEndsWithZeroAfterTheEngineSaveIsWritten) {
     auto game = std::make_unique<ProgramInX>(x, std::vector<std::string>{}, true);
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
     ASSERT_NE(window, 0u) << game->process().err();
     ASSERT_TRUE(game->waitForTheHub()) << game->process().err();
     const ino_t before = inodeOf(game->engineSave());
@@ -227,7 +230,7 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
     if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
     ASSERT_NE(window, 0u) << game.process().err();
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
@@ -247,7 +250,7 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
                 platform::BitmapDataPtr shown = client.image(window);
                 return shown && patchDifference(*shown, frame, hit, scale) < 6.0;
             },
-            std::chrono::seconds(10), std::chrono::milliseconds(100));
+            std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
     };
     const ino_t before = inodeOf(game.engineSave());
     ASSERT_NE(before, 0u);

@@ -113,7 +113,7 @@ TEST_P(QuickClickInX, AnXTestPressAndReleaseSentBackToBackOpenTheMenu) {
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
     if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", 20000);
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", testing_support::kGenerousMs);
     ASSERT_NE(window, 0u) << program.err();
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
@@ -138,10 +138,11 @@ TEST_P(QuickClickInX, AnXTestPressAndReleaseSentBackToBackOpenTheMenu) {
     const double scale = static_cast<double>(g.width) / 1920.0;
     client.movePointer(window, static_cast<int>(std::lround(menu.centerX() * scale)),
                        static_cast<int>(std::lround(menu.centerY() * scale)));
-    // Past the loading screen, the pointer on "Menu".
-    ASSERT_TRUE(waitFor(Shows::CLOSED, 30000)) << program.err();
+    // Past the loading screen, the pointer on "Menu". A menu that does not
+    // open stays closed for ever, so that wait is generous too.
+    ASSERT_TRUE(waitFor(Shows::CLOSED, testing_support::kGenerousMs)) << program.err();
     client.pointerTap();
-    const bool opened = waitFor(Shows::OPEN, 5000);
+    const bool opened = waitFor(Shows::OPEN, testing_support::kGenerousMs);
     if (platform::BitmapDataPtr shown = client.image(window))
         testing_support::saveFrame(
             *shown, testing_support::artefactPath(std::string("quick-click-") + GetParam().name + ".png").string());

@@ -167,7 +167,7 @@ TEST_F(QuorletGameTest, LoadReadsTheStoreOnceThenCompletesWithFalseAtOnce) {
 
     auto first = QuorletGame::load();
     EXPECT_FALSE(first.isDone()) << "pictures decode before the load completes";
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(first.isComplete());
     EXPECT_TRUE(first.value());
     EXPECT_TRUE(QuorletGame::loaded);
@@ -190,7 +190,7 @@ TEST_F(QuorletGameTest, FailedLoadLeavesTheModelAndIsTriedAgain) {
     auto early = add(QuorletLocation::NONE, {1, 2, 3});
     QuorletGame::bestStats = {1, 1, 1};
     auto failed = QuorletGame::load();
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(failed.isError());
     EXPECT_NE(failed.error().find("Could not create directory:"), std::string::npos) << failed.error();
     EXPECT_FALSE(QuorletGame::loaded);
@@ -200,7 +200,7 @@ TEST_F(QuorletGameTest, FailedLoadLeavesTheModelAndIsTriedAgain) {
     std::filesystem::remove(at("quorlets"));
     writeFile("quorlets/{S}.png", quorletFile({4, 4, 4}));
     auto retried = QuorletGame::load();
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(retried.isComplete());
     EXPECT_TRUE(retried.value());
     // The quorlet made before the load completed is kept, after the loaded ones.
@@ -213,7 +213,7 @@ TEST_F(QuorletGameTest, ASecondLoadWhileOneRunsSharesIt) {
     writeFile("quorlets/{A}.png", quorletFile({1, 1, 1}));
     auto first = QuorletGame::load();
     auto second = QuorletGame::load();
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(first.isComplete());
     ASSERT_TRUE(second.isComplete());
     EXPECT_TRUE(second.value());
@@ -222,7 +222,7 @@ TEST_F(QuorletGameTest, ASecondLoadWhileOneRunsSharesIt) {
 
 TEST_F(QuorletGameTest, SaveWritesTheModelAndAReleaseOfEveryQuorletKeepsBestTotalsAndSlots) {
     QuorletGame::load();
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(QuorletGame::loaded);
     add(QuorletLocation::KITCHEN, {0, 4, 0});
     add(QuorletLocation::KITCHEN, {0, 2, 0});
@@ -242,7 +242,7 @@ TEST_F(QuorletGameTest, SaveWritesTheModelAndAReleaseOfEveryQuorletKeepsBestTota
     // they give and the slots come back.
     QuorletGame::initStatics();
     QuorletGame::load();
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(QuorletGame::loaded);
     EXPECT_TRUE(QuorletGame::quorletList.empty());
     EXPECT_EQ(QuorletGame::bestStats, (QuorletStats{0, 6, 6}));
@@ -253,7 +253,7 @@ TEST_F(QuorletGameTest, NewIdsAvoidTheListStoredFilesAndUnsafeNames) {
     writeFile("quorlets/{STORED}.png", quorletFile({1, 1, 1}));
     writeFile("quorlets/office/{BROKEN}.png", {1, 2, 3});
     QuorletGame::load();
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     add(QuorletLocation::NONE, {});
     std::string inList = QuorletGame::quorletList.back()->id;
     std::deque<std::string> draws{inList, "{STORED}", "{BROKEN}", "a/b", "..", "{FRESH}"};

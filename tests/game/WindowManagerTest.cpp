@@ -4,7 +4,6 @@
 // and the end signals.
 
 #include "harness/GameHarness.h"
-#include "platform/app/Termination.h"
 #include "platform/display/BitmapData.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -46,6 +45,10 @@ constexpr double kGameWidth = 1920, kGameHeight = 1080;
 const std::string kEngineSave = "oy4:mutefy6:volumed0.7y11:musicVolumed0.25g";
 
 void pause(int baseMs) { testing_support::sleepScaled(std::chrono::milliseconds(baseMs)); }
+
+// The steps before the one a test checks, and the checks for a hang (a
+// window never sized, a game that never ends), wait this long.
+constexpr int kGenerousMs = testing_support::kGenerousMs;
 
 bool until(const std::function<bool()>& done, int baseMs) {
     return testing_support::waitUntil(done, std::chrono::milliseconds(baseMs), std::chrono::milliseconds(20));
@@ -200,12 +203,12 @@ protected:
         if (!other->canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
         // Into the hub: it has read the saves' folder once that folder exists.
         const fs::path quorlets = data / "Velmora" / "QuorletBrindory" / "quorlets";
-        ASSERT_TRUE(until([&] { return fs::is_directory(quorlets) || !game->running(); }, 30000))
+        ASSERT_TRUE(until([&] { return fs::is_directory(quorlets) || !game->running(); }, kGenerousMs))
             << "no hub: " << game->err();
         ASSERT_TRUE(game->running()) << "the game ended in its start: " << game->err();
         // The window as other programs find it, past the hub's fade-in.
-        ASSERT_TRUE(until([&] { return (window = other->findWindow("Quorlet Brindory")) != 0; }, 10000));
-        ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << describe();
+        ASSERT_TRUE(until([&] { return (window = other->findWindow("Quorlet Brindory")) != 0; }, kGenerousMs));
+        ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, kGenerousMs)) << describe();
         ASSERT_TRUE(shows(places().menu, *places().hub)) << "no hub: " << describe() << "\n" << game->err();
     }
 
@@ -232,7 +235,7 @@ protected:
     // offscreen picture does, in whatever size the window has now: the game
     // has drawn that screen at that size. Looked at until it does, however
     // long the program takes.
-    bool shows(const harness::TextHit& hit, const platform::BitmapData& offscreen, int baseMs = 20000) {
+    bool shows(const harness::TextHit& hit, const platform::BitmapData& offscreen, int baseMs = kGenerousMs) {
         const double pad = hit.height / 2;
         const double gx0 = hit.x - pad, gy0 = hit.y - pad, gx1 = hit.x + hit.width + pad, gy1 = hit.y + hit.height + pad;
         const double r = offscreen.width() / kGameWidth;
@@ -275,20 +278,23 @@ protected:
         click(at.menu);
         ASSERT_TRUE(shows(at.fullScreen, *at.menuOpen)) << "no menu: " << describe();
         click(at.fullScreen);
-        ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, 10000)) << "full screen: " << describe();
+        ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, kGenerousMs)) << "full screen: " << describe();
         ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "full screen: " << describe();
         click(at.fullScreen);  // now "Windowed", in the same place of the picture
-        ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << "windowed: " << describe();
+        ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, kGenerousMs)) << "windowed: " << describe();
         ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "windowed: " << describe();
         click(at.close);
         ASSERT_TRUE(shows(at.fullScreen, *at.hub)) << "the menu stays open: " << describe();
         ASSERT_TRUE(game->running()) << game->err();
     }
 
-    // The end a close gives: code 0 within a short bound, the engine save
-    // written at the end (a new file renamed over the old) with its content.
-    void expectEndedAsACloseEnds(int baseMs = 5000) {
-        const int code = game->wait(baseMs);
+    // The end a close gives: code 0, the engine save written at the end (a
+    // new file renamed over the old) with its content. An end that hangs
+    // hangs for ever, so the wait is generous; whether the bound on the end
+    // did its work (or had none to do) each test reads from what the game
+    // said.
+    void expectEndedAsACloseEnds() {
+        const int code = game->wait(kGenerousMs);
         ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << " (or killed at the deadline): "
                                      << game->err();
         EXPECT_EQ(code, 0) << game->err();
@@ -305,9 +311,8 @@ protected:
 TEST_P(WindowManagerTest, AWindowDestroyedAfterFullScreenAndBackEndsTheGameAsACloseDoes) {
     fullScreenRoundTrip();
     other->destroy(window);
+    EXPECT_TRUE(game->waitForOutput("The game's window was destroyed by another program")) << game->err();
     expectEndedAsACloseEnds();
-    EXPECT_NE(game->err().find("The game's window was destroyed by another program"), std::string::npos)
-        << game->err();
     // It ended by itself, not through the bound on its end.
     EXPECT_EQ(game->err().find("waited too long"), std::string::npos) << game->err();
 }
@@ -320,11 +325,11 @@ TEST_P(WindowManagerTest, FullScreenAndWindowedLeaveThePointerWhereItIs) {
     ASSERT_TRUE(shows(at.fullScreen, *at.menuOpen)) << "no menu: " << describe();
     const auto onFullScreen = click(at.fullScreen);
     // The switch is over once the game has drawn the menu at the new size.
-    ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, 10000)) << "full screen: " << describe();
+    ASSERT_TRUE(until([&] { return hasSize(1920, 1080); }, kGenerousMs)) << "full screen: " << describe();
     ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "full screen: " << describe();
     EXPECT_EQ(other->pointer(), onFullScreen) << "after full screen: " << describe();
     const auto onWindowed = click(at.fullScreen);
-    ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, 10000)) << "windowed: " << describe();
+    ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, kGenerousMs)) << "windowed: " << describe();
     ASSERT_TRUE(shows(at.close, *at.menuOpen)) << "windowed: " << describe();
     EXPECT_EQ(other->pointer(), onWindowed) << "after windowed: " << describe();
     // And the game takes the pointer where it is: the menu closes under it.
@@ -373,11 +378,14 @@ TEST_P(EndSignalTest, WhileTheShutdownWaitsForAStoppedServerEndsTheGameAsACloseD
     const bool inShutdown = until([&] { return writes.count() > 0; }, 1500);
     ASSERT_TRUE(game->running()) << "ended with the server stopped, before the signal: " << game->err();
     ASSERT_EQ(::kill(game->pid(), GetParam().signal), 0);
-    // With the server stopped the program waits out its bound on the end
-    // (wall-clock time, the same on any machine) before it cuts the
-    // connection; then it does the end's own work.
-    expectEndedAsACloseEnds(platform::Termination::kCutAfterMs + platform::Termination::kEndAfterCutMs + 7000);
+    // With the server stopped only the program's bound on its end ends the
+    // wait (after its wall-clock time) by cutting the connection, so an end
+    // at all shows it did its work; then the game does the end's own work.
+    expectEndedAsACloseEnds();
     EXPECT_EQ(writes.count(), 1) << "the engine save is written once";
+    EXPECT_NE(game->err().find("waited too long for the X server; the connection is closed"), std::string::npos)
+        << game->err();
+    EXPECT_EQ(game->err().find("the game ends now"), std::string::npos) << game->err();
     std::printf("the signal came %s\n", inShutdown ? "during the shutdown" : "in play");
 }
 

@@ -266,9 +266,10 @@ protected:
     }
 
     // At least `cap` frames; on a real X display also until a deadline, as
-    // the server's answers take wall-clock time.
+    // the server's answers take wall-clock time (generous: a window that
+    // does not follow never does).
     bool until(const std::function<bool()>& done, int cap = 120) {
-        const auto deadline = testing_support::deadlineIn(std::chrono::seconds(5));
+        const auto deadline = testing_support::deadlineIn(std::chrono::milliseconds(testing_support::kGenerousMs));
         for (int i = 0; i < cap || (x && std::chrono::steady_clock::now() < deadline); ++i) {
             if (done()) return true;
             frames(1);
@@ -391,7 +392,7 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
             if (!window) window = other.findWindow("Quorlet Brindory");
             return (window && fs::is_directory(quorlets)) || !game.running();
         },
-        std::chrono::seconds(30), std::chrono::milliseconds(50));
+        std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(50));
     ASSERT_TRUE(game.running()) << "the game ended before its window was touched: " << game.err();
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(fs::is_directory(quorlets));
@@ -404,7 +405,8 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
     ASSERT_EQ(::stat(engineSave.c_str(), &before), 0);
 
     (other.*GetParam().act)(window);
-    const int code = game.wait(30000);
+    // A game that goes on without its window goes on for ever.
+    const int code = game.wait(testing_support::kGenerousMs);
     const std::string& err = game.err();
     ASSERT_EQ(game.signal(), 0) << "ended by signal " << game.signal() << ": " << err;
     ASSERT_GE(code, 0) << "the game goes on without its window";

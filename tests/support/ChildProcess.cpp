@@ -96,6 +96,21 @@ bool ChildProcess::running() {
     return !reap(false);
 }
 
+bool ChildProcess::waitForOutput(const std::string& mark, int baseMs) {
+    const auto seen = [&] { return out_.find(mark) != std::string::npos || err_.find(mark) != std::string::npos; };
+    const auto deadline = deadlineIn(std::chrono::milliseconds(baseMs));
+    while (!seen()) {
+        if (reap(false)) {
+            // What it wrote last.
+            while (!seen() && (outFd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < deadline) pump(50);
+            return seen();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        pump(20);
+    }
+    return true;
+}
+
 int ChildProcess::wait(int baseMs) {
     const auto deadline = deadlineIn(std::chrono::milliseconds(baseMs));
     while (!reap(false)) {

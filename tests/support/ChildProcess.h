@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TimeScale.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -32,7 +34,13 @@ public:
     // Waits for the end; the exit code, or -1 when it did not end by itself
     // within baseMs × timeScale() (TimeScale.h; it is killed then) or was
     // ended by a signal.
-    int wait(int baseMs = 30000);
+    int wait(int baseMs = kGenerousMs);
+    // Waits for a mark of the child's progress (text it writes on stdout or
+    // stderr, such as a line it logs once a step is done): true once it is
+    // there, false when the child ended without it or baseMs × timeScale()
+    // ran out (the child goes on then). For the steps before the one a test
+    // checks, so the wait is generous.
+    bool waitForOutput(const std::string& mark, int baseMs = kGenerousMs);
     // Set once the child was ended by a signal.
     int signal() const { return signal_; }
 

@@ -22,8 +22,8 @@ constexpr bool kSanitised =
 #endif
 
 // QB_TEST_TIME_SCALE in thousandths: digits with an optional fraction, read
-// as tests/TimeScale.cmake reads it for ctest's limits (three decimals), at
-// most 1000; -1 for anything else.
+// as tests/TimeScale.cmake reads it for ctest's limits (three decimals), not
+// yet capped (past 9999, 10000); -1 for anything else.
 long parseMilli(const std::string& s) {
     const size_t dot = s.find('.');
     const std::string whole = s.substr(0, dot), fraction = dot == std::string::npos ? "" : s.substr(dot + 1);
@@ -33,18 +33,20 @@ long parseMilli(const std::string& s) {
     if (whole.empty() || !digits(whole) || !digits(fraction) || (dot != std::string::npos && fraction.empty()))
         return -1;
     const std::string significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
-    // Past 9999 it is the cap anyway.
-    long milli = significant.size() > 4 ? 1000000 : (significant.empty() ? 0 : std::stol(significant)) * 1000;
+    // Past 9999 it is past the cap anyway.
+    long milli = significant.size() > 4 ? 10000000 : (significant.empty() ? 0 : std::stol(significant)) * 1000;
     milli += std::stol((fraction + "000").substr(0, 3));
-    return std::min(milli, 1000000L);
+    return milli;
 }
+
+constexpr long kMostMilli = 1000000;
 
 // What QB_TEST_TIME_SCALE's text gives, in thousandths.
 long askedMilli(const char* text) {
     if (!text || !*text) return 1000;
     const long milli = parseMilli(text);
     // A smaller scale would turn a slow machine's pass into a failure.
-    return milli < 1000 ? 1000 : milli;
+    return milli < 1000 ? 1000 : std::min(milli, kMostMilli);
 }
 
 // The whole factor in thousandths.
@@ -54,6 +56,8 @@ long long scaleMilli() {
         const char* text = std::getenv("QB_TEST_TIME_SCALE");
         if (text && *text && parseMilli(text) < 1000)
             std::fprintf(stderr, "QB_TEST_TIME_SCALE=%s is not a number of at least 1; the scale stays 1\n", text);
+        else if (text && parseMilli(text) > kMostMilli)
+            std::fprintf(stderr, "QB_TEST_TIME_SCALE=%s is more than 1000; the scale is 1000\n", text);
         return (kSanitised ? QB_TEST_SANITISED_SCALE : 1LL) * askedMilli(text);
     }();
     return milli;

@@ -15,13 +15,19 @@ namespace testing_support {
 // The factor is 1 in the plain build and QB_TEST_SANITISED_SCALE (set in
 // CMakeLists.txt, which gives ctest's own limits the same factor) in the
 // sanitised one; QB_TEST_TIME_SCALE (a number of at least 1, such as 3 or
-// 2.5) multiplies it further.
+// 2.5) multiplies it further, up to 1000 (more is 1000, with a warning).
 double timeScale();
 // The factors it is made of: the sanitised build's, and what a text such as
 // QB_TEST_TIME_SCALE's gives (1 for none, or for anything but a number of at
-// least 1; at most 1000; three decimals count).
+// least 1; at most 1000, more counts as 1000; three decimals count).
 double sanitisedTimeScale();
 double askedTimeScale(const char* text);
+
+// The base time of a wait for a step the test does not check (a window to
+// open, a child to get to the step under test) and of a check for a hang,
+// which lasts for ever: a minute, so that a loaded machine never decides the
+// verdict. Only the step that can hang is bounded, from when it starts.
+constexpr int kGenerousMs = 60000;
 
 // base × timeScale(), at least 1 ms.
 std::chrono::milliseconds scaled(std::chrono::milliseconds base);

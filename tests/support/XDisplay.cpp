@@ -86,7 +86,7 @@ XDisplay::XDisplay(int width, int height, WindowManager wm) {
         return;
     }
     std::string number;
-    const auto deadline = deadlineIn(std::chrono::seconds(20));
+    const auto deadline = deadlineIn(std::chrono::milliseconds(kGenerousMs));
     while (number.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -156,7 +156,7 @@ bool XDisplay::startWindowManager() {
         why_ = "the new display could not be opened";
         return false;
     }
-    const auto deadline = deadlineIn(std::chrono::seconds(20));
+    const auto deadline = deadlineIn(std::chrono::milliseconds(kGenerousMs));
     bool runs = false;
     while (!(runs = windowManagerRuns(d)) && std::chrono::steady_clock::now() < deadline) {
         int status = 0;

@@ -9,7 +9,8 @@ namespace testing_support {
 // openbox), for tests of what a real window system does that the offscreen
 // driver cannot: full screen granted or not, a window resized, moved or
 // destroyed by another client. Its start waits on the suite's time scale
-// (TimeScale.h).
+// (TimeScale.h), generously: a display that is slow to start must not turn
+// a test into a skip.
 //
 //   XDisplay x;                              // or XDisplay x(XDisplay::WithWindowManager);
 //   if (!x.available()) GTEST_SKIP() << x.whyUnavailable();

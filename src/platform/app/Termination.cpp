@@ -92,10 +92,11 @@ void watch() {
             cut = true;
             deadline = Clock::now() + std::chrono::milliseconds(Termination::kEndAfterCutMs);
             // A request that waits for the server now fails, and the X
-            // error path ends the process on the main thread.
-            if (X11Window::cutConnection(endCode())) {
+            // error path ends the process on the main thread, perhaps
+            // before this thread runs again: the line comes first.
+            if (X11Window::canCutConnection()) {
                 say("The game's end waited too long for the X server; the connection is closed\n");
-                continue;
+                if (X11Window::cutConnection(endCode())) continue;
             }
         }
         // The saves are never cut short.

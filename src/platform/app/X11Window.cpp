@@ -266,6 +266,8 @@ bool X11Window::cutConnection(int code) {
     return ::shutdown(fd, SHUT_RDWR) == 0;
 }
 
+bool X11Window::canCutConnection() { return connectionFd.load() >= 0; }
+
 #else
 
 std::unique_ptr<X11Window> X11Window::attach(SDL_Window*, std::function<void(int)>) { return nullptr; }
@@ -279,6 +281,7 @@ bool X11Window::lost() { return false; }
 bool X11Window::pointer(int&, int&) { return false; }
 void X11Window::warpPointer(int, int) {}
 bool X11Window::cutConnection(int) { return false; }
+bool X11Window::canCutConnection() { return false; }
 
 #endif
 

@@ -54,6 +54,8 @@ public:
     // waits for it fails and the process ends with code through the lost
     // connection's path. False when there is no connection.
     static bool cutConnection(int code);
+    // From any thread: whether there is a connection to cut.
+    static bool canCutConnection();
 private:
     X11Window();
 };

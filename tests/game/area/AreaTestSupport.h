@@ -109,7 +109,7 @@ protected:
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+            platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
             game->step();
         }
     }

@@ -63,7 +63,7 @@ protected:
     bool stepUntil(const std::function<bool()>& done, int cap = 240) {
         for (int i = 0; i < cap; ++i) {
             if (done()) return true;
-            platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+            platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
             step();
         }
         return done();

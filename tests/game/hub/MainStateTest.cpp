@@ -57,7 +57,7 @@ public:
     void releaseAll() {
         for (auto& [ref, promise] : waiting) {
             auto inner = FileSystemSave::loadQuorlet(ref);
-            platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+            platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
             promise.complete(inner.value());
         }
         waiting.clear();

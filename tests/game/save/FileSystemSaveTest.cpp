@@ -291,7 +291,7 @@ TEST_F(FileSystemSaveTest, RecordsAreMadeOnTheMainThreadInListingOrder) {
     // however long they have (a slower build gives them longer).
     testing_support::sleepScaled(std::chrono::milliseconds(20));
     EXPECT_FALSE(future.isDone());
-    platform::MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    platform::MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(future.isComplete());
     const auto& quorlets = future.value().quorlets;
     ASSERT_EQ(quorlets.size(), 12u);

@@ -40,7 +40,7 @@ TEST_P(KtSoundSilentDeviceTest, SoundsMoveOnAndCompleteInRealTime) {
             frame();
             return completions != 0;
         },
-        std::chrono::seconds(10), std::chrono::milliseconds(2));
+        std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(2));
     auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(completions, 1);
     // Not at once: the device plays 0.3 s in about 0.3 s. It mixes in short

@@ -55,7 +55,7 @@ TEST(X11ConnectionTest, AWriteIntoTheClosedConnectionEndsThroughTheLostConnectio
     int status = 0;
     pid_t ended = 0;
     testing_support::waitUntil([&] { return (ended = ::waitpid(pid, &status, WNOHANG)) != 0; },
-                               std::chrono::seconds(15), std::chrono::milliseconds(50));
+                               std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(50));
     if (ended == 0) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);

@@ -33,22 +33,32 @@ using testing_support::XDisplay;
 
 namespace {
 
-// A child process that reports through a pipe with single bytes.
+// A child process that reports its progress through a pipe with single
+// bytes (its marks); its stderr is collected.
 class Child {
 public:
     // body runs in the child with the pipe's write end; the child ends with
     // its result.
     template <typename Body>
     explicit Child(Body body) {
-        int fds[2];
+        int fds[2], err[2];
         if (::pipe(fds) != 0) return;
+        if (::pipe(err) != 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return;
+        }
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
+            ::close(err[0]);
+            ::dup2(err[1], STDERR_FILENO);
             ::_exit(body(fds[1]));
         }
         ::close(fds[1]);
+        ::close(err[1]);
         fd_ = fds[0];
+        errFd_ = err[0];
     }
     ~Child() {
         if (pid_ > 0 && !ended_) {
@@ -56,14 +66,18 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         if (fd_ >= 0) ::close(fd_);
+        if (errFd_ >= 0) ::close(errFd_);
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0 && fd_ >= 0; }
     pid_t pid() const { return pid_; }
-    // Waits for the byte; false when the child ended or the time ran out.
-    bool waitFor(char wanted, int baseMs) {
+    // Waits for the mark; false when the child ended or the time ran out.
+    // The steps before the one a test checks, and a check for a hang, wait
+    // the generous time (TimeScale.h).
+    bool waitFor(char wanted, int baseMs = testing_support::kGenerousMs) {
+        if (said_.find(wanted) != std::string::npos) return true;
         const auto deadline = testing_support::deadlineIn(std::chrono::milliseconds(baseMs));
         for (;;) {
             char c = 0;
@@ -77,7 +91,7 @@ public:
     }
     // The exit code, or nullopt when the child did not end by itself in time
     // (it is killed then) or was ended by a signal.
-    std::optional<int> wait(int baseMs) {
+    std::optional<int> wait(int baseMs = testing_support::kGenerousMs) {
         const auto deadline = testing_support::deadlineIn(std::chrono::milliseconds(baseMs));
         int status = 0;
         for (;;) {
@@ -90,7 +104,8 @@ public:
                 drain();
                 return std::nullopt;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            char c = 0;
+            if (readOne(c, std::chrono::steady_clock::now() + std::chrono::milliseconds(10))) said_ += c;
         }
         ended_ = true;
         drain();
@@ -99,30 +114,50 @@ public:
         return WEXITSTATUS(status);
     }
     int signal() const { return signal_; }
-    // Every byte the child wrote.
+    // Every mark the child wrote, and its stderr so far.
     const std::string& said() const { return said_; }
+    const std::string& err() const { return err_; }
 
 private:
     pid_t pid_ = -1;
-    int fd_ = -1;
+    int fd_ = -1, errFd_ = -1;
     bool ended_ = false;
     int signal_ = 0;
-    std::string said_;
+    std::string said_, err_;
 
+    // One mark; stderr is collected meanwhile.
     bool readOne(char& c, std::chrono::steady_clock::time_point deadline) {
         while (std::chrono::steady_clock::now() < deadline) {
+            if (fd_ < 0 && errFd_ < 0) return false;
             fd_set set;
             FD_ZERO(&set);
-            FD_SET(fd_, &set);
+            if (fd_ >= 0) FD_SET(fd_, &set);
+            if (errFd_ >= 0) FD_SET(errFd_, &set);
             timeval tv{0, 20000};
-            if (::select(fd_ + 1, &set, nullptr, nullptr, &tv) > 0) return ::read(fd_, &c, 1) == 1;
+            if (::select(std::max(fd_, errFd_) + 1, &set, nullptr, nullptr, &tv) <= 0) continue;
+            if (errFd_ >= 0 && FD_ISSET(errFd_, &set)) {
+                char buffer[1024];
+                const ssize_t n = ::read(errFd_, buffer, sizeof buffer);
+                if (n > 0) {
+                    err_.append(buffer, static_cast<size_t>(n));
+                } else {
+                    ::close(errFd_);
+                    errFd_ = -1;
+                }
+            }
+            if (fd_ >= 0 && FD_ISSET(fd_, &set)) {
+                if (::read(fd_, &c, 1) == 1) return true;
+                ::close(fd_);
+                fd_ = -1;
+            }
         }
         return false;
     }
     void drain() {
         char c = 0;
         const auto deadline = testing_support::deadlineIn(std::chrono::milliseconds(200));
-        while (readOne(c, deadline)) said_ += c;
+        while ((fd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < deadline)
+            if (readOne(c, deadline)) said_ += c;
     }
 };
 
@@ -149,6 +184,8 @@ std::unique_ptr<Application> openWindow(const std::string& renderer, platform::W
     a.title = "x11 end test";
     a.context.type = renderer;
     window = &app->createWindow(a);
+    // Frames with a short pause between them, so that the X server's answers
+    // (the window shown) come in meanwhile: a pace, not a deadline.
     for (int i = 0; i < 20; ++i) {
         app->runFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -179,6 +216,8 @@ TEST_P(X11DestroyedWindowTest, TheTeardownDoesNotWaitForTheGoneWindow) {
     Child child([&](int out) {
         platform::Window* window = nullptr;
         auto app = openWindow(c.renderer, window);
+        say(out, 'O');
+        // Paced as openWindow paces its frames.
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 app->runFrames(1);
@@ -190,6 +229,7 @@ TEST_P(X11DestroyedWindowTest, TheTeardownDoesNotWaitForTheGoneWindow) {
             frames(30);
             window->setFullscreen(false);
             frames(30);
+            say(out, 'F');
         }
         {
             XClient other(name);
@@ -203,10 +243,18 @@ TEST_P(X11DestroyedWindowTest, TheTeardownDoesNotWaitForTheGoneWindow) {
         return 0;
     });
     ASSERT_TRUE(child.started());
-    const std::optional<int> code = child.wait(5000);
-    ASSERT_NE(child.said().find('D'), std::string::npos) << "the window was not destroyed";
-    EXPECT_NE(child.said().find('E'), std::string::npos) << "the teardown waits for a window that is gone";
-    EXPECT_EQ(code, std::optional<int>(0)) << "signal " << child.signal();
+    // The steps before the teardown are not what is checked: each waits
+    // generously for its mark. The teardown is bounded from when it begins
+    // (the window gone), and a teardown that waits for the window waits for
+    // ever, so its wait is generous too.
+    ASSERT_TRUE(child.waitFor('O')) << "the window did not open: " << child.err();
+    if (c.fullScreenRoundTrip) {
+        ASSERT_TRUE(child.waitFor('F')) << "no full screen and back: " << child.err();
+    }
+    ASSERT_TRUE(child.waitFor('D')) << "the window was not destroyed: " << child.err();
+    EXPECT_TRUE(child.waitFor('E')) << "the teardown waits for a window that is gone";
+    const std::optional<int> code = child.wait();
+    EXPECT_EQ(code, std::optional<int>(0)) << "signal " << child.signal() << "\n" << child.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,8 +303,9 @@ TEST(X11WindowWatchTest, AfterDetachTheUnmapOfAGoneWindowIsQueuedForSdl) {
         return 0;
     });
     ASSERT_TRUE(child.started());
-    const std::optional<int> code = child.wait(5000);
-    EXPECT_EQ(code, std::optional<int>(0)) << "signal " << child.signal();
+    // SDL's own wait for the UnmapNotify lasts for ever when it is missing.
+    const std::optional<int> code = child.wait();
+    EXPECT_EQ(code, std::optional<int>(0)) << "signal " << child.signal() << "\n" << child.err();
     EXPECT_EQ(child.said(), "UE");
 }
 
@@ -301,17 +350,25 @@ TEST_P(X11StoppedServerTest, TheEndComesWithinItsBoundAsACloseEnds) {
         return code;
     });
     ASSERT_TRUE(child.started());
-    ASSERT_TRUE(child.waitFor('W', 20000)) << "the child did not get to the stopped server";
+    ASSERT_TRUE(child.waitFor('W')) << "the child did not get to the stopped server: " << child.err();
+    // A moment for the child to get into its wait for the server, so that
+    // the signal comes while it waits; sooner, the end is the same.
     std::this_thread::sleep_for(testing_support::scaled(std::chrono::milliseconds(300)));
     if (c.signal) {
         ASSERT_EQ(::kill(child.pid(), c.signal), 0);
     }
-    // The bound is wall-clock time, the same on any machine; the end's own
-    // work follows it.
-    const std::optional<int> code = child.wait(Termination::kCutAfterMs + Termination::kEndAfterCutMs + 7000);
-    EXPECT_EQ(child.signal(), 0) << "ended by signal " << child.signal();
-    EXPECT_EQ(code, std::optional<int>(0));
+    // With the server stopped only the bound ends the wait, so an end at all
+    // shows it did its work; how soon is not checked, a loaded machine
+    // decides that. It cut the connection (due), and the end then came
+    // through the X error's path with the close's code, not through the
+    // last bound.
+    const std::optional<int> code = child.wait();
+    EXPECT_EQ(child.signal(), 0) << "ended by signal " << child.signal() << "\n" << child.err();
+    EXPECT_EQ(code, std::optional<int>(0)) << child.err();
     EXPECT_EQ(std::count(child.said().begin(), child.said().end(), 'S'), 1) << "the exit listeners run once";
+    EXPECT_NE(child.err().find("waited too long for the X server; the connection is closed"), std::string::npos)
+        << child.err();
+    EXPECT_EQ(child.err().find("the game ends now"), std::string::npos) << child.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(

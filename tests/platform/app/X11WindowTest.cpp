@@ -86,14 +86,16 @@ protected:
         g.endFill();
     }
 
-    // Runs frames until done() holds (the X server answers between them).
+    // Runs frames until done() holds (the X server answers between them);
+    // a window that never follows would wait for ever, so the wait is
+    // generous.
     bool until(const std::function<bool()>& done) {
         return testing_support::waitUntil(
             [&] {
                 app->runFrames(1);
                 return done();
             },
-            std::chrono::seconds(5));
+            std::chrono::milliseconds(testing_support::kGenerousMs));
     }
 
     // The window is w x h on the server, the stage is too, and the window
@@ -161,7 +163,7 @@ TEST_P(X11WindowTest, AWindowDestroyedByAnotherProgramEndsTheLoopAsACloseDoes) {
             if (!app->exited()) app->runFrames(1);
             return app->exited();
         },
-        std::chrono::seconds(5));
+        std::chrono::milliseconds(testing_support::kGenerousMs));
     EXPECT_TRUE(app->exited());
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_TRUE(window->lost());

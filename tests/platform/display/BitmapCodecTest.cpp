@@ -245,7 +245,7 @@ TEST(BitmapCodec, LoadFromBytesCompletesOnTheMainThreadLater) {
         result = v;
     });
     EXPECT_FALSE(f.isDone()); // never in the same turn
-    MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(f.isComplete());
     EXPECT_EQ(completedOn, std::this_thread::get_id());
     ASSERT_TRUE(result);
@@ -255,7 +255,7 @@ TEST(BitmapCodec, LoadFromBytesCompletesOnTheMainThreadLater) {
 
 TEST(BitmapCodec, LoadFromUndecodableBytesGivesNull) {
     Future<BitmapDataPtr> f = BitmapData::loadFromBytes(Bytes{1, 2, 3});
-    MainThread::runUntilIdle(testing_support::scaledMs(5000));
+    MainThread::runUntilIdle(testing_support::scaledMs(testing_support::kGenerousMs));
     ASSERT_TRUE(f.isComplete());
     EXPECT_EQ(f.value(), nullptr);
     EXPECT_EQ(MainThread::pendingCount(), 0);

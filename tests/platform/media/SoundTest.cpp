@@ -308,13 +308,14 @@ TEST(NullAudioDeviceTest, ClockRunsWithoutHardware) {
         ++done;
         onMainThread = MainThread::isMainThread();
     });
-    // Real time drives this device: wait (generously) for 10 ms of audio.
+    // Real time drives this device: wait (generously; a sound that never
+    // completes waits for ever) for 10 ms of audio.
     testing_support::waitUntil(
         [&] {
             MainThread::runPending();
             return done != 0;
         },
-        std::chrono::seconds(2), std::chrono::milliseconds(2));
+        std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(2));
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(onMainThread);  // seen on the device's thread, delivered on this one
     AudioEngine::shutdown();
