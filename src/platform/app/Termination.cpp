@@ -10,6 +10,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -127,6 +128,12 @@ void Termination::install() {
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+    // One that a launcher held back until now is taken here, as a close.
+    sigset_t ends;
+    sigemptyset(&ends);
+    sigaddset(&ends, SIGTERM);
+    sigaddset(&ends, SIGINT);
+    ::pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
 }
 
 bool Termination::installed() { return isInstalled.load(); }
