@@ -218,11 +218,11 @@ void MainState::showStorageNotice() {
     // what the player clicks.
     const double W = kite::KtG::width;
     const double margin = 260;
-    storageNotice = kite::make<kite::KtText>(margin, kite::KtG::height - 100, W - 2 * margin,
+    storageNotice = kite::make<kite::KtText>(margin, kite::KtG::height - 110, W - 2 * margin,
                                              platform::StorageTrouble::notice(*reason));
-    storageNotice->setFormat(std::string(AssetKeys::FONT), 26, kWhite, std::string("center"),
+    storageNotice->setFormat(std::string(AssetKeys::FONT), 30, kWhite, std::string("center"),
                              kite::KtTextBorderStyle::OUTLINE, kBlack);
-    storageNotice->set_borderSize(2);
+    storageNotice->set_borderSize(3);
     add(storageNotice);
 }
 

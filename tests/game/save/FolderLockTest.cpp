@@ -55,7 +55,7 @@ TEST(FolderLockTest, ALockFileThatCanNotBeHadIsAnErrorOfItsOwn) {
     testing_support::TempDir dir;
     fs::create_directories(dir / "folder" / FolderLock::kFileName);
     std::ofstream(dir / "file");
-    for (const std::string folder : {(dir / "folder").string() + "/", (dir / "file").string() + "/"}) {
+    for (const std::string& folder : {(dir / "folder").string() + "/", (dir / "file").string() + "/"}) {
         SCOPED_TRACE(folder);
         try {
             FolderLock::take(folder);

@@ -127,7 +127,7 @@ TEST(SaveFolderProcessTest, AfterTheFirstCopyIsKilledANewStartTakesTheFolderAtOn
 // A relative XDG_DATA_HOME would name another folder from every working
 // directory, and an empty one none: both are ignored for $HOME/.local/share.
 TEST(SaveFolderProcessTest, ARelativeOrEmptyDataHomeIsIgnoredForTheHomesDataFolder) {
-    for (const std::string value : {std::string("qb-relative-data/dir"), std::string()}) {
+    for (const std::string& value : {std::string("qb-relative-data/dir"), std::string()}) {
         SCOPED_TRACE("XDG_DATA_HOME=\"" + value + "\"");
         testing_support::TempDir home;
         Env env = offscreen(value);

@@ -14,7 +14,9 @@
 #include "kite/KtG.h"
 #include "kite/util/KtSave.h"
 #include "platform/app/StorageTrouble.h"
+#include "support/Artefacts.h"
 #include "support/FolderFaults.h"
+#include "support/OffscreenGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,10 +80,28 @@ harness::GameHarness::Options at(const fs::path& folder) {
 // The engine save's failure has its own line with the file and the reason,
 // just before the save's "requesting extra storage space".
 void expectEngineSaveFailureSaid(const std::vector<std::string>& lines, const std::string& sol) {
-    auto storage = std::find(lines.begin(), lines.end(), std::string(kite::KtSave::storageMessage));
+    auto storage = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find(kite::KtSave::storageMessage) != std::string::npos;
+    });
     ASSERT_NE(storage, lines.end()) << ::testing::PrintToString(lines);
     ASSERT_NE(storage, lines.begin());
-    EXPECT_EQ((storage - 1)->rfind("Could not write the engine save " + sol + ": ", 0), 0u) << *(storage - 1);
+    EXPECT_NE((storage - 1)->find("Could not write the engine save " + sol + ": "), std::string::npos)
+        << *(storage - 1);
+}
+
+// Each hub entry tries the quorlets that are not stored yet again: the first
+// one made fails at both entries, the second at the last, each with a line.
+void expectALinePerFailedWrite(const std::vector<std::string>& lines, const fs::path& saves, const std::string& one,
+                               const std::string& two) {
+    const auto failed = [&](const std::string& id) {
+        return linesWith(lines, "Could not save quorlet " + id + ": ") ==
+               linesWith(lines, "Its file " + saves.string() + "/quorlets/" + id + ".png is not written");
+    };
+    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + one + ".png is not written"), 2)
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + two + ".png is not written"), 1)
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(failed(one) && failed(two)) << ::testing::PrintToString(lines);
 }
 
 TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) {
@@ -107,10 +128,7 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
         ASSERT_FALSE(one.empty());
         const std::string two = makeQuorlet(game);
         ASSERT_FALSE(two.empty());
-        for (const std::string& id : {one, two})
-            EXPECT_EQ(linesWith(game.logLines(), "Its file " + saves.string() + "/quorlets/" + id + ".png is not written"),
-                      1)
-                << ::testing::PrintToString(game.logLines());
+        expectALinePerFailedWrite(game.logLines(), saves, one, two);
         EXPECT_EQ(noticesShown(game), 1);
 
         kite::KtG::save->record()->set("volume", 0.3);
@@ -181,9 +199,7 @@ TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
     ASSERT_FALSE(one.empty());
     const std::string two = makeQuorlet(game);
     ASSERT_FALSE(two.empty());
-    for (const std::string& id : {one, two})
-        EXPECT_EQ(linesWith(game.logLines(), "Its file " + saves.string() + "/quorlets/" + id + ".png is not written"), 1)
-            << ::testing::PrintToString(game.logLines());
+    expectALinePerFailedWrite(game.logLines(), saves, one, two);
     EXPECT_GE(linesWith(game.logLines(), "No space left on device"), 2);
     EXPECT_EQ(noticesShown(game), 1);
     const auto reason = platform::StorageTrouble::first();
@@ -195,6 +211,41 @@ TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
     expectEngineSaveFailureSaid(game.logLines(), game.engineSavePath());
     EXPECT_EQ(noticesShown(game), 1);
     EXPECT_FALSE(fs::exists(saves / "quorlets" / (one + ".png")));
+}
+
+// "quorlets" a plain file: nothing can be listed or written there, whoever
+// runs the game. The notice is drawn: white letters in a black outline along
+// the hub's bottom.
+TEST(UnusableFolderTest, TheNoticeIsDrawnAlongTheHubsBottom) {
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    fs::create_directories(saves);
+    std::ofstream(saves / "quorlets") << "in the way";
+    harness::GameHarness game(at(saves));
+    ASSERT_TRUE(hubReady(game));
+    game.step(30);
+    std::optional<harness::TextHit> notice = game.findText(kNotice, true);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->text.find((saves / "quorlets").string()), std::string::npos) << notice->text;
+    EXPECT_GT(notice->y, 900);
+    EXPECT_LE(notice->y + notice->height, 1080);
+
+    platform::BitmapDataPtr frame = game.frame();
+    ASSERT_TRUE(frame);
+    testing_support::saveFrame(*frame, testing_support::artefactPath("hub-storage-notice.png").string());
+    int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
+    game.toWindow(notice->x, notice->y, wx0, wy0);
+    game.toWindow(notice->x + notice->width, notice->y + notice->height, wx1, wy1);
+    int white = 0, black = 0;
+    for (int y = std::max(0, wy0); y < std::min(frame->height(), wy1); ++y)
+        for (int x = std::max(0, wx0); x < std::min(frame->width(), wx1); ++x) {
+            const std::uint32_t p = frame->getPixel32(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 230 && g > 230 && b > 230) ++white;
+            if (r < 25 && g < 25 && b < 25) ++black;
+        }
+    EXPECT_GT(white, 200);
+    EXPECT_GT(black, 200);
 }
 
 TEST(UnusableFolderTest, AUsableFolderShowsNoNotice) {

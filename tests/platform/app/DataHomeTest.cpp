@@ -61,7 +61,9 @@ TEST_P(DataHomeTest, AnAbsoluteXdgDataHomeElseHomesLocalShare) {
     EXPECT_EQ(System::dataHome(), base);
     EXPECT_EQ(System::storageDirectoryFor("Co", "App"), base + "Co/App/");
     EXPECT_TRUE(std::filesystem::is_directory(base + "Co/App"));
-    if (c.xdg && !c.xdg->empty() && *c.xdg != "@") EXPECT_FALSE(std::filesystem::exists(*c.xdg));
+    if (c.xdg && !c.xdg->empty() && *c.xdg != "@") {
+        EXPECT_FALSE(std::filesystem::exists(*c.xdg));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
