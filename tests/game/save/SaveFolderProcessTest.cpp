@@ -3,6 +3,7 @@
 // first instant.
 
 #include "game/save/FolderLock.h"
+#include "harness/GameHarness.h"
 #include "kite/util/KtDynamic.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "support/ChildProcess.h"
@@ -104,6 +105,23 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
     // Its end wrote the engine save anew, with what was there.
     EXPECT_NE(inodeOf(sol), before);
     EXPECT_NE(readFile(sol).find("probe"), std::string::npos) << readFile(sol);
+}
+
+// The harness holds the folder as the game does: the program started on it
+// is the second copy.
+TEST(SaveFolderProcessTest, AProgramStartedOnAHarnesssFolderEndsWith1) {
+    testing_support::TempDir home;
+    const fs::path saves = savesOf(home.path());
+    harness::GameHarness::Options options;
+    options.storageDir = saves.string();
+    harness::GameHarness game(options);
+    ASSERT_TRUE(game.runUntilStarted());
+    Env env = offscreen(home.str());
+    env["SDL_VIDEODRIVER"] = "no-window-may-open";
+    ChildProcess copy(testing_support::gameProgram(), {}, env);
+    EXPECT_EQ(copy.wait(20000), 1) << copy.err();
+    EXPECT_NE(copy.err().find(std::string("Error: ") + kInUse + saves.string() + "/"), std::string::npos)
+        << copy.err();
 }
 
 TEST(SaveFolderProcessTest, AfterTheFirstCopyIsKilledANewStartTakesTheFolderAtOnce) {
