@@ -4,6 +4,9 @@
 #include "game/GameStatics.h"
 #include "game/ManifestResources.h"
 #include "game/Preloader.h"
+#include "game/save/AbstractSave.h"
+#include "game/save/FileSystemSave.h"
+#include "game/save/FolderLock.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtMake.h"
@@ -16,6 +19,7 @@
 #include "platform/app/FatalError.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Preloader.h"
+#include "platform/app/StorageTrouble.h"
 #include "platform/app/System.h"
 #include "platform/app/Termination.h"
 #include "platform/app/Window.h"
@@ -36,6 +40,8 @@ struct Running {
     std::shared_ptr<Preloader> display;
     std::unique_ptr<platform::Preloader> preloader;
     std::shared_ptr<DocumentClass> document;
+    // Kept across shutdown: a restart on the same folder keeps it.
+    std::unique_ptr<save::FolderLock> saveLock;
 };
 
 Running& running() {
@@ -155,6 +161,25 @@ void startDocument(platform::Stage& stage) {
     if (const auto& document = running().document; document && document->game) document->game->draw();
 }
 
+// Before anything reads or writes the save folder. Another copy there ends
+// this start (FolderLock::InUse escapes); a folder that can not be locked is
+// one that can not be kept either, which the player is told.
+void lockSaveFolder() {
+    Running& r = running();
+    try {
+        const std::string folder = save::FileSystemSave::baseDirectory();
+        if (r.saveLock && r.saveLock->folder() == folder) return;
+        r.saveLock.reset();
+        r.saveLock = save::FolderLock::take(folder);
+    } catch (const save::FolderLock::InUse&) {
+        throw;
+    } catch (const std::exception& e) {
+        save::AbstractSave::reportUnkept(std::string("Could not lock the save folder: ") + e.what() +
+                                             ". Another copy of the game could use it at the same time.",
+                                         e.what());
+    }
+}
+
 } // namespace
 
 void ApplicationMain::main() {
@@ -239,9 +264,12 @@ platform::Application& ApplicationMain::boot(const Config& config) {
     // Stays: a failure only the log hears of (a save that did not happen) would otherwise reach nobody.
     if (kite::KtG::log) kite::KtG::log->setSink(logToStderr);
     platform::setLogSink(logPlatformLine);
+    platform::StorageTrouble::reset();
 
     platform::WindowAttributes attributes = windowAttributes(config);
     if (!app.window()) platform::System::parseArguments(attributes);
+    // After --help and --version, which touch no save, and before the window.
+    lockSaveFolder();
     platform::Window& window = app.createWindow(attributes);
 
     r.display = kite::make<Preloader>();
@@ -283,6 +311,8 @@ void ApplicationMain::shutdown() {
     r.app = nullptr;
     platform::Lib::setCurrent(nullptr);
 }
+
+void ApplicationMain::releaseSaveFolder() { running().saveLock.reset(); }
 
 platform::Application* ApplicationMain::application() { return running().app.get(); }
 

@@ -41,7 +41,10 @@ public:
     // render-context attributes by name and may give "rootPath"; fields that
     // name neither are ignored. The process's command line (System) adjusts
     // the result, and may end the process there (--help, a bad option).
-    // Throws when a window cannot be made.
+    // Throws when a window cannot be made. Before the window, the save
+    // folder is locked for the rest of the process (save::FolderLock): when
+    // another copy holds it, save::FolderLock::InUse escapes and no window
+    // opens; a folder that can not be locked is said, and the game runs.
     static platform::Application& boot(const Config& config = nullptr);
     // Once the loading screen is done: the document on the stage. With the
     // stage's uncaught-error events on, an error on the way goes to the
@@ -50,6 +53,9 @@ public:
     // Takes the game down and forgets the application, so another boot may
     // follow in the same process.
     static void shutdown();
+    // Gives up the save folder's lock, which shutdown keeps: for a process
+    // that goes on without the game (tests, benchmarks).
+    static void releaseSaveFolder();
 
     static void writeMeta(platform::ApplicationMeta& meta);
     // The window record with config's overrides applied.

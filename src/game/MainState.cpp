@@ -22,8 +22,10 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/text/KtText.h"
+#include "platform/app/StorageTrouble.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace game {
@@ -116,6 +118,7 @@ void MainState::create() {
     add(release);
 
     startLoad();
+    showStorageNotice();
 }
 
 void MainState::clipHiddenFar() {
@@ -153,6 +156,8 @@ void MainState::startLoad() {
     });
     loading.onError([self](const std::string& error) {
         if (kite::KtG::log) kite::KtG::log->advanced(error, kite::LogStyle::ERROR);
+        // What was made since is written all the same, where it can be.
+        QuorletGame::saveNew();
         if (auto state = self.lock()) state->onLoaded();
     });
 }
@@ -205,8 +210,25 @@ void MainState::onLoaded() {
         qty->set_text(std::to_string(list.size()) + " / " + std::to_string(QuorletGame::quorletSlots) + " Quorlets");
 }
 
+void MainState::showStorageNotice() {
+    if (storageNotice) return;
+    std::optional<std::string> reason = platform::StorageTrouble::first();
+    if (!reason) return;
+    // Along the bottom, over the front layer, clear of the buttons and of
+    // what the player clicks.
+    const double W = kite::KtG::width;
+    const double margin = 260;
+    storageNotice = kite::make<kite::KtText>(margin, kite::KtG::height - 110, W - 2 * margin,
+                                             platform::StorageTrouble::notice(*reason));
+    storageNotice->setFormat(std::string(AssetKeys::FONT), 30, kWhite, std::string("center"),
+                             kite::KtTextBorderStyle::OUTLINE, kBlack);
+    storageNotice->set_borderSize(3);
+    add(storageNotice);
+}
+
 void MainState::update(double elapsed) {
     KtTransitionableState::update(elapsed);
+    showStorageNotice();
     if (!musicStarted && canPlayMusic()) playMusic();
 
     if (!backFar || !backFor || !kite::KtG::get_mouse()) return;
@@ -229,6 +251,7 @@ void MainState::destroy() {
     backFar = backMid = backFor = nullptr;
     createButton = nullptr;
     qty = nullptr;
+    storageNotice = nullptr;
     locationQty.clear();
     areaSpriteLink.clear();
 }

@@ -58,6 +58,9 @@ public:
     // Set once the hub music has been started in this run.
     static inline bool musicStarted = false;
     static constexpr const char* LOADING_TEXT = "Loading Quorlets";
+    // The line that tells the player the run is not being kept (see
+    // platform::StorageTrouble); null until the first failure.
+    std::shared_ptr<kite::KtText> storageNotice;
 
     MainState() = default;
     ~MainState() override;
@@ -102,6 +105,8 @@ private:
     void startLoad();
     void clipHiddenFar();
     std::shared_ptr<kite::KtText> makeCountText(double x, double y, double fieldWidth);
+    // Adds the notice line once a failure to keep something has been noted.
+    void showStorageNotice();
 };
 
 } // namespace game

@@ -78,6 +78,10 @@ void QuorletGame::save() {
     saveSys->saveGame(SavedGame{bestStats, quorletList});
 }
 
+void QuorletGame::saveNew() {
+    if (saveSys) saveSys->saveNewQuorlets(quorletList);
+}
+
 void QuorletGame::calculateStats() {
     stats = QuorletStats{};
     for (const QuorletPtr& q : quorletList) {

@@ -51,6 +51,9 @@ public:
     static platform::Future<bool> load();
     // Writes the model through saveSys at once.
     static void save();
+    // After a failed load: writes only the quorlets made since, which no
+    // stored file can be, and nothing else (save::AbstractSave::saveNewQuorlets).
+    static void saveNew();
     // Recomputes stats, raises bestStats and recomputes quorletSlots. Sums
     // saturate at the 32-bit range.
     static void calculateStats();

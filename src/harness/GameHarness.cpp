@@ -109,16 +109,27 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
         storage_ = options_.storageDir;
         if (storage_.back() != '/') storage_ += '/';
     }
-    std::filesystem::create_directories(storage_);
-    boot();
+    // A folder that can not be made is the game's to report, as in play.
+    std::error_code unusable;
+    std::filesystem::create_directories(storage_, unusable);
+    try {
+        boot();
+    } catch (...) {
+        // Another copy holds the folder, say: nothing of this one stays.
+        cleanUp();
+        throw;
+    }
 }
 
-GameHarness::~GameHarness() {
+GameHarness::~GameHarness() { cleanUp(); }
+
+void GameHarness::cleanUp() {
     try {
         shutdown();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "GameHarness: %s\n", e.what());
     }
+    game::ApplicationMain::releaseSaveFolder();
     platform::Lib::setClock(nullptr);
     platform::System::setStorageDirectoryOverride(std::nullopt);
     platform::Assets::reset();

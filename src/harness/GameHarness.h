@@ -20,6 +20,11 @@
 // Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy. Each input call
 // pushes real SDL events and runs one frame, so the game has seen it when the
 // call returns. Only one harness may live at a time (the engine is global).
+//
+// The harness holds the save folder's lock as the game does, from its boot
+// until it goes (a restart keeps it): a harness on a folder that a running
+// game or another process's harness holds throws save::FolderLock::InUse
+// (a platform::Error) with the game's text.
 
 #include "platform/app/Clock.h"
 #include "platform/display/BitmapData.h"
@@ -155,6 +160,7 @@ private:
 
     void boot();
     void shutdown();
+    void cleanUp();
     void pushMouse(int type, double x, double y);
     void pushKey(bool down, SDL_Keycode key);
 };

@@ -62,8 +62,9 @@ public:
     int run(std::string& err) const {
         const auto limit = std::chrono::ceil<std::chrono::seconds>(
             testing_support::scaled(std::chrono::milliseconds(testing_support::kGenerousMs)));
-        const std::string command = "cd '" + dir_.string() + "' && timeout " + std::to_string(limit.count()) +
-                                    " ./QuorletBrindory 2>&1 >/dev/null";
+        // A save folder of its own: one game per folder, and these may run at once.
+        const std::string command = "cd '" + dir_.string() + "' && XDG_DATA_HOME='" + home_.str() + "' timeout " +
+                                    std::to_string(limit.count()) + " ./QuorletBrindory 2>&1 >/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return -1;
         std::array<char, 512> buffer{};
@@ -74,6 +75,7 @@ public:
 
 private:
     fs::path dir_;
+    testing_support::TempDir home_;
 };
 
 // The program as a player ends it: the window's close (SDL's quit, as a

@@ -20,9 +20,13 @@ namespace testing_support {
 //   EXPECT_EQ(game.out(), "...");
 class ChildProcess {
 public:
-    // env: variables to set; a null value unsets the variable.
+    // env: variables to set; a null value unsets the variable. With
+    // holdEndSignals the program starts with SIGTERM and SIGINT blocked, so
+    // one sent before it has taken them over waits for it instead of ending
+    // it while the loader still runs (a program that never unblocks them
+    // never sees them).
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                 const std::map<std::string, std::optional<std::string>>& env = {});
+                 const std::map<std::string, std::optional<std::string>>& env = {}, bool holdEndSignals = false);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

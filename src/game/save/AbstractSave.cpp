@@ -7,6 +7,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "platform/app/StorageTrouble.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/util/PngChunks.h"
@@ -115,6 +116,11 @@ void AbstractSave::report(const std::string& message) {
     if (kite::KtG::log) kite::KtG::log->advanced(message, kite::LogStyle::ERROR, true);
 }
 
+void AbstractSave::reportUnkept(const std::string& message, const std::string& reason) {
+    report(message);
+    platform::StorageTrouble::note(reason);
+}
+
 std::string AbstractSave::keyOf(const FileReference& ref) {
     return std::to_string(game::locationIndex(ref.location)) + "/" + ref.fileName;
 }
@@ -150,13 +156,35 @@ std::vector<FileReference> AbstractSave::firstOfEachId(std::vector<FileReference
     return kept;
 }
 
+void AbstractSave::saveOne(const QuorletPtr& q) {
+    try {
+        saveQuorlet(q);
+        storedIds_.insert(q->id);
+        known_.insert(keyOf(FileReference::of(q->id, q->location)));
+    } catch (const std::exception& e) {
+        reportUnkept("Could not save quorlet " + q->id + ": " + e.what() + ". Its file " +
+                         describe(FileReference::of(q->id, q->location)) + " is not written; the next save tries again.",
+                     e.what());
+    }
+}
+
+void AbstractSave::saveUnlisted(const std::vector<QuorletPtr>& quorlets) {
+    std::set<std::string> ids;
+    for (const QuorletPtr& q : quorlets) {
+        if (!q || !ids.insert(q->id).second || storedIds_.count(q->id)) continue;
+        saveOne(q);
+    }
+}
+
 void AbstractSave::saveGame(const SavedGame& data) {
     std::optional<std::vector<FileReference>> refs;
     try {
         refs = firstOfEachId(loadQuorletReferences(), false);
     } catch (const std::exception& e) {
-        report(std::string("Could not list the stored quorlets: ") + e.what() +
-               ". No quorlet file is written, moved or released this time.");
+        reportUnkept(std::string("Could not list the stored quorlets: ") + e.what() +
+                         ". Only new quorlets are written; none is moved or released this time.",
+                     e.what());
+        saveUnlisted(data.quorlets);
     }
     if (refs) {
         std::set<std::string> ids;
@@ -167,12 +195,12 @@ void AbstractSave::saveGame(const SavedGame& data) {
                 continue;
             }
             auto ref = std::find_if(refs->begin(), refs->end(), [&q](const FileReference& r) { return r.id == q->id; });
+            if (ref == refs->end()) {
+                saveOne(q);
+                continue;
+            }
             try {
-                if (ref == refs->end()) {
-                    saveQuorlet(q);
-                    storedIds_.insert(q->id);
-                    known_.insert(keyOf(FileReference::of(q->id, q->location)));
-                } else if (ref->location != q->location) {
+                if (ref->location != q->location) {
                     moveQuorlet(q, *ref);
                     known_.erase(keyOf(*ref));
                     known_.insert(keyOf(FileReference{ref->id, q->location, ref->fileName}));
@@ -181,7 +209,9 @@ void AbstractSave::saveGame(const SavedGame& data) {
                     known_.insert(keyOf(*ref));
                 }
             } catch (const std::exception& e) {
-                report("Could not save quorlet " + q->id + ": " + e.what() + ". The next save tries again.");
+                reportUnkept("Could not save quorlet " + q->id + ": " + e.what() + ". Its file " + describe(*ref) +
+                                 " is not moved; the next save tries again.",
+                             e.what());
             }
         }
         for (const FileReference& ref : *refs) {
@@ -190,15 +220,18 @@ void AbstractSave::saveGame(const SavedGame& data) {
                 deleteQuorlet(ref);
                 known_.erase(keyOf(ref));
             } catch (const std::exception& e) {
-                report("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
-                       ". The next save tries again.");
+                reportUnkept("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
+                                 ". The next save tries again.",
+                             e.what());
             }
         }
     }
     try {
         saveGameData(GameData{data.maxStats, 1});
     } catch (const std::exception& e) {
-        report(std::string("Could not save the game data: ") + e.what() + ". The next save tries again.");
+        reportUnkept(std::string("Could not save the game data: ") + e.what() + ". " + describeGameData() +
+                         " is not written; the next save tries again.",
+                     e.what());
     }
 }
 
@@ -227,7 +260,7 @@ platform::Future<SavedGame> AbstractSave::loadGame() {
     try {
         refs = firstOfEachId(loadQuorletReferences(), true);
     } catch (const std::exception& e) {
-        report(std::string("Could not list the stored quorlets: ") + e.what());
+        reportUnkept(std::string("Could not list the stored quorlets: ") + e.what(), e.what());
         return platform::Future<SavedGame>::withError(e.what());
     }
     GameData gameData = readGameData();

@@ -68,6 +68,12 @@ public:
     virtual void saveGameData(const GameData& data);
     // Where a file is, for log lines.
     virtual std::string describe(const FileReference& ref) const;
+    // Where the game data is, for log lines.
+    virtual std::string describeGameData() const { return "the game data"; }
+
+    // A failure to keep something: its line in the log, and the reason noted
+    // for the player's notice (platform::StorageTrouble).
+    static void reportUnkept(const std::string& message, const std::string& reason);
 
     // How many quorlet files are read and decoding at once during a load.
     static constexpr int kLoadAhead = 16;
@@ -99,6 +105,16 @@ protected:
 private:
     class Loader;
     GameData readGameData();
+    // With no listing, only the quorlets never seen stored are written: a
+    // file that may be there is neither replaced, moved nor released.
+    void saveUnlisted(const std::vector<game::QuorletPtr>& quorlets);
+    void saveOne(const game::QuorletPtr& quorlet);
+
+public:
+    // Writes the quorlets of the list that no listing or write has seen
+    // stored, for a model whose load failed: nothing else is touched, the
+    // game data neither, since its best totals were never read. Never throws.
+    void saveNewQuorlets(const std::vector<game::QuorletPtr>& quorlets) { saveUnlisted(quorlets); }
 };
 
 } // namespace save

@@ -72,8 +72,23 @@ std::string FileSystemSave::storedPath(QuorletLocation location, const std::stri
 }
 
 std::string FileSystemSave::describe(const FileReference& ref) const {
-    std::string folder = folderOf(ref.location);
+    std::string folder;
+    try {
+        folder = folderOf(ref.location);
+    } catch (const std::exception&) {
+        // No storage folder to be had: the file's place within it.
+        std::string inner = getPathForLocation(ref.location);
+        folder = inner.empty() ? "quorlets" : "quorlets/" + inner;
+    }
     return Path::isSafeFileName(ref.fileName) ? folder + "/" + ref.fileName : folder + " (unsafe name)";
+}
+
+std::string FileSystemSave::describeGameData() const {
+    try {
+        return gameDataPath();
+    } catch (const std::exception&) {
+        return "game.json"; // no storage folder to be had
+    }
 }
 
 bool FileSystemSave::hasStoredId(const std::string& id) const {

@@ -34,6 +34,7 @@ public:
     std::optional<platform::Json::Value> loadGameData() override;
     void saveGameData(const GameData& data) override;
     std::string describe(const FileReference& ref) const override;
+    std::string describeGameData() const override;
     bool hasStoredId(const std::string& id) const override;
 
     // Added to the name of a "game.json" that could not be read, for the copy

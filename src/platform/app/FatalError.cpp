@@ -28,6 +28,9 @@ void reportFatalError(const std::string& text) {
 int runGuarded(const std::function<int()>& body) {
     try {
         return body();
+    } catch (const EndingError& e) {
+        reportFatalError(e.what());
+        return e.exitCode();
     } catch (const std::exception& e) {
         reportFatalError(e.what());
     } catch (...) {

@@ -9,7 +9,11 @@
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -61,11 +65,30 @@ std::string System::applicationDirectory() {
     return dir;
 }
 
+std::string System::dataHome() {
+    // Relative values are ignored: they would name another folder from every
+    // working directory.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return withSlash(home) + ".local/share/";
+    throw Error("There is no folder for the game's saves: neither XDG_DATA_HOME nor HOME names an absolute folder");
+}
+
 std::string System::storageDirectoryFor(const std::string& company, const std::string& file) {
-    std::string path = takeSdlString(SDL_GetPrefPath(company.c_str(), file.c_str()));
-    if (path.empty())
-        throw Error("Could not create the storage directory for " + company + "/" + file + ": " + SDL_GetError());
-    return withSlash(path);
+    const std::string base = dataHome();
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    std::string path = base;
+    for (const std::string& part : {company, file}) {
+        path += part + "/";
+        // Private to the user, as the folders of a user's data are.
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Error("Could not create the storage directory " + path + " (" + std::strerror(errno) + ")");
+    }
+    if (!std::filesystem::is_directory(path, ec))
+        throw Error("Could not create the storage directory " + path + " (" + std::strerror(ENOTDIR) + ")");
+    return path;
 }
 
 void System::setStorageDirectoryOverride(std::optional<std::string> dir) {

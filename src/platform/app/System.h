@@ -22,8 +22,12 @@ public:
     // The per-user folder for the application's files, made on the first call
     // from the current application's "company" and "file" metadata (or
     // "MyCompany" / "MyApplication"), ending with "/", and kept for the run.
-    // It lies under $XDG_DATA_HOME (default ~/.local/share).
+    // It lies under dataHome().
     static std::string applicationStorageDirectory();
+    // The user's data folder, ending with "/": $XDG_DATA_HOME when it is an
+    // absolute path, else $HOME/.local/share. Throws platform::Error when
+    // neither names an absolute folder.
+    static std::string dataHome();
     // While set, applicationStorageDirectory returns this folder instead (with
     // a "/" added when missing), so tests can give each case its own saves.
     // Clearing it brings back the application's folder.

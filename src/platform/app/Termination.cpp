@@ -11,6 +11,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -111,24 +112,36 @@ void watch() {
 
 } // namespace
 
-void Termination::install() {
-    if (isInstalled.exchange(true)) return;
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        isInstalled.store(false);
-        return;
-    }
-    try {
-        std::thread(watch).detach();
-    } catch (const std::exception&) {
-        // No bound then; the signals still end the loop as a close does.
-        log("app", "The watch over the game's end could not start");
-    }
+void Termination::takeSignals() {
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
+}
+
+void Termination::install() {
+    if (isInstalled.exchange(true)) return;
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        isInstalled.store(false);
+        return;
+    }
+    // One that came before: the watch's bound starts now.
+    if (signalled.load()) nudge();
+    try {
+        std::thread(watch).detach();
+    } catch (const std::exception&) {
+        // No bound then; the signals still end the loop as a close does.
+        log("app", "The watch over the game's end could not start");
+    }
+    takeSignals();
+    // One that a launcher held back until now is taken here, as a close.
+    sigset_t ends;
+    sigemptyset(&ends);
+    sigaddset(&ends, SIGTERM);
+    sigaddset(&ends, SIGINT);
+    ::pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
 }
 
 bool Termination::installed() { return isInstalled.load(); }

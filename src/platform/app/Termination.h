@@ -13,9 +13,16 @@ namespace platform {
 // bound the process ends as it stands.
 class Termination {
 public:
-    // Once per process, by the program's own entry; tests that drive an
-    // Application themselves leave signals to their runner.
+    // Once per process, first thing in the program's own entry (a signal
+    // before it would end the process by the signal); tests that drive an
+    // Application themselves leave signals to their runner. The two signals
+    // are unblocked in the calling thread, so one held back pending by
+    // whoever started the program is taken as a request to end.
     static void install();
+    // Only the two handlers, with nothing else set up: for the program's
+    // earliest code (before the libraries' start-up code, see main.cpp),
+    // async-signal-safe. A signal taken before install() is kept for it.
+    static void takeSignals();
     static bool installed();
     // A signal has asked the program to end; the loop ends as on a close.
     static bool requested();

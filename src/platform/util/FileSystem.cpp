@@ -89,12 +89,12 @@ bool FileSystem::isDirectory(const std::string& path) {
 std::vector<std::string> FileSystem::readDirectory(const std::string& path) {
     std::error_code ec;
     fs::directory_iterator it(path, ec);
-    if (ec) throw Error("Could not read directory:" + path);
+    if (ec) throw Error("Could not read directory:" + path + " (" + ec.message() + ")");
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         names.push_back(it->path().filename().string());
     }
-    if (ec) throw Error("Could not read directory:" + path);
+    if (ec) throw Error("Could not read directory:" + path + " (" + ec.message() + ")");
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -105,7 +105,10 @@ void FileSystem::createDirectory(const std::string& path) {
     fs::create_directories(path, ec);
     // create_directories reports an existing folder inconsistently; what counts
     // is that the folder is there afterwards.
-    if (!fs::is_directory(path, ec)) throw Error("Could not create directory:" + path);
+    std::error_code there;
+    if (fs::is_directory(path, there)) return;
+    std::string why = ec ? ec.message() : std::strerror(fs::exists(path, there) ? ENOTDIR : ENOENT);
+    throw Error("Could not create directory:" + path + " (" + why + ")");
 }
 
 void FileSystem::rename(const std::string& from, const std::string& to) {

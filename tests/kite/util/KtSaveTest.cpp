@@ -224,9 +224,17 @@ TEST_F(KtSaveTest, FailedWriteLeavesErrorUntilTheNextBind) {
     ASSERT_EQ(save.status.index(), KtSaveStatus::ERROR);
     EXPECT_EQ(lastReport(), KtSave::storageMessage);
     EXPECT_EQ(styles.back(), "ERROR");
+    // Just before it, the file and the system's reason.
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].rfind("Could not write the engine save /proc/no-such/Velmora/QuorletBrindory.sol: Could not "
+                               "create directory:/proc/no-such/Velmora (",
+                               0),
+              0u)
+        << reports[0];
+    // The flushes and the erase after it try nothing more.
     EXPECT_FALSE(save.flush());
     EXPECT_FALSE(save.erase());
-    EXPECT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports.size(), 4u);
     EXPECT_EQ(lastReport(), KtSave::storageMessage);
     save.destroy();
     EXPECT_EQ(save.status.index(), KtSaveStatus::EMPTY);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -83,7 +85,8 @@ TEST(FileSystemTest, ReadDirectoryListsNamesSortedWithoutDots) {
     EXPECT_EQ(FileSystem::readDirectory(dir.str()), (std::vector<std::string>{".hidden", "a.png", "b.png", "kitchen"}));
     EXPECT_TRUE(FileSystem::isDirectory((dir / "kitchen").string()));
     std::string missing = (dir / "nope").string();
-    EXPECT_EQ(errorOf([&] { FileSystem::readDirectory(missing); }), "Could not read directory:" + missing);
+    EXPECT_EQ(errorOf([&] { FileSystem::readDirectory(missing); }),
+              "Could not read directory:" + missing + " (" + std::strerror(ENOENT) + ")");
 }
 
 TEST(FileSystemTest, CreateDirectoryMakesParentsAndAcceptsAnExistingFolder) {
@@ -99,9 +102,14 @@ TEST(FileSystemTest, CreateDirectoryFailureNamesThePath) {
     std::string file = (dir / "plain").string();
     FileSystem::writeText(file, "");
     // A folder can neither replace a file nor live below one.
-    EXPECT_EQ(errorOf([&] { FileSystem::createDirectory(file); }), "Could not create directory:" + file);
+    // With the system's reason, whichever it gives.
+    const auto withReason = [](const std::string& error, const std::string& path) {
+        const std::string head = "Could not create directory:" + path + " (";
+        return error.size() > head.size() + 1 && error.compare(0, head.size(), head) == 0 && error.back() == ')';
+    };
+    EXPECT_PRED2(withReason, errorOf([&] { FileSystem::createDirectory(file); }), file);
     std::string below = file + "/sub";
-    EXPECT_EQ(errorOf([&] { FileSystem::createDirectory(below); }), "Could not create directory:" + below);
+    EXPECT_PRED2(withReason, errorOf([&] { FileSystem::createDirectory(below); }), below);
 }
 
 TEST(FileSystemTest, DeleteFile) {

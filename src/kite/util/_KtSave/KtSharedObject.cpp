@@ -5,6 +5,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/util/KtSave.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
+#include "platform/app/StorageTrouble.h"
 #include "platform/errors/Error.h"
 #include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
@@ -198,10 +199,25 @@ int KtSharedObject::flush(int) {
         if (!unreadable_.empty() && isFile(path)) keepUnreadable(path, unreadable_);
         unreadable_.clear();
         platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
+    } catch (const std::exception& e) {
+        reportUnwritten(e.what());
+        return 1;
     } catch (...) {
+        reportUnwritten("unknown error");
         return 1;
     }
     return 0;
+}
+
+void KtSharedObject::reportUnwritten(const std::string& reason) const {
+    std::string path;
+    try {
+        path = getPath(localPath_, name_);
+    } catch (const std::exception&) {
+        path = markFolders(name_) + ".sol"; // no storage folder to be had
+    }
+    if (KtG::log) KtG::log->advanced("Could not write the engine save " + path + ": " + reason, LogStyle::ERROR, true);
+    platform::StorageTrouble::note(reason);
 }
 
 bool KtSharedObject::clear() {

@@ -68,6 +68,9 @@ public:
 
 private:
     static std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>>& all();
+    // The failed write's line (the file and the reason), just before the
+    // save's own "requesting extra storage space", and the player's notice.
+    void reportUnwritten(const std::string& reason) const;
     // Why the file gave no record when it was loaded; empty once it is kept.
     std::string unreadable_;
 };

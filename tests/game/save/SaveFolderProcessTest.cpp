@@ -1,0 +1,200 @@
+// The real program, started as a player's launcher starts it: one copy per
+// save folder, the data folder as the XDG rule has it, and SIGTERM from the
+// first instant.
+
+#include "game/save/FolderLock.h"
+#include "harness/GameHarness.h"
+#include "kite/util/KtDynamic.h"
+#include "kite/util/_KtSave/KtSolFormat.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+#include "support/TimeScale.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::ChildProcess;
+using Env = std::map<std::string, std::optional<std::string>>;
+
+constexpr const char* kInUse = "Quorlet Brindory is already running with the save folder ";
+
+Env offscreen(const std::string& dataHome) {
+    return {{"SDL_VIDEODRIVER", "offscreen"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"QUORLET_NO_MESSAGE_BOX", "1"},
+            {"XDG_DATA_HOME", dataHome}};
+}
+
+fs::path savesOf(const fs::path& dataHome) { return dataHome / "Velmora" / "QuorletBrindory"; }
+
+// The process holds an flock lock, as the kernel lists it (read only: a probe
+// that took the lock itself could stand in a starting game's way).
+bool holdsALock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    const std::string wanted = " " + std::to_string(pid) + " ";
+    while (std::getline(locks, line))
+        if (line.find("FLOCK") != std::string::npos && line.find(wanted) != std::string::npos) return true;
+    return false;
+}
+
+// Past its start: the folder locked and the hub's first load done.
+bool waitForTheHub(ChildProcess& game, const fs::path& saves) {
+    testing_support::waitUntil(
+        [&] { return !game.running() || (holdsALock(game.pid()) && fs::is_directory(saves / "quorlets")); },
+        std::chrono::seconds(30), std::chrono::milliseconds(20));
+    return game.running() && holdsALock(game.pid());
+}
+
+ino_t inodeOf(const fs::path& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndTheFirstPlaysOnAndSaves) {
+    testing_support::TempDir home;
+    const fs::path saves = savesOf(home.path());
+    // An engine save from before, so the first copy's end has something to write.
+    const fs::path sol = home / "Velmora" / "QuorletBrindory.sol";
+    fs::create_directories(sol.parent_path());
+    {
+        auto record = kite::KtRecord::make();
+        record->set("probe", 7);
+        std::ofstream(sol) << kite::KtSolFormat::write(kite::KtDynamic(record));
+    }
+    const ino_t before = inodeOf(sol);
+
+    ChildProcess first(testing_support::gameProgram(), {}, offscreen(home.str()));
+    ASSERT_TRUE(waitForTheHub(first, saves)) << first.err();
+
+    // A window would fail on this driver: ending with 1 and the line shows
+    // that none was tried.
+    Env second = offscreen(home.str());
+    second["SDL_VIDEODRIVER"] = "no-window-may-open";
+    ChildProcess copy(testing_support::gameProgram(), {}, second);
+    EXPECT_EQ(copy.wait(20000), 1) << copy.err();
+    EXPECT_NE(copy.err().find(std::string("Error: ") + kInUse + saves.string() + "/"), std::string::npos)
+        << copy.err();
+
+    EXPECT_TRUE(first.running());
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.wait(20000), 0) << first.err();
+    // Its end wrote the engine save anew, with what was there.
+    EXPECT_NE(inodeOf(sol), before);
+    EXPECT_NE(readFile(sol).find("probe"), std::string::npos) << readFile(sol);
+}
+
+// The harness holds the folder as the game does: the program started on it
+// is the second copy.
+TEST(SaveFolderProcessTest, AProgramStartedOnAHarnesssFolderEndsWith1) {
+    testing_support::TempDir home;
+    const fs::path saves = savesOf(home.path());
+    harness::GameHarness::Options options;
+    options.storageDir = saves.string();
+    harness::GameHarness game(options);
+    ASSERT_TRUE(game.runUntilStarted());
+    Env env = offscreen(home.str());
+    env["SDL_VIDEODRIVER"] = "no-window-may-open";
+    ChildProcess copy(testing_support::gameProgram(), {}, env);
+    EXPECT_EQ(copy.wait(20000), 1) << copy.err();
+    EXPECT_NE(copy.err().find(std::string("Error: ") + kInUse + saves.string() + "/"), std::string::npos)
+        << copy.err();
+}
+
+TEST(SaveFolderProcessTest, AfterTheFirstCopyIsKilledANewStartTakesTheFolderAtOnce) {
+    testing_support::TempDir home;
+    const fs::path saves = savesOf(home.path());
+    {
+        ChildProcess killed(testing_support::gameProgram(), {}, offscreen(home.str()));
+        ASSERT_TRUE(waitForTheHub(killed, saves)) << killed.err();
+        ::kill(killed.pid(), SIGKILL);
+        EXPECT_EQ(killed.wait(20000), -1);
+        EXPECT_EQ(killed.signal(), SIGKILL);
+    }
+    EXPECT_TRUE(fs::exists(saves / save::FolderLock::kFileName));
+    ChildProcess next(testing_support::gameProgram(), {}, offscreen(home.str()));
+    EXPECT_TRUE(waitForTheHub(next, saves)) << next.err();
+    ::kill(next.pid(), SIGTERM);
+    EXPECT_EQ(next.wait(20000), 0) << next.err();
+    EXPECT_EQ(next.err().find(kInUse), std::string::npos) << next.err();
+}
+
+// A relative XDG_DATA_HOME would name another folder from every working
+// directory, and an empty one none: both are ignored for $HOME/.local/share.
+TEST(SaveFolderProcessTest, ARelativeOrEmptyDataHomeIsIgnoredForTheHomesDataFolder) {
+    for (const std::string& value : {std::string("qb-relative-data/dir"), std::string()}) {
+        SCOPED_TRACE("XDG_DATA_HOME=\"" + value + "\"");
+        testing_support::TempDir home;
+        Env env = offscreen(value);
+        env["HOME"] = home.str();
+        ChildProcess game(testing_support::gameProgram(), {}, env);
+        const fs::path saves = savesOf(home / ".local" / "share");
+        EXPECT_TRUE(waitForTheHub(game, saves)) << game.err();
+        ::kill(game.pid(), SIGTERM);
+        EXPECT_EQ(game.wait(20000), 0) << game.err();
+        EXPECT_TRUE(fs::is_directory(saves / "quorlets"));
+        EXPECT_FALSE(fs::exists("qb-relative-data"));
+        EXPECT_FALSE(fs::exists("Velmora"));
+    }
+}
+
+// Neither a usable XDG_DATA_HOME nor HOME: the game runs, and says that
+// nothing is kept.
+TEST(SaveFolderProcessTest, WithNoUsableDataFolderTheGameRunsAndSaysNothingIsKept) {
+    Env env = offscreen("qb-relative-data/dir");
+    env["HOME"] = std::nullopt;
+    ChildProcess game(testing_support::gameProgram(), {}, env);
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return !game.running() || game.err().find("Could not list the stored quorlets") != std::string::npos; },
+        std::chrono::seconds(30)))
+        << game.err();
+    EXPECT_TRUE(game.running()) << game.err();
+    ::kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(20000), 0) << game.err();
+    EXPECT_NE(game.err().find("There is no folder for the game's saves"), std::string::npos) << game.err();
+    EXPECT_FALSE(fs::exists("qb-relative-data"));
+}
+
+// A SIGTERM at the very start ends the game as a close: 0. The launcher here
+// holds the signal back until the program takes it over, as no program can
+// take it while the loader maps its libraries (a few milliseconds before
+// main); the send times fall before main, in the start-up and in the window's
+// making.
+TEST(SaveFolderProcessTest, ASigtermAt0_10And50MsAfterExecEndsTheGameWith0) {
+    for (int ms : {0, 10, 50}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms");
+        testing_support::TempDir home;
+        ChildProcess game(testing_support::gameProgram(), {}, offscreen(home.str()), true);
+        ASSERT_TRUE(game.started());
+        // posix_spawn returns once the exec is done: the send times count from there.
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ::kill(game.pid(), SIGTERM);
+        EXPECT_EQ(game.wait(20000), 0) << game.err();
+        EXPECT_EQ(game.signal(), 0);
+    }
+}
+
+} // namespace

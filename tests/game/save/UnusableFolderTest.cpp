@@ -1,0 +1,286 @@
+// A save folder the game cannot use, played through the harness: the player
+// is told once per run that this run is not kept, every failed write has its
+// line naming the file, and a quorlet made while the quorlets cannot be
+// listed is still written where the folder takes it.
+//
+// The folder's faults are real ones: permission bits, which hold for root only
+// as another user (testing_support::OrdinaryUser), and a full tmpfs, which
+// only root can mount (skipped otherwise).
+
+#include "game/MainState.h"
+#include "game/QuorletGame.h"
+#include "game/save/FolderLock.h"
+#include "harness/GameHarness.h"
+#include "kite/KtG.h"
+#include "kite/util/KtSave.h"
+#include "platform/app/StorageTrouble.h"
+#include "support/Artefacts.h"
+#include "support/FolderFaults.h"
+#include "support/OffscreenGame.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::OrdinaryUser;
+
+constexpr const char* kNotice = "What you do in this run will not be kept: ";
+
+int noticesShown(const harness::GameHarness& game) {
+    const auto texts = game.texts();
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [](const harness::TextHit& hit) {
+        return hit.text.rfind(kNotice, 0) == 0;
+    }));
+}
+
+std::shared_ptr<game::MainState> hubOf(const harness::GameHarness& game) {
+    return std::dynamic_pointer_cast<game::MainState>(game.state());
+}
+
+bool hubReady(harness::GameHarness& game) {
+    return game.runUntil([&] { auto hub = hubOf(game); return hub && hub->quorletsLoaded; }, 600);
+}
+
+// "Create Quorlet", then "Finish" in the creator, back in the hub once it has
+// saved (or tried to). The new quorlet's id.
+std::string makeQuorlet(harness::GameHarness& game) {
+    if (!game.runUntilText("Create Quorlet", 300)) return {};
+    game.step(20);
+    if (!game.clickText("Create Quorlet") || !game.runUntilText("Finish", 300)) return {};
+    game.step(30);
+    const std::size_t before = game::QuorletGame::quorletList.size();
+    if (!game.clickText("Finish")) return {};
+    if (game::QuorletGame::quorletList.size() != before + 1 || !hubReady(game)) return {};
+    game.step(30);
+    return game::QuorletGame::quorletList.back()->id;
+}
+
+int linesWith(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+harness::GameHarness::Options at(const fs::path& folder) {
+    harness::GameHarness::Options options;
+    options.storageDir = folder.string();
+    options.echoLog = false;
+    return options;
+}
+
+// The engine save's failure has its own line with the file and the reason,
+// just before the save's "requesting extra storage space".
+void expectEngineSaveFailureSaid(const std::vector<std::string>& lines, const std::string& sol) {
+    auto storage = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find(kite::KtSave::storageMessage) != std::string::npos;
+    });
+    ASSERT_NE(storage, lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_NE(storage, lines.begin());
+    EXPECT_NE((storage - 1)->find("Could not write the engine save " + sol + ": "), std::string::npos)
+        << *(storage - 1);
+}
+
+// Each hub entry tries the quorlets that are not stored yet again: the first
+// one made fails at both entries, the second at the last, each with a line.
+void expectALinePerFailedWrite(const std::vector<std::string>& lines, const fs::path& saves, const std::string& one,
+                               const std::string& two) {
+    const auto failed = [&](const std::string& id) {
+        return linesWith(lines, "Could not save quorlet " + id + ": ") ==
+               linesWith(lines, "Its file " + saves.string() + "/quorlets/" + id + ".png is not written");
+    };
+    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + one + ".png is not written"), 2)
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + two + ".png is not written"), 1)
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(failed(one) && failed(two)) << ::testing::PrintToString(lines);
+}
+
+TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) {
+    testing_support::TempDir outer;
+    const fs::path parent = outer / "data";
+    fs::create_directories(parent);
+    OrdinaryUser::giveTree(outer.path());
+    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const fs::path saves = parent / "saves";
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.ok());
+        harness::GameHarness game(at(saves));
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        EXPECT_EQ(noticesShown(game), 1);
+        const auto reason = platform::StorageTrouble::first();
+        ASSERT_TRUE(reason);
+        EXPECT_NE(reason->find(saves.string()), std::string::npos) << *reason;
+        EXPECT_NE(reason->find("Permission denied"), std::string::npos) << *reason;
+
+        const std::string one = makeQuorlet(game);
+        ASSERT_FALSE(one.empty());
+        const std::string two = makeQuorlet(game);
+        ASSERT_FALSE(two.empty());
+        expectALinePerFailedWrite(game.logLines(), saves, one, two);
+        EXPECT_EQ(noticesShown(game), 1);
+
+        kite::KtG::save->record()->set("volume", 0.3);
+        EXPECT_FALSE(kite::KtG::save->flush());
+        expectEngineSaveFailureSaid(game.logLines(), game.engineSavePath());
+        EXPECT_EQ(noticesShown(game), 1);
+
+        // A new run is told again, once.
+        game.restart();
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        EXPECT_EQ(noticesShown(game), 1);
+    }
+    EXPECT_FALSE(fs::exists(saves));
+}
+
+// quorlets/ that can not be listed, as a player meets it in a folder of
+// another user's: the load says so and the player is told; a quorlet made
+// then is written where the folder takes files, and named in a line where it
+// does not. The quorlet stored before stays.
+TEST(UnusableFolderTest, AQuorletMadeWhileTheQuorletsCanNotBeListedIsWrittenOrNamed) {
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool written;
+    };
+    for (const Case& c : {Case{"writable", fs::perms::owner_write | fs::perms::owner_exec, true},
+                          Case{"closed", fs::perms::owner_exec, false}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir outer;
+        const fs::path saves = outer / "saves";
+        fs::create_directories(saves / "quorlets");
+        std::ofstream(saves / "quorlets" / "{OLD}.png") << "kept as it is";
+        OrdinaryUser::giveTree(outer.path());
+        fs::permissions(saves / "quorlets", c.mode);
+        std::string id;
+        {
+            OrdinaryUser user;
+            ASSERT_TRUE(user.ok());
+            harness::GameHarness game(at(saves));
+            ASSERT_TRUE(hubReady(game));
+            game.step(2);
+            EXPECT_EQ(linesWith(game.logLines(), "Could not list the stored quorlets: Could not read directory:" +
+                                                     (saves / "quorlets").string() + " (Permission denied)"),
+                      1)
+                << ::testing::PrintToString(game.logLines());
+            EXPECT_EQ(noticesShown(game), 1);
+            id = makeQuorlet(game);
+            ASSERT_FALSE(id.empty());
+            EXPECT_EQ(noticesShown(game), 1);
+            const std::string named = "Its file " + (saves / "quorlets").string() + "/" + id + ".png is not written";
+            EXPECT_EQ(linesWith(game.logLines(), named), c.written ? 0 : 1)
+                << ::testing::PrintToString(game.logLines());
+        }
+        fs::permissions(saves / "quorlets", fs::perms::owner_all);
+        EXPECT_EQ(fs::exists(saves / "quorlets" / (id + ".png")), c.written);
+        EXPECT_TRUE(fs::exists(saves / "quorlets" / "{OLD}.png"));
+    }
+}
+
+TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
+    testing_support::FullDisk disk;
+    if (!disk.available()) GTEST_SKIP() << disk.whyUnavailable();
+    const fs::path saves = disk.path() / "saves";
+    harness::GameHarness game(at(saves));
+    ASSERT_TRUE(hubReady(game));
+    const std::string one = makeQuorlet(game);
+    ASSERT_FALSE(one.empty());
+    const std::string two = makeQuorlet(game);
+    ASSERT_FALSE(two.empty());
+    expectALinePerFailedWrite(game.logLines(), saves, one, two);
+    EXPECT_GE(linesWith(game.logLines(), "No space left on device"), 2);
+    EXPECT_EQ(noticesShown(game), 1);
+    const auto reason = platform::StorageTrouble::first();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("No space left on device"), std::string::npos) << *reason;
+
+    kite::KtG::save->record()->set("volume", 0.3);
+    EXPECT_FALSE(kite::KtG::save->flush());
+    expectEngineSaveFailureSaid(game.logLines(), game.engineSavePath());
+    EXPECT_EQ(noticesShown(game), 1);
+    EXPECT_FALSE(fs::exists(saves / "quorlets" / (one + ".png")));
+}
+
+// "quorlets" a plain file: nothing can be listed or written there, whoever
+// runs the game. The notice is drawn: white letters in a black outline along
+// the hub's bottom.
+TEST(UnusableFolderTest, TheNoticeIsDrawnAlongTheHubsBottom) {
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    fs::create_directories(saves);
+    std::ofstream(saves / "quorlets") << "in the way";
+    harness::GameHarness game(at(saves));
+    ASSERT_TRUE(hubReady(game));
+    game.step(30);
+    std::optional<harness::TextHit> notice = game.findText(kNotice, true);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->text.find((saves / "quorlets").string()), std::string::npos) << notice->text;
+    EXPECT_GT(notice->y, 900);
+    EXPECT_LE(notice->y + notice->height, 1080);
+
+    platform::BitmapDataPtr frame = game.frame();
+    ASSERT_TRUE(frame);
+    testing_support::saveFrame(*frame, testing_support::artefactPath("hub-storage-notice.png").string());
+    int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
+    game.toWindow(notice->x, notice->y, wx0, wy0);
+    game.toWindow(notice->x + notice->width, notice->y + notice->height, wx1, wy1);
+    int white = 0, black = 0;
+    for (int y = std::max(0, wy0); y < std::min(frame->height(), wy1); ++y)
+        for (int x = std::max(0, wx0); x < std::min(frame->width(), wx1); ++x) {
+            const std::uint32_t p = frame->getPixel32(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 230 && g > 230 && b > 230) ++white;
+            if (r < 25 && g < 25 && b < 25) ++black;
+        }
+    EXPECT_GT(white, 200);
+    EXPECT_GT(black, 200);
+}
+
+TEST(UnusableFolderTest, AUsableFolderShowsNoNotice) {
+    harness::GameHarness game;
+    ASSERT_TRUE(hubReady(game));
+    ASSERT_FALSE(makeQuorlet(game).empty());
+    EXPECT_EQ(noticesShown(game), 0);
+    EXPECT_FALSE(platform::StorageTrouble::first());
+}
+
+// The harness takes the game's lock: a folder held elsewhere is refused
+// with the game's own text, and the harness holds its folder until it goes.
+TEST(UnusableFolderTest, TheHarnessTakesTheSaveFoldersLockAsTheGameDoes) {
+    testing_support::TempDir outer;
+    const std::string folder = (outer / "saves").string() + "/";
+    {
+        auto held = save::FolderLock::take(folder);
+        try {
+            harness::GameHarness refused(at(folder));
+            ADD_FAILURE() << "a second holder of the folder was let in";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Quorlet Brindory is already running with the save folder " + folder, 0),
+                      0u)
+                << e.what();
+        }
+    }
+    {
+        harness::GameHarness game(at(folder));
+        ASSERT_TRUE(game.runUntilStarted());
+        EXPECT_THROW(save::FolderLock::take(folder), save::FolderLock::InUse);
+        game.restart();
+        ASSERT_TRUE(game.runUntilStarted());
+        EXPECT_THROW(save::FolderLock::take(folder), save::FolderLock::InUse);
+    }
+    EXPECT_NO_THROW(save::FolderLock::take(folder));
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "support/FolderFaults.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+bool isRoot() { return ::geteuid() == 0; }
+
+} // namespace
+
+OrdinaryUser::OrdinaryUser() {
+    if (!isRoot()) return;
+    ok_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    dropped_ = true;
+}
+
+OrdinaryUser::~OrdinaryUser() {
+    if (!dropped_) return;
+    [[maybe_unused]] int a = ::seteuid(0);
+    [[maybe_unused]] int b = ::setegid(0);
+}
+
+void OrdinaryUser::giveTree(const fs::path& path) {
+    if (!isRoot()) return;
+    std::error_code ec;
+    [[maybe_unused]] int r = ::lchown(path.c_str(), kNobody, kNobody);
+    if (fs::is_directory(path, ec) && !fs::is_symlink(path, ec))
+        for (const auto& entry : fs::recursive_directory_iterator(path, ec))
+            r = ::lchown(entry.path().c_str(), kNobody, kNobody);
+    const fs::path top = fs::temp_directory_path(ec);
+    for (fs::path p = path.parent_path(); !p.empty() && p != top && p != p.root_path(); p = p.parent_path()) {
+        fs::permissions(p, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add, ec);
+    }
+}
+
+FullDisk::FullDisk() {
+    char pattern[] = "/tmp/quorlet-full-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        why_ = "no temporary folder";
+        return;
+    }
+    path_ = pattern;
+    if (::mount("tmpfs", pattern, "tmpfs", 0, "size=64k,mode=0777") != 0) {
+        why_ = std::string("a small tmpfs could not be mounted (") + std::strerror(errno) + "); it needs root";
+        return;
+    }
+    mounted_ = true;
+    // Every block taken.
+    const int fd = ::open((path_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    char block[4096] = {};
+    while (::write(fd, block, sizeof block) > 0) {
+    }
+    ::close(fd);
+}
+
+FullDisk::~FullDisk() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+} // namespace testing_support

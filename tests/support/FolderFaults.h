@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+// The file-system rights of an ordinary user for a scope. The tests may run as
+// root, whom permission bits do not stop: then the effective user and group
+// become "nobody" (65534) until the object goes, so a read-only or
+// unlistable folder refuses as it does for a player. As anyone else nothing
+// changes. Threads started meanwhile share the rights (they are the
+// process's).
+class OrdinaryUser {
+public:
+    OrdinaryUser();
+    ~OrdinaryUser();
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+    // Whether the rights could be taken (always true when not root).
+    bool ok() const { return ok_; }
+    // Hands the tree to the user the scope acts as (as root: to nobody), so
+    // it may be read and written there; and lets others through path's
+    // parents up to the temp area.
+    static void giveTree(const std::filesystem::path& path);
+
+private:
+    bool dropped_ = false;
+    bool ok_ = true;
+};
+
+// A small file system of its own, full to the last block: a tmpfs mounted on a
+// fresh folder, which needs root. available() says whether it could be made.
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool available() const { return mounted_; }
+    const std::string& whyUnavailable() const { return why_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+} // namespace testing_support
