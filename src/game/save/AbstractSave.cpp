@@ -144,7 +144,8 @@ std::vector<FileReference> AbstractSave::firstOfEachId(std::vector<FileReference
             kept.push_back(std::move(ref));
         } else if (reportSkipped) {
             report("Quorlet file " + describe(ref) + " has the id of " + describe(kept[at->second]) +
-                   ", which is loaded instead. It is left alone.");
+                   ", which is loaded instead. It is left alone until that quorlet is released, which takes it too.");
+            twins_.insert(keyOf(ref));
         }
     }
     return kept;
@@ -152,8 +153,10 @@ std::vector<FileReference> AbstractSave::firstOfEachId(std::vector<FileReference
 
 void AbstractSave::saveGame(const SavedGame& data) {
     std::optional<std::vector<FileReference>> refs;
+    std::vector<FileReference> listed;
     try {
-        refs = firstOfEachId(loadQuorletReferences(), false);
+        listed = loadQuorletReferences();
+        refs = firstOfEachId(listed, false);
     } catch (const std::exception& e) {
         report(std::string("Could not list the stored quorlets: ") + e.what() +
                ". No quorlet file is written, moved or released this time.");
@@ -184,22 +187,36 @@ void AbstractSave::saveGame(const SavedGame& data) {
                 report("Could not save quorlet " + q->id + ": " + e.what() + ". The next save tries again.");
             }
         }
-        for (const FileReference& ref : *refs) {
-            if (ids.count(ref.id) || !known_.count(keyOf(ref))) continue;
-            try {
-                deleteQuorlet(ref);
-                known_.erase(keyOf(ref));
-            } catch (const std::exception& e) {
-                report("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
-                       ". The next save tries again.");
-            }
-        }
+        for (const FileReference& ref : *refs)
+            if (!ids.count(ref.id)) releaseEveryFileOf(ref.id, listed);
     }
     try {
         saveGameData(GameData{data.maxStats, 1});
     } catch (const std::exception& e) {
         report(std::string("Could not save the game data: ") + e.what() + ". The next save tries again.");
     }
+}
+
+void AbstractSave::releaseEveryFileOf(const std::string& id, const std::vector<FileReference>& listed) {
+    std::vector<FileReference> files;
+    for (const FileReference& ref : listed)
+        if (ref.id == id && (known_.count(keyOf(ref)) || twins_.count(keyOf(ref)))) files.push_back(ref);
+    if (files.empty()) return;
+    std::string names;
+    for (const FileReference& ref : files) {
+        names += (names.empty() ? "" : ", ") + describe(ref);
+        try {
+            deleteQuorlet(ref);
+            known_.erase(keyOf(ref));
+            twins_.erase(keyOf(ref));
+        } catch (const std::exception& e) {
+            report("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
+                   ". The next save tries again.");
+        }
+    }
+    if (files.size() > 1)
+        report("Quorlet " + id + " was stored in " + std::to_string(files.size()) + " files (" + names +
+               "); its release takes them all.");
 }
 
 GameData AbstractSave::readGameData() {
@@ -269,7 +286,8 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
     if (points.stats) {
         png.stats = *points.stats;
     } else if (points.problem.empty()) {
-        report(std::string("Quorlet PNG is missing \"") + kChunkType + "\" chunk. Will use default data instead.");
+        report("Quorlet PNG " + (source.empty() ? "" : source + " ") + "is missing \"" + kChunkType +
+               "\" chunk. Will use default data instead.");
         png.stats = kDefaultStats;
     } else {
         report("Quorlet PNG " + (source.empty() ? "" : source + " ") + "has no usable points in its \"" + kChunkType +

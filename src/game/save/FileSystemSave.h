@@ -62,6 +62,12 @@ private:
     void settleReleasedNames(const std::vector<FileReference>& refs);
     // Stored paths that the walk found to be targets of a cut-short rename.
     std::set<std::string> cutRenameTargets_;
+    // False for something at path that is there and no regular file (a named
+    // pipe would hold its open for ever): the line, once per path, is said
+    // by the caller's words, which follow "is <what it is>, not a regular
+    // file: ". Such a thing is never opened, moved or written over.
+    bool regularOrSaid(const std::string& subject, const std::string& path, const std::string& consequence);
+    std::set<std::string> saidNotRegular_;
 };
 
 } // namespace save
