@@ -19,6 +19,13 @@ std::map<std::string, CachedSound>& soundCache() {
     return cache;
 }
 
+// Ids whose file did not decode, with the library that gave them: said once
+// (each play would ask again), not decoded again.
+std::map<std::string, std::weak_ptr<AssetLibrary>>& failedSounds() {
+    static std::map<std::string, std::weak_ptr<AssetLibrary>> failed;
+    return failed;
+}
+
 } // namespace
 
 SoundPtr Assets::getSound(const std::string& id, bool useCache) {
@@ -31,10 +38,13 @@ SoundPtr Assets::getSound(const std::string& id, bool useCache) {
     auto& cache = soundCache();
     auto it = cache.find(id);
     if (it != cache.end() && it->second.library.lock() == lib) return it->second.sound;
+    auto& failed = failedSounds();
+    if (auto f = failed.find(id); f != failed.end() && f->second.lock() == lib) return nullptr;
     auto bytes = lib->getBytes(local);
     if (!bytes) return nullptr;
     bool streamed = lib->typeOf(local) == AssetType::MUSIC;
     SoundPtr sound = Sound::fromBytes(std::move(*bytes), streamed, id);
+    if (!sound) failed[id] = lib;
     if (sound && useCache && Assets::cache().enabled) cache[id] = CachedSound{lib, sound};
     return sound;
 }
