@@ -16,7 +16,9 @@ namespace save {
 // Paths are B + "quorlets" + "/" + folder + "/" + file name, put together by
 // concatenation and never normalised; a name that could leave its folder is
 // refused. Every file is written through a temporary file that is renamed
-// into place, and a rename never replaces a quorlet file.
+// into place, and a rename never replaces a quorlet file. Only regular files
+// are read; anything else in a file's place (a named pipe, a device) is
+// named once and never opened, moved or written over.
 class FileSystemSave : public AbstractSave {
 public:
     // The folder name of a location: "" for NONE, "mine", "kitchen", "office".

@@ -18,12 +18,15 @@ std::string reason() { return std::string(" (") + std::strerror(errno) + ")"; }
 
 FileInput::FileInput(const std::string& path) : path_(path) {
     // Without O_NONBLOCK the open of a named pipe waits for a writer that may
-    // never come; only a regular file is read, and then in blocking mode.
+    // never come; only a regular file is read (in blocking mode), never a
+    // pipe, socket or device.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw Error("file_open: " + path + reason());
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::string kind = ::fstat(fd_, &st) == 0 ? FileSystem::kindOfMode(st.st_mode) : "not to be examined";
+    const bool examined = ::fstat(fd_, &st) == 0;
+    // A folder opens, and its read fails as before.
+    if (!examined || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+        std::string kind = examined ? FileSystem::kindOfMode(st.st_mode) : "not to be examined";
         close();
         throw Error("file_open: " + path + " (not a regular file: " + kind + ")");
     }

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// A byte stream read from a regular file: anything else (a named pipe, a
-// device) is refused when it is opened, and the open never waits.
+// A byte stream read from a regular file: a named pipe, socket or device is
+// refused when it is opened, and the open never waits.
 class FileInput {
 public:
     explicit FileInput(const std::string& path);

@@ -68,8 +68,8 @@ public:
     // The same words for a stat mode.
     static std::string kindOfMode(unsigned mode);
 
-    // Only a regular file is read (FileInput): anything else raises
-    // platform::Error at once, and no open waits.
+    // Only a regular file is read (FileInput): a named pipe, socket or
+    // device raises platform::Error at once, and no open waits.
     static Bytes readBytes(const std::string& path);
     static std::string readText(const std::string& path);
     // Creates or truncates the file.
