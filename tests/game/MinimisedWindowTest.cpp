@@ -118,11 +118,13 @@ TEST_P(MinimisedWindowTest, NothingIsDrawnWhileAwayTheLoopStepsOnAndDrawsAtOnceW
     EXPECT_GT(w.drawnFrames(), drawnBefore) << "no frame drawn at once after the restore";
     EXPECT_GT(draws, drawsBefore);
     frames(5);
-    // The hub shows again in the window.
+    // The hub shows again in the window: its sky blue at the top middle.
     EXPECT_TRUE(framesUntil([&] {
         platform::BitmapDataPtr image = other->image(window);
-        return image && image->width() > 0 && game->findText("Menu");
-    }));
+        if (!image || image->width() < 100 || image->height() < 100) return false;
+        const std::uint32_t p = image->getPixel32(image->width() / 2, image->height() / 8);
+        return ((p >> 16) & 0xFF) > 100 && ((p >> 8) & 0xFF) > 150 && (p & 0xFF) > 200;
+    })) << "the window does not show the hub after the restore";
     writePng(other->image(window), std::string("minimised-") + GetParam().name + "-restored.png");
 }
 
