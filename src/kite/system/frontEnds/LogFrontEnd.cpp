@@ -27,7 +27,7 @@ std::string LogFrontEnd::printable(std::string_view text) {
             continue;
         }
         // A whole UTF-8 sequence (shortest form, no surrogate) stays as it is.
-        std::size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        std::size_t len = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
         bool whole = len > 0 && i + len <= text.size();
         for (std::size_t k = 1; whole && k < len; ++k)
             whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
