@@ -18,6 +18,7 @@
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "kite/util/KtSave.h"
+#include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Lib.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
@@ -120,6 +121,11 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     if (!plugins) plugins = std::make_shared<PluginFrontEnd>();
     vcr = std::make_shared<VCRFrontEnd>();
     sound = std::make_shared<SoundFrontEnd>();
+    // The end writes the engine save as it stands; the volume keys' last
+    // change may not be in it yet (the tray saves it when it has slid away).
+    KtSharedObject::beforeExitFlush = [] {
+        if (KtG::sound) KtG::sound->keepPrefs();
+    };
 }
 
 std::shared_ptr<KtMouse> KtG::set_mouse(const std::shared_ptr<KtMouse>& value) {

@@ -20,6 +20,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
+#include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 
 #include <algorithm>
@@ -105,6 +106,13 @@ void KtGame::listenToStage(const char* type, void (KtGame::*handler)()) {
 namespace {
 
 void logError(const std::string& text) { KtG::log->advanced(text, LogStyle::ERROR, true); }
+
+// False while the application's window is minimised or hidden.
+bool windowShown() {
+    platform::Application* app = platform::Application::current();
+    platform::Window* window = app ? app->window() : nullptr;
+    return !window || window->shown();
+}
 
 } // namespace
 
@@ -206,7 +214,9 @@ void KtGame::onEnterFrame() {
     } else {
         step();
     }
-    draw();
+    // Minimised or hidden, a drawn frame is seen by no one; the steps above
+    // go on, so the game does not pause.
+    if (windowShown()) draw();
 }
 
 void KtGame::step() {

@@ -246,6 +246,27 @@ void XClient::requestClose(unsigned long window) {
     sync();
 }
 
+void XClient::iconify(unsigned long window) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XIconifyWindow(display_, window, DefaultScreen(display_));
+    sync();
+}
+
+void XClient::unmap(unsigned long window) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XUnmapWindow(display_, window);
+    sync();
+}
+
+void XClient::map(unsigned long window) {
+    if (!display_) return;
+    Quiet quiet(display_);
+    XMapWindow(display_, window);
+    sync();
+}
+
 void XClient::destroy(unsigned long window) {
     if (!display_) return;
     Quiet quiet(display_);

@@ -67,6 +67,14 @@ public:
     void moveResize(unsigned long window, int x, int y, int width, int height);
     // The window's close button (the window manager's delete request).
     void requestClose(unsigned long window);
+    // Asks the window manager to minimise the window (nothing happens
+    // without one).
+    void iconify(unsigned long window);
+    // Takes the window off the screen, as a tool may without a window
+    // manager; map puts it back (and, under a window manager, restores a
+    // minimised one).
+    void unmap(unsigned long window);
+    void map(unsigned long window);
     void destroy(unsigned long window);
     // Cuts the connection of the window's program.
     void killClient(unsigned long window);

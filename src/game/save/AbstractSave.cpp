@@ -150,7 +150,8 @@ std::vector<FileReference> AbstractSave::firstOfEachId(std::vector<FileReference
             kept.push_back(std::move(ref));
         } else if (reportSkipped) {
             report("Quorlet file " + describe(ref) + " has the id of " + describe(kept[at->second]) +
-                   ", which is loaded instead. It is left alone.");
+                   ", which is loaded instead. It is left alone until that quorlet is released, which takes it too.");
+            twins_.insert(keyOf(ref));
         }
     }
     return kept;
@@ -178,8 +179,10 @@ void AbstractSave::saveUnlisted(const std::vector<QuorletPtr>& quorlets) {
 
 void AbstractSave::saveGame(const SavedGame& data) {
     std::optional<std::vector<FileReference>> refs;
+    std::vector<FileReference> listed;
     try {
-        refs = firstOfEachId(loadQuorletReferences(), false);
+        listed = loadQuorletReferences();
+        refs = firstOfEachId(listed, false);
     } catch (const std::exception& e) {
         reportUnkept(std::string("Could not list the stored quorlets: ") + e.what() +
                          ". Only new quorlets are written; none is moved or released this time.",
@@ -214,17 +217,8 @@ void AbstractSave::saveGame(const SavedGame& data) {
                              e.what());
             }
         }
-        for (const FileReference& ref : *refs) {
-            if (ids.count(ref.id) || !known_.count(keyOf(ref))) continue;
-            try {
-                deleteQuorlet(ref);
-                known_.erase(keyOf(ref));
-            } catch (const std::exception& e) {
-                reportUnkept("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
-                                 ". The next save tries again.",
-                             e.what());
-            }
-        }
+        for (const FileReference& ref : *refs)
+            if (!ids.count(ref.id)) releaseEveryFileOf(ref.id, listed);
     }
     try {
         saveGameData(GameData{data.maxStats, 1});
@@ -233,6 +227,29 @@ void AbstractSave::saveGame(const SavedGame& data) {
                          " is not written; the next save tries again.",
                      e.what());
     }
+}
+
+void AbstractSave::releaseEveryFileOf(const std::string& id, const std::vector<FileReference>& listed) {
+    std::vector<FileReference> files;
+    for (const FileReference& ref : listed)
+        if (ref.id == id && (known_.count(keyOf(ref)) || twins_.count(keyOf(ref)))) files.push_back(ref);
+    if (files.empty()) return;
+    std::string names;
+    for (const FileReference& ref : files) {
+        names += (names.empty() ? "" : ", ") + describe(ref);
+        try {
+            deleteQuorlet(ref);
+            known_.erase(keyOf(ref));
+            twins_.erase(keyOf(ref));
+        } catch (const std::exception& e) {
+            reportUnkept("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
+                             ". The next save tries again.",
+                         e.what());
+        }
+    }
+    if (files.size() > 1)
+        report("Quorlet " + id + " was stored in " + std::to_string(files.size()) + " files (" + names +
+               "); its release takes them all.");
 }
 
 GameData AbstractSave::readGameData() {
@@ -302,7 +319,8 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
     if (points.stats) {
         png.stats = *points.stats;
     } else if (points.problem.empty()) {
-        report(std::string("Quorlet PNG is missing \"") + kChunkType + "\" chunk. Will use default data instead.");
+        report("Quorlet PNG " + (source.empty() ? "" : source + " ") + "is missing \"" + kChunkType +
+               "\" chunk. Will use default data instead.");
         png.stats = kDefaultStats;
     } else {
         report("Quorlet PNG " + (source.empty() ? "" : source + " ") + "has no usable points in its \"" + kChunkType +

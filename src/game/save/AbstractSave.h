@@ -25,7 +25,8 @@ namespace save {
 //   save tries again, since each save starts from what the storage holds;
 // - only a file that this save loaded or wrote is ever released; a file that
 //   failed to load, a second file with an id already seen and anything else
-//   it never knew are left where they are.
+//   it never knew are left where they are; a released quorlet's further
+//   files that the load saw go with it.
 class AbstractSave {
 public:
     virtual ~AbstractSave() = default;
@@ -99,12 +100,18 @@ protected:
     std::set<std::string> known_;
     // Every id seen in a listing, loaded or not.
     std::set<std::string> storedIds_;
+    // Further files of an id that the load saw and left alone: the
+    // quorlet's release takes them with the file it loaded.
+    std::set<std::string> twins_;
 
     static std::string keyOf(const FileReference& ref);
 
 private:
     class Loader;
     GameData readGameData();
+    // Releases the files of the listing with the id that this save loaded,
+    // wrote or saw as further files of it; a line when there are several.
+    void releaseEveryFileOf(const std::string& id, const std::vector<FileReference>& listed);
     // With no listing, only the quorlets never seen stored are written: a
     // file that may be there is neither replaced, moved nor released.
     void saveUnlisted(const std::vector<game::QuorletPtr>& quorlets);

@@ -18,6 +18,11 @@ using platform::Path;
 
 constexpr int kMaxReleasedNumber = 100000;
 
+// The player's own thing in the place of the game data stays as it is; the
+// best totals of this run are then not kept.
+constexpr const char* kGameDataNotRegular =
+    "it is not read, and no game data is written there while it is. The best totals start at 0.";
+
 std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -241,6 +246,15 @@ void FileSystemSave::settleReleasedNames(const std::vector<FileReference>& refs)
     }
 }
 
+bool FileSystemSave::regularOrSaid(const std::string& subject, const std::string& path,
+                                   const std::string& consequence) {
+    std::string kind = FileSystem::notRegularKind(path);
+    if (kind.empty()) return true;
+    if (saidNotRegular_.insert(path).second)
+        report(subject + " " + path + " is " + kind + ", not a regular file: " + consequence);
+    return false;
+}
+
 void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocation location,
                                            std::vector<FileReference>& out) {
     std::vector<std::string> names;
@@ -279,6 +293,7 @@ void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocati
             report("Quorlet file " + full + " has no usable id in its name; it is skipped and left in place.");
             continue;
         }
+        if (!regularOrSaid("Quorlet file", full, "it is not read and is left where it is.")) continue;
         out.push_back(FileReference{id, location, name});
     }
 }
@@ -325,12 +340,16 @@ std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
     std::string path = gameDataPath();
     FileSystem::removeStaleTemporaries(path);
     if (!FileSystem::exists(path)) return std::nullopt;
+    // A folder there is reported by the read that fails.
+    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular))
+        return std::nullopt;
     return platform::Json::parse(FileSystem::readText(path));
 }
 
 void FileSystemSave::saveGameData(const GameData& data) {
     std::string path = gameDataPath();
     std::string text = platform::Json::stringify(data.toJson());
+    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular)) return;
     if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
         std::string problem;
         try {

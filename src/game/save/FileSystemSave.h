@@ -16,7 +16,9 @@ namespace save {
 // Paths are B + "quorlets" + "/" + folder + "/" + file name, put together by
 // concatenation and never normalised; a name that could leave its folder is
 // refused. Every file is written through a temporary file that is renamed
-// into place, and a rename never replaces a quorlet file.
+// into place, and a rename never replaces a quorlet file. Only regular files
+// are read; anything else in a file's place (a named pipe, a device) is
+// named once and never opened, moved or written over.
 class FileSystemSave : public AbstractSave {
 public:
     // The folder name of a location: "" for NONE, "mine", "kitchen", "office".
@@ -63,6 +65,12 @@ private:
     void settleReleasedNames(const std::vector<FileReference>& refs);
     // Stored paths that the walk found to be targets of a cut-short rename.
     std::set<std::string> cutRenameTargets_;
+    // False for something at path that is there and no regular file (a named
+    // pipe would hold its open for ever): the line, once per path, is said
+    // by the caller's words, which follow "is <what it is>, not a regular
+    // file: ". Such a thing is never opened, moved or written over.
+    bool regularOrSaid(const std::string& subject, const std::string& path, const std::string& consequence);
+    std::set<std::string> saidNotRegular_;
 };
 
 } // namespace save

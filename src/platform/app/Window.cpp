@@ -321,13 +321,24 @@ void Window::dispatchEnterFrame() {
     }
 }
 
+bool Window::shown() const {
+    return !lost_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 void Window::render() {
     using Clock = std::chrono::steady_clock;
+    // Nothing would be seen: the frame drawn before is dropped, and the first
+    // one after a restore is drawn in full.
+    if (!shown()) {
+        framePending_ = false;
+        return;
+    }
     presentFrame();
     if (!drawable()) return;
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
     const auto start = Clock::now();
     renderer_->render(*stage_);
+    ++drawnFrames_;
     // Starts the driver on the frame; the wait for it comes at the present.
     if (gl_) glFlush();
     lastRenderSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();

@@ -58,6 +58,9 @@ public:
     void followWindowSystem();
     // The window no longer exists on the window system; nothing is drawn.
     bool lost() const { return lost_; }
+    // Neither minimised nor hidden (nor lost): what is drawn can be seen.
+    // Otherwise render() draws nothing; the loop goes on all the same.
+    bool shown() const;
     // "enterFrame" to the stage and every object on it that listens.
     void dispatchEnterFrame();
     // Draws the stage. With OpenGL it hands the frame to the driver without
@@ -70,6 +73,8 @@ public:
     void presentFrame();
     bool framePending() const { return framePending_; }
     std::uint64_t presentedFrames() const { return presentedFrames_; }
+    // Frames the renderer has drawn, shown or not yet.
+    std::uint64_t drawnFrames() const { return drawnFrames_; }
 
     // Keeps a copy of each rendered frame (for screenshots); off by default.
     void setKeepFrames(bool keep) { keepFrames_ = keep; }
@@ -96,6 +101,7 @@ private:
     double lastPresentSeconds_ = 0;
     bool framePending_ = false;
     std::uint64_t presentedFrames_ = 0;
+    std::uint64_t drawnFrames_ = 0;
     std::unique_ptr<X11Window> x11_;
     bool lost_ = false;
     // The window's size before it went full screen, in window units.

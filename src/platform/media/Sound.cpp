@@ -28,6 +28,13 @@ bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::
     std::string error;
     if (streamed) {
         auto stream = OggStream::open(shared, &error);
+        // Headers alone play nothing: a stream that gives no sound at its
+        // start is said to be broken now, not met with silence later.
+        std::vector<float> first(2 * 256);
+        if (stream && stream->read(first.data(), 256) == 0) {
+            stream.reset();
+            error = "no sound could be decoded from it";
+        }
         if (stream) {
             bytes_ = shared;
             frames_ = stream->totalFrames();
@@ -35,7 +42,9 @@ bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::
             id3_ = stream->tags();
             return true;
         }
-    } else if (auto pcm = OggStream::decodeAll(shared, &id3_, &error)) {
+    } else if (auto pcm = OggStream::decodeAll(shared, &id3_, &error); pcm && pcm->frames() == 0) {
+        error = "no sound could be decoded from it";
+    } else if (pcm) {
         frames_ = pcm->frames();
         rate_ = pcm->sampleRate;
         pcm_ = std::move(pcm);

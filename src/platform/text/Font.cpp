@@ -94,12 +94,19 @@ FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::stri
 }
 
 FontPtr Font::registerFont(const std::string& path, const std::string& assetId) {
+    // A file that gave no font is not read again: every text would ask for
+    // it, and its line is said once.
+    Registry& r = registry();
+    const std::string failedKey = "file:" + path;
+    if (r.reported.count(failedKey)) return nullptr;
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes)) {
+        r.reported.insert(failedKey);
         log("text", "cannot read font file '" + path + "'; the default face is used");
         return nullptr;
     }
     auto font = registerFontBytes(std::move(bytes), assetId.empty() ? path : assetId);
+    if (!font) r.reported.insert(failedKey);
     auto pos = path.rfind("-Regular.");
     if (font && pos != std::string::npos) {
         std::string ext = path.substr(pos + 8);

@@ -2,9 +2,12 @@
 
 #include "platform/errors/Error.h"
 
+#include "platform/util/FileSystem.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -14,8 +17,25 @@ std::string reason() { return std::string(" (") + std::strerror(errno) + ")"; }
 } // namespace
 
 FileInput::FileInput(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a named pipe waits for a writer that may
+    // never come; only a regular file is read (in blocking mode), never a
+    // pipe, socket or device.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw Error("file_open: " + path + reason());
+    struct stat st {};
+    const bool examined = ::fstat(fd_, &st) == 0;
+    // A folder opens, and its read fails as before.
+    if (!examined || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+        std::string kind = examined ? FileSystem::kindOfMode(st.st_mode) : "not to be examined";
+        close();
+        throw Error("file_open: " + path + " (not a regular file: " + kind + ")");
+    }
+    int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        std::string why = reason();
+        close();
+        throw Error("file_open: " + path + why);
+    }
 }
 
 FileInput::~FileInput() {

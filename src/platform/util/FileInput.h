@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// A byte stream read from a file.
+// A byte stream read from a regular file: a named pipe, socket or device is
+// refused when it is opened, and the open never waits.
 class FileInput {
 public:
     explicit FileInput(const std::string& path);

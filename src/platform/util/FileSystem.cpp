@@ -246,6 +246,22 @@ std::string FileSystem::keepCopy(const std::string& path, const std::string& suf
     throw Error("Could not keep a copy of " + path + ": too many copies");
 }
 
+std::string FileSystem::kindOfMode(unsigned mode) {
+    if (S_ISREG(mode)) return "a regular file";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a file";
+}
+
+std::string FileSystem::notRegularKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return kindOfMode(st.st_mode);
+}
+
 FileSystem::Bytes FileSystem::readBytes(const std::string& path) {
     FileInput input(path);
     return input.readAll();

@@ -60,6 +60,16 @@ public:
     // symbolic link); 0 when it is missing or no regular file.
     static int linkCount(const std::string& path);
 
+    // What stands at path when it is there and no regular file, following
+    // symbolic links: "a folder", "a named pipe (FIFO)", "a socket", "a
+    // character device", "a block device"; empty for a regular file and for
+    // nothing there. Nothing is opened.
+    static std::string notRegularKind(const std::string& path);
+    // The same words for a stat mode.
+    static std::string kindOfMode(unsigned mode);
+
+    // Only a regular file is read (FileInput): a named pipe, socket or
+    // device raises platform::Error at once, and no open waits.
     static Bytes readBytes(const std::string& path);
     static std::string readText(const std::string& path);
     // Creates or truncates the file.

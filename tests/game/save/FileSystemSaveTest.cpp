@@ -2,11 +2,14 @@
 
 #include "game/save/FileSystemSave.h"
 #include "platform/errors/Error.h"
+#include "support/FifoGuard.h"
 #include "support/PeakMemory.h"
 #include "support/TimeScale.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -357,7 +360,7 @@ TEST_F(FileSystemSaveTest, AFileWithoutQuorChunkLoadsWithDefaultPointsAndIsNotRe
     EXPECT_EQ(loaded.quorlets[0]->stats, (QuorletStats{1, 1, 1}));
     EXPECT_TRUE(hasPattern(loaded.quorlets[0], 10, 10, 3));
     EXPECT_THAT(logged, ::testing::Contains(HasSubstr(
-                            "Quorlet PNG is missing \"quOr\" chunk. Will use default data instead.")));
+                            "Quorlet PNG " + at("quorlets/mine/{P}.png") + " is missing \"quOr\" chunk. Will use default data instead.")));
     save.saveGame(loaded);
     EXPECT_EQ(bytesOf("quorlets/mine/{P}.png"), plain);
 }
@@ -669,7 +672,7 @@ TEST_F(FileSystemSaveTest, StaleTemporaryFilesAreIgnoredAndRemovedOtherFilesStay
                                      "quorlets/{A}.png"));
 }
 
-TEST_F(FileSystemSaveTest, OfTwoFilesWithOneIdTheFirstWinsAndTheOtherIsLeftAlone) {
+TEST_F(FileSystemSaveTest, OfTwoFilesWithOneIdTheFirstWinsAndTheOtherIsLeftAloneUntilTheRelease) {
     writeFile("quorlets/kitchen/{X}.png", quorletFile({0, 1, 0}, 1));
     writeFile("quorlets/{X}.png", quorletFile({0, 2, 0}, 2));
     SavedGame loaded = loadAll(save);
@@ -679,10 +682,13 @@ TEST_F(FileSystemSaveTest, OfTwoFilesWithOneIdTheFirstWinsAndTheOtherIsLeftAlone
     EXPECT_TRUE(logHas("has the id of " + at("quorlets/kitchen/{X}.png")));
     auto other = bytesOf("quorlets/{X}.png");
 
+    save.saveGame(loaded);
+    EXPECT_EQ(bytesOf("quorlets/{X}.png"), other);
     save.saveGame(game({}));
     save.saveGame(game({}));
     EXPECT_TRUE(exists("quorlets/released/{X}.png"));
-    EXPECT_EQ(bytesOf("quorlets/{X}.png"), other);
+    EXPECT_EQ(bytesOf("quorlets/released/{X}-1.png"), other);
+    EXPECT_FALSE(exists("quorlets/{X}.png"));
 }
 
 // One quorlet file under two names of one inode is a move cut short on a
@@ -971,6 +977,104 @@ TEST_F(FileSystemSaveTest, AQuorletWithoutAPictureIsLoggedAndTheRestIsSaved) {
     save.saveGame(game({empty, q}));
     EXPECT_TRUE(logHas("Could not save quorlet {EMPTY}: Quorlet {EMPTY} has no picture to save"));
     EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/{A}.png"));
+}
+
+} // namespace
+
+namespace {
+
+// A named pipe in the save folder, in place of a file the save reads: where
+// it is, and the place a symbolic link there points to when the pipe lies
+// elsewhere (the link's own path is the one the save meets).
+struct PipePlace {
+    const char* name;
+    const char* place;
+    const char* pipe;  // == place when there is no link
+};
+
+void PrintTo(const PipePlace& c, std::ostream* os) { *os << c.name; }
+
+class NamedPipeTest : public FileSystemSaveTest, public ::testing::WithParamInterface<PipePlace> {};
+
+// Never opened, so never waited on: one line names it, the rest of the
+// folder loads as usual, and saves leave it where it is.
+TEST_P(NamedPipeTest, IsNeverReadNamedOnceAndLeftWhereItIsWhileTheRestLoads) {
+    const PipePlace& c = GetParam();
+    writeFile("quorlets/{A}.png", quorletFile({1, 2, 3}));
+    writeText("game.json", R"({"maxStats":{"working":4,"cooking":5,"mining":6},"saveVersion":1})");
+    platform::FileSystem::createDirectory(storage / "quorlets/mine");
+    std::filesystem::remove(at(c.place));
+    ASSERT_TRUE(testing_support::FifoGuard::make(at(c.pipe)));
+    if (std::string(c.place) != c.pipe) std::filesystem::create_symlink(at(c.pipe), at(c.place));
+    const bool gameData = std::string(c.place) == "game.json";
+
+    SavedGame loaded;
+    {
+        testing_support::FifoGuard guard({at(c.pipe)});
+        loaded = loadAll(save);
+        save.saveGame(game(loaded.quorlets, {7, 7, 7}));
+        save.saveGame(game(loaded.quorlets, {8, 8, 8}));
+        FileSystemSave fresh;
+        loadAll(fresh);
+        ASSERT_FALSE(guard.hung()) << "a load or save waited on the pipe";
+    }
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{A}");
+    EXPECT_EQ(loaded.maxStats, gameData ? QuorletStats{} : (QuorletStats{4, 5, 6}));
+    const std::string line = at(c.place) + " is a named pipe (FIFO), not a regular file: ";
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+              2)  // once for each save object
+        << ::testing::PrintToString(logged);
+    EXPECT_TRUE(testing_support::FifoGuard::isFifo(at(c.pipe)));
+    EXPECT_EQ(std::filesystem::is_symlink(at(c.place)), std::string(c.place) != c.pipe);
+    EXPECT_FALSE(exists("quorlets/released"));
+    if (!gameData) {
+        EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":8,"cooking":8,"mining":8},"version":1})");
+    } else {
+        EXPECT_FALSE(exists("game.json.unreadable"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheSaveFolder, NamedPipeTest,
+    ::testing::Values(PipePlace{"QuorletFileInTheRoot", "quorlets/{F}.png", "quorlets/{F}.png"},
+                      PipePlace{"QuorletFileInALocationFolder", "quorlets/mine/{F}.png", "quorlets/mine/{F}.png"},
+                      PipePlace{"QuorletFileThroughASymlink", "quorlets/mine/{F}.png", "pipe"},
+                      PipePlace{"GameData", "game.json", "game.json"},
+                      PipePlace{"GameDataThroughASymlink", "game.json", "pipe"}),
+    [](const ::testing::TestParamInfo<PipePlace>& info) { return std::string(info.param.name); });
+
+// The id's files that the load saw all go with the release, numbered in
+// "released" as releases number them, so the quorlet never comes back.
+TEST_F(FileSystemSaveTest, AReleaseTakesEveryFileOfTheIdThatTheLoadSaw) {
+    writeFile("quorlets/kitchen/{X}.png", quorletFile({0, 1, 0}, 1));
+    writeFile("quorlets/mine/{X}.png", quorletFile({0, 0, 3}, 2));
+    writeFile("quorlets/{Y}.png", quorletFile({1, 0, 0}, 3));
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 2u);
+    auto kept = loaded.quorlets[0]->id == "{Y}" ? loaded.quorlets[0] : loaded.quorlets[1];
+    save.saveGame(game({kept}));
+    EXPECT_THAT(files(), ElementsAre("game.json", "quorlets/released/{X}-1.png", "quorlets/released/{X}.png",
+                                     "quorlets/{Y}.png"));
+    EXPECT_TRUE(logHas("Quorlet {X} was stored in 2 files (" + at("quorlets/kitchen/{X}.png") + ", " +
+                       at("quorlets/mine/{X}.png") + "); its release takes them all."));
+
+    FileSystemSave restarted;
+    SavedGame again = loadAll(restarted);
+    ASSERT_EQ(again.quorlets.size(), 1u);
+    EXPECT_EQ(again.quorlets[0]->id, "{Y}");
+}
+
+// A further file of the id that came after the load was never seen: it stays.
+TEST_F(FileSystemSaveTest, AFileOfTheIdThatCameAfterTheLoadStaysAtTheRelease) {
+    writeFile("quorlets/kitchen/{X}.png", quorletFile({0, 1, 0}, 1));
+    loadAll(save);
+    writeFile("quorlets/office/{X}.png", quorletFile({0, 1, 0}, 2));
+    save.saveGame(game({}));
+    EXPECT_TRUE(exists("quorlets/released/{X}.png"));
+    EXPECT_TRUE(exists("quorlets/office/{X}.png"));
+    EXPECT_FALSE(logHas("its release takes them all"));
 }
 
 } // namespace

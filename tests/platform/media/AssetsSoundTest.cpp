@@ -38,6 +38,9 @@ protected:
         writeBytes(dir / "assets/sounds/beep.ogg", media_test::encodeOgg(44100, 1, 4410));
         writeBytes(dir / "assets/music/song.ogg", media_test::encodeOgg(44100, 2, 44100));
         writeBytes(dir / "assets/sounds/broken.ogg", {1, 2, 3, 4});
+        // The headers of a stream, and no sound after them.
+        writeBytes(dir / "assets/music/silent.ogg", media_test::encodeOgg(44100, 2, 0));
+        writeBytes(dir / "assets/sounds/silent.ogg", media_test::encodeOgg(44100, 2, 0));
         std::filesystem::create_directories(dir / "assets/fonts");
         std::filesystem::copy_file(text_test::kFontDir + "ComicNeue-Regular.otf", dir / "assets/fonts/hand.otf");
         std::filesystem::create_directories(dir / "manifest");
@@ -45,6 +48,8 @@ protected:
             {"id": "assets/sounds/beep.ogg", "path": "assets/sounds/beep.ogg", "type": "SOUND"},
             {"id": "assets/music/song.ogg", "path": "assets/music/song.ogg", "type": "MUSIC"},
             {"id": "assets/sounds/broken.ogg", "path": "assets/sounds/broken.ogg", "type": "SOUND"},
+            {"id": "assets/music/silent.ogg", "path": "assets/music/silent.ogg", "type": "MUSIC"},
+            {"id": "assets/sounds/silent.ogg", "path": "assets/sounds/silent.ogg", "type": "SOUND"},
             {"id": "assets/fonts/Hand.ttf", "path": "assets/fonts/hand.otf", "type": "FONT"}
         ]})";
         Assets::libraryPaths()["default"] = (dir / "manifest/default.json").string();
@@ -124,12 +129,44 @@ TEST_F(AssetsSoundTest, MissingOrBrokenSoundsAreNullWithALogLine) {
     EXPECT_TRUE(captured.contains("audio: cannot decode sound 'assets/sounds/broken.ogg'")) << captured.text();
 }
 
+// A file that gives no sound is said to be so once, when it is first asked
+// for (each play asks again), whether decoded whole or streamed.
+TEST_F(AssetsSoundTest, AFileThatDoesNotDecodeIsSaidOnce) {
+    for (const char* id : {"assets/sounds/broken.ogg", "assets/music/silent.ogg", "assets/sounds/silent.ogg"}) {
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Assets::getSound(id), nullptr) << id;
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, std::string("audio: cannot decode sound '") + id + "': " +
+                           (std::string(id).find("silent") != std::string::npos ? "no sound could be decoded from it"
+                                                                                : "not an Ogg Vorbis stream") +
+                           "\n")
+            << id;
+    }
+}
+
 TEST_F(AssetsSoundTest, FontAssetsAreFoundByIdInTextFormats) {
     FontPtr font = Assets::getFont("assets/fonts/Hand.ttf");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->fontName(), "Comic Neue");
     EXPECT_EQ(Font::familyForName("assets/fonts/Hand.ttf"), "Comic Neue");
     EXPECT_EQ(Assets::getFont("assets/sounds/beep.ogg"), nullptr);
+}
+
+// Every text asks for its font: a font file that is missing or no font is
+// said once, and not read again.
+TEST_F(AssetsSoundTest, AFontFileThatGivesNoFontIsSaidOnce) {
+    writeBytes(dir / "assets/fonts/garbage.ttf", {1, 2, 3, 4});
+    struct Case {
+        std::string path, line;
+    };
+    const std::string missing = (dir / "assets/fonts/missing.ttf").string();
+    const std::string garbage = (dir / "assets/fonts/garbage.ttf").string();
+    for (const Case& c : {Case{missing, "text: cannot read font file '" + missing + "'; the default face is used\n"},
+                          Case{garbage, "text: '" + garbage + "' is not a font this system reads; the default face is used\n"}}) {
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Font::registerFont(c.path), nullptr) << c.path;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
 }
 
 TEST_F(AssetsSoundTest, TextFieldRegistersAFontAssetOnFirstUse) {

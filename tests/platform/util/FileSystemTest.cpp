@@ -3,6 +3,7 @@
 #include "platform/errors/Error.h"
 #include "platform/util/FileInput.h"
 #include "platform/util/FileOutput.h"
+#include "support/FifoGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,27 @@ TEST(FileSystemTest, OpenFailuresNameFileOpenAndThePath) {
 TEST(FileSystemTest, ReadingAFolderAsAFileIsAnError) {
     TempDir dir;
     EXPECT_EQ(errorOf([&] { FileSystem::readText(dir.str()); }).rfind("file_read: " + dir.str(), 0), 0u);
+}
+
+// A named pipe, directly or through a link, is refused at once: its open
+// would wait for a writer. A folder still fails at its read, as before.
+TEST(FileSystemTest, ANamedPipeIsRefusedAtOnceAndNamedForWhatItIs) {
+    TempDir dir;
+    const std::string pipe = (dir / "pipe").string(), link = (dir / "link").string();
+    ASSERT_TRUE(testing_support::FifoGuard::make(pipe));
+    std::filesystem::create_symlink(pipe, link);
+    FileSystem::writeText((dir / "plain").string(), "x");
+    EXPECT_EQ(FileSystem::notRegularKind(pipe), "a named pipe (FIFO)");
+    EXPECT_EQ(FileSystem::notRegularKind(link), "a named pipe (FIFO)");
+    EXPECT_EQ(FileSystem::notRegularKind(dir.str()), "a folder");
+    EXPECT_EQ(FileSystem::notRegularKind((dir / "plain").string()), "");
+    EXPECT_EQ(FileSystem::notRegularKind((dir / "none").string()), "");
+    testing_support::FifoGuard guard({pipe});
+    for (const std::string& path : {pipe, link})
+        EXPECT_EQ(errorOf([&] { FileSystem::readBytes(path); }),
+                  "file_open: " + path + " (not a regular file: a named pipe (FIFO))");
+    EXPECT_FALSE(guard.hung());
+    EXPECT_EQ(FileSystem::readText((dir / "plain").string()), "x");
 }
 
 TEST(FileSystemTest, StreamsWriteAndReadBytes) {

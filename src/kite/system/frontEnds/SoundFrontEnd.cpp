@@ -187,6 +187,24 @@ void SoundFrontEnd::loadSavedPrefs() {
     }
 }
 
+void SoundFrontEnd::keepPrefs() {
+    if (!KtG::save || KtG::save->status.index() != KtSaveStatus::BOUND) return;
+    auto record = KtG::save->record();
+    if (!record) return;
+    // What the next start would read from the record as it is (see above).
+    double savedVolume = 1;
+    if (record->has("volume")) {
+        KtDynamic saved = record->get("volume");
+        if (saved.isNumber() && std::isfinite(saved.asNumber())) savedVolume = std::clamp(saved.asNumber(), 0.0, 1.0);
+    }
+    bool savedMute = false;
+    if (record->has("mute") && record->get("mute").kind() == KtDynamic::Kind::Bool) savedMute = record->get("mute").asBool();
+    // Left as it is when it gives these already: a run that changed nothing
+    // writes the file back unchanged.
+    if (savedVolume != volume_) record->set("volume", volume_);
+    if (savedMute != muted) record->set("mute", muted);
+}
+
 KtPropertyRef SoundFrontEnd::findProperty(std::string_view name) {
     static const KtPropertyTable<SoundFrontEnd> table{
         KtPropertyTable<SoundFrontEnd>::number("volume", &SoundFrontEnd::get_volume, &SoundFrontEnd::set_volume),

@@ -83,6 +83,10 @@ public:
     void onFocus();
     void onFocusLost();
     void loadSavedPrefs();
+    // Puts the volume and the mute flag in the bound engine save's record
+    // where it would not give them back, without writing the file: the end
+    // of a run calls it, so a change the tray has not saved yet is kept.
+    void keepPrefs();
 
     // "volume", for sliders.
     KtPropertyRef findProperty(std::string_view name) override;

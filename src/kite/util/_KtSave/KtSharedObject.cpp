@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace kite {
@@ -59,6 +60,21 @@ void keepUnreadable(const std::string& path, std::string problem) {
                            LogStyle::ERROR, true);
 }
 
+// Something at path that is no regular file (a named pipe would hold the open
+// for ever) is never read or written over: said once, when it is first met.
+// A folder is no file at all, as before.
+bool notRegular(const std::string& path) {
+    std::string kind = platform::FileSystem::notRegularKind(path);
+    if (kind.empty() || platform::FileSystem::isDirectory(path)) return false;
+    static std::set<std::string> said;
+    if (said.insert(path).second && KtG::log)
+        KtG::log->advanced("The engine save " + path + " is " + kind +
+                               ", not a regular file: it is not read, and the engine's settings are not written there"
+                               " while it is.",
+                           LogStyle::ERROR, true);
+    return true;
+}
+
 bool isFile(const std::string& path) {
     return platform::FileSystem::exists(path) && !platform::FileSystem::isDirectory(path);
 }
@@ -102,6 +118,7 @@ void KtSharedObject::init() {
 
 void KtSharedObject::onExit(int) {
     if (!all()) return;
+    if (beforeExitFlush) beforeExitFlush();
     for (auto& [key, object] : *all()) object->flush();
 }
 
@@ -185,6 +202,7 @@ std::optional<std::string> KtSharedObject::getData(const std::string& name, cons
         path = platformPath(localPath, name);
         if (!platform::FileSystem::exists(path)) return std::nullopt;
     }
+    if (notRegular(path)) return std::nullopt;
     return readSave(path);
 }
 
@@ -194,6 +212,7 @@ int KtSharedObject::flush(int) {
     std::string text = KtSolFormat::write(data);
     try {
         std::string path = getPath(localPath_, name_);
+        if (notRegular(path)) return 0;
         std::string directory = platform::Path::directory(path);
         if (!directory.empty() && !platform::FileSystem::exists(directory)) mkdir(directory);
         if (!unreadable_.empty() && isFile(path)) keepUnreadable(path, unreadable_);

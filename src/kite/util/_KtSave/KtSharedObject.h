@@ -5,6 +5,7 @@
 #include "platform/util/FileSystem.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,7 +38,11 @@ public:
     static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
     static std::string getDefaultLocalPath();
     static void init();
+    // Writes every open save; beforeExitFlush first.
     static void onExit(int exitCode);
+    // Puts what is kept only in memory until the end (the sound's volume and
+    // mute flag) into the records before the exit writes them.
+    static inline std::function<void()> beforeExitFlush;
 
     // Writes the record in one atomic replace; 0 when written or empty, 1 on
     // failure (the old file then stays whole). A file there that does not

@@ -1,6 +1,7 @@
 #include "kite/util/_KtSave/KtSolFormat.h"
 
 #include "kite/KtError.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
 #include "platform/errors/Error.h"
 
 #include <charconv>
@@ -156,7 +157,8 @@ public:
         case 'R': return oldString();
         case 'o': return record(depth);
         case 'a': return list(depth);
-        default: fail(std::string("unknown tag '") + tag + "'");
+        // The byte as it reads: a NUL would end the error's text there.
+        default: fail("unknown tag '" + LogFrontEnd::printable(std::string(1, tag)) + "'");
         }
     }
 

@@ -110,3 +110,28 @@ TEST(LogStyle, StylesAndComposition) {
     EXPECT_FALSE(normal.callbackFunction);
     EXPECT_EQ(blank.throwException, normal.throwException);
 }
+
+// Bytes that do not print show as \xNN: control bytes (but the line break
+// and tab), DEL, and bytes outside a whole UTF-8 sequence; whole sequences
+// stay as they are.
+TEST_F(LogFrontEndTest, UnprintableBytesShowEscaped) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c : {Case{std::string("tag '\0'", 7), "tag '\\x00'"},
+                          Case{"a\x01\x1f\x7f" "b", "a\\x01\\x1f\\x7fb"},
+                          Case{"two\nlines\tand a tab", "two\nlines\tand a tab"},
+                          Case{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+                          Case{"cut \xc3", "cut \\xc3"},
+                          Case{"lone \x80\xbf", "lone \\x80\\xbf"},
+                          Case{"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xc0\\xaf \\xe0\\x80\\xaf"},
+                          Case{"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+                          Case{"past the range \xf4\x90\x80\x80", "past the range \\xf4\\x90\\x80\\x80"}}) {
+        EXPECT_EQ(LogFrontEnd::printable(c.in), c.out) << c.out;
+    }
+    std::vector<std::string> seen;
+    log.setSink([&](const std::string& message, const LogStyle&) { seen.push_back(message); });
+    log.advanced(std::string("unknown tag '\0'", 15), LogStyle::WARNING, true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "[WARNING] unknown tag '\\x00'");
+}

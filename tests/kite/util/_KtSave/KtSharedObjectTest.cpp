@@ -3,6 +3,7 @@
 #include "SaveTestEnvironment.h"
 #include "platform/errors/Error.h"
 #include "platform/util/FileSystem.h"
+#include "support/FifoGuard.h"
 
 #include <filesystem>
 
@@ -167,4 +168,50 @@ TEST_F(KtSharedObjectTest, MissingStorageAreaIsNoCrash) {
     so->data.asRecord()->set("v", true);
     EXPECT_EQ(so->flush(), 1);
     EXPECT_FALSE(so->clear());
+}
+
+// A named pipe in the engine save's place, or a link to one there, is never
+// opened (the open would wait for a writer): one line names it, the save
+// starts empty, and no flush, at the exit or before, writes over it.
+TEST_F(KtSharedObjectTest, ANamedPipeInTheSavesPlaceIsNeverReadNorWrittenOver) {
+    FileSystem::createDirectory(folder());
+    struct Case {
+        const char* name;
+        bool link;
+    };
+    for (const Case& c : {Case{"pipe", false}, Case{"linked", true}}) {
+        const std::string place = folder() + c.name + ".sol";
+        const std::string pipe = c.link ? tmp.str() + "/elsewhere" : place;
+        ASSERT_TRUE(testing_support::FifoGuard::make(pipe));
+        if (c.link) std::filesystem::create_symlink(pipe, place);
+        reports.clear();
+        {
+            testing_support::FifoGuard guard({pipe});
+            auto so = KtSharedObject::getLocal(std::string(c.name));
+            ASSERT_TRUE(so->data.asRecord());
+            EXPECT_TRUE(so->data.asRecord()->empty());
+            so->data.asRecord()->set("volume", 0.5);
+            EXPECT_EQ(so->flush(), 0);
+            ASSERT_EQ(exitListeners.size(), 1u);
+            exitListeners[0](0);
+            ASSERT_FALSE(guard.hung()) << c.name << ": the save waited on the pipe";
+        }
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_EQ(reports[0], "The engine save " + place +
+                                  " is a named pipe (FIFO), not a regular file: it is not read, and the engine's"
+                                  " settings are not written there while it is.");
+        EXPECT_TRUE(testing_support::FifoGuard::isFifo(pipe)) << c.name;
+        EXPECT_EQ(std::filesystem::is_symlink(place), c.link) << c.name;
+    }
+}
+
+// A byte the save's reader does not know shows in the line as what it is.
+TEST_F(KtSharedObjectTest, AnUnknownTagShowsEscapedInTheLine) {
+    FileSystem::createDirectory(folder());
+    FileSystem::writeBytes(folder() + "nul.sol", {'o', 'y', '1', ':', 'a', 0, 'g'});
+    auto so = KtSharedObject::getLocal(std::string("nul"));
+    so->data.asRecord()->set("volume", 0.5);
+    EXPECT_EQ(so->flush(), 0);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(lastReport().find("unknown tag '\\x00'"), std::string::npos) << lastReport();
 }
