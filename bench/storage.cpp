@@ -95,7 +95,7 @@ struct Store {
         if (!mkdtemp(tmpl.data())) std::abort();
         dir = tmpl + "/";
         platform::System::setStorageDirectoryOverride(dir);
-        kite::initStatics();
+        kite::resetStatics();
         game::QuorletGame::initStatics();
         const game::QuorletLocation where[] = {game::QuorletLocation::NONE, game::QuorletLocation::MINE,
                                                game::QuorletLocation::KITCHEN, game::QuorletLocation::OFFICE};

@@ -35,7 +35,7 @@ namespace game_test {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::initStatics();
+        kite::resetStatics();
         kite::KtG::renderTile = false;
         kite::KtG::renderBlit = true;
         platform::Assets::reset();

@@ -28,7 +28,7 @@ namespace camera_test {
 class CameraTest : public ::testing::Test {
 protected:
     void useMode(bool tiles, double sx = 1, double sy = 1) {
-        kite::initStatics();
+        kite::resetStatics();
         kite::KtG::renderTile = tiles;
         kite::KtG::renderBlit = !tiles;
         kite::KtG::width = 1920;

@@ -38,7 +38,7 @@ public:
 
 TEST(KtCameraStateSwitchTest, TheNextStatesCameraStartsWithTheBackgroundColour) {
     testing_support::EngineSaveSandbox sandbox;
-    kite::initStatics();
+    kite::resetStatics();
     auto stage = platform::Stage::create(64, 36);
     stage->window().setContextType("software");
     auto root = std::make_shared<platform::MovieClip>();

@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 
 TEST(KtStatics, InitStaticsGivesTheFacadeItsDefaults) {
-    kite::initStatics();
+    kite::resetStatics();
     ASSERT_TRUE(kite::KtG::random);
     ASSERT_TRUE(kite::KtG::log);
     ASSERT_TRUE(kite::LogStyle::NORMAL);

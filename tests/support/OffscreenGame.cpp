@@ -38,7 +38,7 @@ OffscreenGame::OffscreenGame(int width, int height, const std::string& contextTy
         why_ = sharedContext()->error();
         return;
     }
-    kite::initStatics();
+    kite::resetStatics();
     // The engine's built-in images, read through the shipped manifest as the game reads them.
     platform::Assets::reset();
     platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifestFile("manifest/default.json"));

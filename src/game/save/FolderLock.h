@@ -1,17 +1,17 @@
 #pragma once
 
 #include "platform/app/FatalError.h"
+#include "platform/util/FileLock.h"
 
 #include <memory>
 #include <string>
 
 namespace save {
 
-// One game per save folder: an exclusive advisory lock (flock) on the file
-// kFileName in the folder, held by an open descriptor for as long as the
-// object lives. The kernel drops it when the process ends, however it ends,
-// so a killed game leaves no stale lock. The file itself holds nothing and is
-// never removed: removing it would let two copies lock two different files.
+// One game per save folder: the lock (platform::FileLock) of the file
+// kFileName in the folder, for as long as the object lives. The file itself
+// holds nothing and is never removed: removing it would let two copies lock
+// two different files.
 class FolderLock {
 public:
     // Another copy holds the folder: ends the program with exit code 1.
@@ -25,7 +25,6 @@ public:
     // when the folder or the lock file can not be had (the game then runs
     // without it and says that nothing is kept).
     static std::unique_ptr<FolderLock> take(const std::string& folder);
-    ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
@@ -34,9 +33,10 @@ public:
     static constexpr const char* kFileName = "game.lock";
 
 private:
-    FolderLock(std::string folder, int fd) : folder_(std::move(folder)), fd_(fd) {}
+    FolderLock(std::string folder, std::unique_ptr<platform::FileLock> lock)
+        : folder_(std::move(folder)), lock_(std::move(lock)) {}
     std::string folder_;
-    int fd_ = -1;
+    std::unique_ptr<platform::FileLock> lock_;
 };
 
 } // namespace save

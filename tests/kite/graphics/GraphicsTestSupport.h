@@ -24,7 +24,7 @@ namespace graphics_test {
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::initStatics();
+        kite::resetStatics();
         kite::KtG::renderTile = false;
         kite::KtG::renderBlit = true;
         kite::KtGraphic::defaultPersist = false;

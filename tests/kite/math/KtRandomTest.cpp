@@ -108,7 +108,7 @@ TEST(KtRandom, ExcludedCandidatesAreDrawnAgain) {
 }
 
 TEST(KtRandom, ExcludingTheWholeRangeWarnsOnceAndReturns) {
-    kite::initStatics();
+    kite::resetStatics();
     std::vector<std::string> warnings;
     kite::KtG::log->setSink([&](const std::string& m, const kite::LogStyle&) { warnings.push_back(m); });
     KtRandom r(1);
@@ -119,7 +119,7 @@ TEST(KtRandom, ExcludingTheWholeRangeWarnsOnceAndReturns) {
     EXPECT_EQ(r.internalSeed(), probe.internalSeed());  // one step
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("[WARNING] ", 0), 0u);
-    kite::initStatics();
+    kite::resetStatics();
 }
 
 TEST(KtRandom, ExcludedFloatsAreDrawnAgain) {

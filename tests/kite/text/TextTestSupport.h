@@ -43,7 +43,7 @@ public:
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::initStatics();
+        kite::resetStatics();
         useBlitting();
         platform::Assets::reset();
         platform::Assets::registerLibrary("default",

@@ -300,7 +300,7 @@ TEST(KtTransitionableStateStaticsTest, TheEngineStaticsPutTheDefaultsBack) {
     KtTransitionableState::defaultTransOut = kite::make<TransitionData>();
     KtTransitionableState::skipNextTransIn = true;
     KtTransitionableState::skipNextTransOut = true;
-    kite::initStatics();
+    kite::resetStatics();
     EXPECT_EQ(KtTransitionableState::defaultTransIn, nullptr);
     EXPECT_EQ(KtTransitionableState::defaultTransOut, nullptr);
     EXPECT_FALSE(KtTransitionableState::skipNextTransIn);

@@ -33,7 +33,7 @@ public:
 class CameraFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::initStatics();
+        kite::resetStatics();
         KtG::width = 640;
         KtG::height = 360;
         KtG::scaleMode->scale->set(1, 1);
