@@ -69,6 +69,17 @@ void dirtyEveryStatic() {
     kite::KtTransitionableState::skipNextTransIn = true;
 }
 
+// The timing values both resets give.
+void expectFreshTiming() {
+    EXPECT_DOUBLE_EQ(KtG::timeScale, 1);
+    EXPECT_DOUBLE_EQ(KtG::animationTimeScale, 1);
+    EXPECT_DOUBLE_EQ(KtG::elapsed, 0);
+    EXPECT_DOUBLE_EQ(KtG::maxElapsed, 0.1);
+    EXPECT_TRUE(KtG::autoPause);
+    EXPECT_TRUE(KtG::fixedTimestep);
+    EXPECT_EQ(KtG::worldDivisions, 6);
+}
+
 } // namespace
 
 TEST(KtStatics, ResetStaticsPutsBackWhatARunChanged) {
@@ -80,13 +91,7 @@ TEST(KtStatics, ResetStaticsPutsBackWhatARunChanged) {
     dirtyEveryStatic();
 
     kite::resetStatics();
-    EXPECT_DOUBLE_EQ(KtG::timeScale, 1);
-    EXPECT_DOUBLE_EQ(KtG::animationTimeScale, 1);
-    EXPECT_DOUBLE_EQ(KtG::elapsed, 0);
-    EXPECT_DOUBLE_EQ(KtG::maxElapsed, 0.1);
-    EXPECT_TRUE(KtG::autoPause);
-    EXPECT_TRUE(KtG::fixedTimestep);
-    EXPECT_EQ(KtG::worldDivisions, 6);
+    expectFreshTiming();
     EXPECT_EQ(KtG::worldBounds->width, 0);
     EXPECT_EQ(KtG::width, 0);
     EXPECT_EQ(KtG::height, 0);
@@ -118,13 +123,7 @@ TEST(KtStatics, TheGamesResetGivesTheSameTimingDefaults) {
     kite::resetStatics();
     dirtyEveryStatic();
     KtG::reset();
-    EXPECT_DOUBLE_EQ(KtG::timeScale, 1);
-    EXPECT_DOUBLE_EQ(KtG::animationTimeScale, 1);
-    EXPECT_DOUBLE_EQ(KtG::elapsed, 0);
-    EXPECT_DOUBLE_EQ(KtG::maxElapsed, 0.1);
-    EXPECT_TRUE(KtG::autoPause);
-    EXPECT_TRUE(KtG::fixedTimestep);
-    EXPECT_EQ(KtG::worldDivisions, 6);
+    expectFreshTiming();
     EXPECT_EQ(KtG::worldBounds->x, -10);
     EXPECT_EQ(KtG::worldBounds->width, 640 + 20);
     kite::resetStatics();
