@@ -46,16 +46,7 @@ void onSignal(int) {
     nudge();
 }
 
-void say(const char* text) {
-    size_t left = 0;
-    while (text[left]) ++left;
-    while (left > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, text, left);
-        if (n <= 0) return;
-        text += n;
-        left -= static_cast<size_t>(n);
-    }
-}
+void say(const char* text) { writeStderr(text); }
 
 // The code the process ends with: the loop's once it is over, else the one
 // a close gives.

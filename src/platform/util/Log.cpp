@@ -2,7 +2,9 @@
 
 #include "platform/app/MainThread.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <mutex>
 
@@ -35,8 +37,17 @@ void deliver(const std::string& line) {
 } // namespace
 
 void writeStderr(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-    std::fflush(stderr);
+    // Straight to the descriptor, with no stdio lock: the end's watch thread
+    // writes here while the main thread it waits on may be stuck anywhere.
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
 }
 
 void logToStderr(const std::string& line) { writeStderr(line + "\n"); }
