@@ -14,6 +14,11 @@ public:
     // The engine's standard text of a number: "%.15g" ("0.7", "2", "1e+21"),
     // "NaN", "Infinity", "-Infinity".
     static std::string formatNumber(double value);
+    // The text with each byte that does not print as "\x" and two hex
+    // digits: control bytes but the line break and tab, and bytes outside a
+    // whole UTF-8 sequence. The log and the readers' reports compose with it, so a name
+    // read from a file shows what it holds.
+    static std::string printable(std::string_view text);
 
     // "::" becomes "."; with simple, only what follows the last ".". Null
     // stays null.

@@ -37,11 +37,6 @@ public:
 
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
-    // The text with each byte that does not print as "\x" and two hex
-    // digits: control bytes but the line break and tab, and bytes outside a
-    // whole UTF-8 sequence. A report's text is composed with it, so a name
-    // read from a file shows what it holds.
-    static std::string printable(std::string_view text);
 
 private:
     Sink sink_;

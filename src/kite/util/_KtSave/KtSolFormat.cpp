@@ -1,7 +1,7 @@
 #include "kite/util/_KtSave/KtSolFormat.h"
 
 #include "kite/KtError.h"
-#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/util/KtStringUtil.h"
 #include "platform/errors/Error.h"
 
 #include <charconv>
@@ -158,7 +158,7 @@ public:
         case 'o': return record(depth);
         case 'a': return list(depth);
         // The byte as it reads: a NUL would end the error's text there.
-        default: fail("unknown tag '" + LogFrontEnd::printable(std::string(1, tag)) + "'");
+        default: fail("unknown tag '" + KtStringUtil::printable(std::string(1, tag)) + "'");
         }
     }
 

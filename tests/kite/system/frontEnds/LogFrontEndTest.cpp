@@ -2,6 +2,7 @@
 
 #include "kite/KtError.h"
 #include "kite/KtStatics.h"
+#include "kite/util/KtStringUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST_F(LogFrontEndTest, UnprintableBytesShowEscaped) {
                           Case{"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xc0\\xaf \\xe0\\x80\\xaf"},
                           Case{"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
                           Case{"past the range \xf4\x90\x80\x80", "past the range \\xf4\\x90\\x80\\x80"}}) {
-        EXPECT_EQ(LogFrontEnd::printable(c.in), c.out) << c.out;
+        EXPECT_EQ(KtStringUtil::printable(c.in), c.out) << c.out;
     }
     std::vector<std::string> seen;
     log.setSink([&](const std::string& message, const LogStyle&) { seen.push_back(message); });
