@@ -31,6 +31,13 @@ OrdinaryUser::~OrdinaryUser() {
     [[maybe_unused]] int b = ::setegid(0);
 }
 
+bool OrdinaryUser::reads(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 void OrdinaryUser::giveTree(const fs::path& path) {
     if (!isRoot()) return;
     std::error_code ec;

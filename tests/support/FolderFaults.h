@@ -20,6 +20,9 @@ public:
 
     // Whether the rights could be taken (always true when not root).
     bool ok() const { return ok_; }
+    // Whether the user the scope acts as can read the file: a checkout in a
+    // folder only root may enter keeps the game's assets from it.
+    static bool reads(const std::filesystem::path& file);
     // Hands the tree to the user the scope acts as (as root: to nobody), so
     // it may be read and written there; and lets others through path's
     // parents up to the temp area.

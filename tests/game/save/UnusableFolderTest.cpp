@@ -35,6 +35,8 @@ namespace {
 using testing_support::OrdinaryUser;
 
 constexpr const char* kNotice = "What you do in this run will not be kept: ";
+// What the game reads first, as the ordinary user too.
+constexpr const char* kManifest = QB_BINARY_DIR "/bin/manifest/default.json";
 
 int noticesShown(const harness::GameHarness& game) {
     const auto texts = game.texts();
@@ -115,6 +117,7 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
     {
         OrdinaryUser user;
         ASSERT_TRUE(user.ok());
+        if (!OrdinaryUser::reads(kManifest)) GTEST_SKIP() << "an ordinary user cannot read " << kManifest;
         harness::GameHarness game(at(saves));
         ASSERT_TRUE(hubReady(game));
         game.step(2);
@@ -168,6 +171,7 @@ TEST(UnusableFolderTest, AQuorletMadeWhileTheQuorletsCanNotBeListedIsWrittenOrNa
         {
             OrdinaryUser user;
             ASSERT_TRUE(user.ok());
+            if (!OrdinaryUser::reads(kManifest)) GTEST_SKIP() << "an ordinary user cannot read " << kManifest;
             harness::GameHarness game(at(saves));
             ASSERT_TRUE(hubReady(game));
             game.step(2);
