@@ -3,7 +3,7 @@
 // Reports the CPU time spent building and uploading vertex data per quad
 // and the whole frame time. The quads go through the engine's own shader
 // (KtGraphicsShader), without the rest of the engine.
-#include "kite/graphics/tile/KtGraphicsShader.h"
+#include "support/DrawQuadsScene.h"
 #include "platform/display/OpenGLRenderer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -15,9 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 using namespace platform;
+using namespace bench_support;
 
 namespace {
 
@@ -43,64 +43,33 @@ struct Context {
     }
 };
 
-struct Batch {
-    std::vector<double> rects, transforms, alphas, multipliers, offsets;
-    Batch() {
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> pos(0, 1260), posY(0, 700), unit(0, 1), angle(-3.14, 3.14);
-        for (int i = 0; i < kQuads; ++i) {
-            double x = std::floor(unit(rng) * 15) * 16;
-            rects.insert(rects.end(), {x, 0, 16, 16});
-            double a = angle(rng), s = 0.5 + unit(rng);
-            transforms.insert(transforms.end(),
-                              {std::cos(a) * s, std::sin(a) * s, -std::sin(a) * s, std::cos(a) * s, pos(rng), posY(rng)});
-            double al = 0.3 + 0.7 * unit(rng);
-            double r = unit(rng), g = unit(rng), b = unit(rng), o = unit(rng) * 60;
-            for (int v = 0; v < 4; ++v) {
-                alphas.push_back(al);
-                multipliers.insert(multipliers.end(), {r, g, b, 1});
-                offsets.insert(offsets.end(), {o, 0, 0, 0});
-            }
-        }
-    }
-};
-
 void BM_DrawQuads(benchmark::State& state) {
     Context ctx;
     if (!ctx.gl) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    auto stage = Stage::create(1280, 720);
+    auto stage = Stage::create(kDrawQuadsWidth, kDrawQuadsHeight);
     auto canvas = std::make_shared<Sprite>();
     stage->addChild(canvas);
-    auto texture = BitmapData::create(256, 16, true, 0xFFFFFFFF);
-    // The engine's own quad shader, as every graphic draws with it.
-    kite::KtGraphicsShader shader;
-    shader.data().input("bitmap")->input = texture;
-    shader.hasTransform()->boolValue = {true};
-    shader.hasColorTransform()->boolValue = {true};
-    Batch batch;
+    DrawQuadsShader quads;
+    DrawQuadsBatch batch(kQuads);
     OpenGLRenderer renderer(OpenGLRenderer::Target::OFFSCREEN);
 
     double vertexSeconds = 0, recordSeconds = 0, frameSeconds = 0;
     // The best frame shows the cost without the noise of a busy machine.
     double bestVertex = 1e9, bestFrame = 1e9;
-    // What the engine does per frame: refill the values, snapshot, draw.
-    auto record = [&] {
-        canvas->graphics().clear();
-        shader.alpha()->value = batch.alphas;
-        shader.colorMultiplier()->value = batch.multipliers;
-        shader.colorOffset()->value = batch.offsets;
-        canvas->graphics().beginShaderFill(shader);
-        canvas->graphics().drawQuads(batch.rects, nullptr, &batch.transforms);
-        canvas->graphics().endFill();
-    };
+    auto record = [&] { recordDrawQuadsBatch(*canvas, quads.shader, batch); };
     // Warm-up frames: first-touch page faults are not per-frame costs.
     for (int i = 0; i < 3; ++i) {
         record();
         renderer.render(*stage);
         glFinish();
+    }
+    // A frame that stayed the stage's colour would measure nothing.
+    if (frameIsBlank(*renderer.readPixels(), stage->color())) {
+        state.SkipWithError("the batch drew nothing");
+        return;
     }
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
