@@ -46,8 +46,6 @@ void onSignal(int) {
     nudge();
 }
 
-void say(const char* text) { writeStderr(text); }
-
 // The code the process ends with: the loop's once it is over, else the one
 // a close gives.
 int endCode() { return shutting.load() ? shutdownCode.load() : 0; }
@@ -87,7 +85,7 @@ void watch() {
             // error path ends the process on the main thread, perhaps
             // before this thread runs again: the line comes first.
             if (X11Window::canCutConnection()) {
-                say("The game's end waited too long for the X server; the connection is closed\n");
+                writeStderr("The game's end waited too long for the X server; the connection is closed\n");
                 if (X11Window::cutConnection(endCode())) continue;
             }
         }
@@ -96,7 +94,7 @@ void watch() {
             deadline = Clock::now() + std::chrono::milliseconds(50);
             continue;
         }
-        say("The game's end waited too long; the game ends now\n");
+        writeStderr("The game's end waited too long; the game ends now\n");
         ::_exit(endCode());
     }
 }

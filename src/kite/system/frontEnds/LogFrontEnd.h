@@ -37,7 +37,6 @@ public:
 
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
-
 private:
     Sink sink_;
 };
