@@ -21,7 +21,7 @@ using namespace bench_support;
 
 namespace {
 
-constexpr int kQuads = 100000;
+constexpr int kQuads = kDrawQuadsCount;
 
 // A hidden window with a current GL 3.3 core context (offscreen driver by default).
 struct Context {
@@ -49,33 +49,28 @@ void BM_DrawQuads(benchmark::State& state) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    auto stage = Stage::create(kDrawQuadsWidth, kDrawQuadsHeight);
-    auto canvas = std::make_shared<Sprite>();
-    stage->addChild(canvas);
-    DrawQuadsShader quads;
-    DrawQuadsBatch batch(kQuads);
+    DrawQuadsScene scene(kQuads);
     OpenGLRenderer renderer(OpenGLRenderer::Target::OFFSCREEN);
 
     double vertexSeconds = 0, recordSeconds = 0, frameSeconds = 0;
     // The best frame shows the cost without the noise of a busy machine.
     double bestVertex = 1e9, bestFrame = 1e9;
-    auto record = [&] { recordDrawQuadsBatch(*canvas, quads.shader, batch); };
     // Warm-up frames: first-touch page faults are not per-frame costs.
     for (int i = 0; i < 3; ++i) {
-        record();
-        renderer.render(*stage);
+        scene.record();
+        renderer.render(*scene.stage);
         glFinish();
     }
     // A frame that stayed the stage's colour would measure nothing.
-    if (frameIsBlank(*renderer.readPixels(), stage->color())) {
+    if (frameIsBlank(*renderer.readPixels(), scene.stage->color())) {
         state.SkipWithError("the batch drew nothing");
         return;
     }
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        record();
+        scene.record();
         recordSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        renderer.render(*stage);
+        renderer.render(*scene.stage);
         glFinish();
         vertexSeconds += renderer.stats().vertexSeconds;
         double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -7,9 +7,11 @@
 #include "kite/graphics/tile/KtGraphicsShader.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -17,6 +19,8 @@ namespace bench_support {
 
 constexpr int kDrawQuadsWidth = 1280;
 constexpr int kDrawQuadsHeight = 720;
+// The benchmark's batch.
+constexpr int kDrawQuadsCount = 100000;
 
 struct DrawQuadsBatch {
     int count;
@@ -42,28 +46,33 @@ struct DrawQuadsBatch {
     }
 };
 
-// The texture and the shader set up as the engine's graphics use them.
-struct DrawQuadsShader {
+// The stage the batch is drawn on, and its per-frame recording.
+struct DrawQuadsScene {
+    std::shared_ptr<platform::Stage> stage = platform::Stage::create(kDrawQuadsWidth, kDrawQuadsHeight);
+    std::shared_ptr<platform::Sprite> canvas = std::make_shared<platform::Sprite>();
     platform::BitmapDataPtr texture = platform::BitmapData::create(256, 16, true, 0xFFFFFFFF);
+    // The engine's own quad shader, set up as its graphics use it.
     kite::KtGraphicsShader shader;
+    DrawQuadsBatch batch;
 
-    DrawQuadsShader() {
+    explicit DrawQuadsScene(int quads) : batch(quads) {
+        stage->addChild(canvas);
         shader.data().input("bitmap")->input = texture;
         shader.hasTransform()->boolValue = {true};
         shader.hasColorTransform()->boolValue = {true};
     }
-};
 
-// What the engine does per frame: refill the values, then record the batch.
-inline void recordDrawQuadsBatch(platform::Sprite& canvas, kite::KtGraphicsShader& shader, const DrawQuadsBatch& batch) {
-    canvas.graphics().clear();
-    shader.alpha()->value = batch.alphas;
-    shader.colorMultiplier()->value = batch.multipliers;
-    shader.colorOffset()->value = batch.offsets;
-    canvas.graphics().beginShaderFill(shader);
-    canvas.graphics().drawQuads(batch.rects, nullptr, &batch.transforms);
-    canvas.graphics().endFill();
-}
+    // What the engine does per frame: refill the values, then record the batch.
+    void record() {
+        canvas->graphics().clear();
+        shader.alpha()->value = batch.alphas;
+        shader.colorMultiplier()->value = batch.multipliers;
+        shader.colorOffset()->value = batch.offsets;
+        canvas->graphics().beginShaderFill(shader);
+        canvas->graphics().drawQuads(batch.rects, nullptr, &batch.transforms);
+        canvas->graphics().endFill();
+    }
+};
 
 // True when every pixel of the frame is the stage's colour (RGB).
 inline bool frameIsBlank(const platform::BitmapData& frame, std::uint32_t rgb) {

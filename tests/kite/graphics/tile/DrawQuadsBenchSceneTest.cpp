@@ -2,17 +2,14 @@
 // a benchmark whose batch drew nothing, or drew it all in one place or in one
 // colour, would measure the wrong work.
 #include "../../../../bench/support/DrawQuadsScene.h"
+#include "platform/display/RenderTestSupport.h"
 #include "support/Artefacts.h"
 #include "support/GLTestContext.h"
-
-#include "platform/display/OpenGLRenderer.h"
-#include "platform/display/Stage.h"
+#include "support/OffscreenGame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <memory>
 #include <set>
 
 using namespace platform;
@@ -20,33 +17,22 @@ using namespace bench_support;
 
 namespace {
 
-int red(std::uint32_t argb) { return static_cast<int>((argb >> 16) & 0xFF); }
-int blue(std::uint32_t argb) { return static_cast<int>(argb & 0xFF); }
-
 TEST(DrawQuadsBenchSceneTest, TheBatchCoversTheTargetInManyColours) {
     testing_support::GLTestContext context(64, 64);
     if (!context.ok()) GTEST_SKIP() << "no OpenGL: " << context.error();
     context.makeCurrent();
 
-    auto stage = Stage::create(kDrawQuadsWidth, kDrawQuadsHeight);
-    auto canvas = std::make_shared<Sprite>();
-    stage->addChild(canvas);
-    DrawQuadsShader quads;
-    // The benchmark's own count: the scene as it is measured.
-    DrawQuadsBatch batch(100000);
+    // The scene as it is measured.
+    DrawQuadsScene scene(kDrawQuadsCount);
     OpenGLRenderer renderer(OpenGLRenderer::Target::OFFSCREEN);
-    recordDrawQuadsBatch(*canvas, quads.shader, batch);
-    renderer.render(*stage);
+    scene.record();
+    renderer.render(*scene.stage);
     BitmapDataPtr frame = renderer.readPixels();
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width(), kDrawQuadsWidth);
     ASSERT_EQ(frame->height(), kDrawQuadsHeight);
-    {
-        auto png = frame->encode(frame->rect());
-        std::ofstream(testing_support::artefactPath("drawquads.png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-    EXPECT_FALSE(frameIsBlank(*frame, stage->color()));
+    testing_support::saveFrame(*frame, testing_support::artefactPath("drawquads.png").string());
+    EXPECT_FALSE(frameIsBlank(*frame, scene.stage->color()));
 
     // Placed over the whole target: each cell of an 8 x 4 grid mostly covered
     // (the stage is white, and no quad keeps white: its colour is scaled).
@@ -60,10 +46,10 @@ TEST(DrawQuadsBenchSceneTest, TheBatchCoversTheTargetInManyColours) {
             for (int y = row * cellH; y < (row + 1) * cellH; ++y)
                 for (int x = col * cellW; x < (col + 1) * cellW; ++x) {
                     const std::uint32_t p = frame->getPixel32(x, y);
-                    covered += (p & 0xFFFFFF) != stage->color();
+                    covered += (p & 0xFFFFFF) != scene.stage->color();
                     colours.insert(p);
-                    reddish += red(p) > blue(p) + 64;
-                    bluish += blue(p) > red(p) + 64;
+                    reddish += display_test::channelOf(p, 16) > display_test::channelOf(p, 0) + 64;
+                    bluish += display_test::channelOf(p, 0) > display_test::channelOf(p, 16) + 64;
                 }
             EXPECT_GT(covered, static_cast<long>(cellW) * cellH / 2) << "cell " << col << ", " << row;
         }
