@@ -179,7 +179,7 @@ int32_t KtG::set_updateFramerate(int32_t value) {
         return value;
     }
     if (value < drawFramerate_)
-        warn("KtG.framerate: the game's framerate shouldn't be smaller than the flash framerate,"
+        warn("KtG.framerate: the game's framerate shouldn't be smaller than the draw framerate,"
              " since it can stop your game from updating.");
     updateFramerate_ = value;
     if (!game) return value;

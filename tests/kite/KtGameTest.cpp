@@ -86,13 +86,18 @@ TEST_F(KtGameTest, FrameratesSetTheStepAndTheCap) {
     EXPECT_DOUBLE_EQ(game->_accumulator, game->_stepMS);
     EXPECT_TRUE(warnings.empty());
 
+    // Either rate set against the other warns, and the rate is taken.
     KtG::set_drawFramerate(120);
     EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1000.0 / 60);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "[WARNING] KtG.drawFramerate: the update framerate shouldn't be smaller than the draw "
+                            "framerate, since it can stop your game from updating."}));
     KtG::set_updateFramerate(30);
     EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 30);
     EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1000.0 / 30);
-    EXPECT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1], "[WARNING] KtG.framerate: the game's framerate shouldn't be smaller than the draw framerate, "
+                           "since it can stop your game from updating.");
 }
 
 // A step of 1000/0 ms would stop the loop: 0 is refused and the rates stay.
