@@ -14,9 +14,4 @@ std::string toString(QuorletLocation location) {
 
 int locationIndex(QuorletLocation location) { return static_cast<int>(location); }
 
-std::optional<QuorletLocation> locationFromIndex(int index) {
-    if (index < 0 || index > 3) return std::nullopt;
-    return static_cast<QuorletLocation>(index);
-}
-
 } // namespace game

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace game {
@@ -11,7 +10,5 @@ enum class QuorletLocation { NONE = 0, MINE = 1, KITCHEN = 2, OFFICE = 3 };
 // "QuorletLocation.MINE" and so on, for logs.
 std::string toString(QuorletLocation location);
 int locationIndex(QuorletLocation location);
-// None for an index outside 0..3.
-std::optional<QuorletLocation> locationFromIndex(int index);
 
 } // namespace game

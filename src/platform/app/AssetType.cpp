@@ -14,12 +14,6 @@ constexpr Named kNames[] = {{AssetType::BINARY, "BINARY"}, {AssetType::FONT, "FO
 bool isAudio(AssetType t) { return t == AssetType::SOUND || t == AssetType::MUSIC; }
 } // namespace
 
-const char* assetTypeName(AssetType type) {
-    for (const auto& n : kNames)
-        if (n.type == type) return n.name;
-    return "BINARY";
-}
-
 std::optional<AssetType> assetTypeFromName(const std::string& name) {
     for (const auto& n : kNames)
         if (name == n.name) return n.type;

@@ -15,8 +15,8 @@ template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 
 bool isPathCommand(const GraphicsCommand& c) {
     return std::holds_alternative<gfx::MoveTo>(c) || std::holds_alternative<gfx::LineTo>(c) ||
-           std::holds_alternative<gfx::CurveTo>(c) || std::holds_alternative<gfx::DrawRect>(c) ||
-           std::holds_alternative<gfx::DrawEllipse>(c) || std::holds_alternative<gfx::DrawRoundRect>(c);
+           std::holds_alternative<gfx::DrawRect>(c) || std::holds_alternative<gfx::DrawEllipse>(c) ||
+           std::holds_alternative<gfx::DrawRoundRect>(c);
 }
 
 bool isTextureFill(const std::optional<Fill>& f) {
@@ -290,7 +290,6 @@ void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { add(gfx::Overr
 
 void Graphics::moveTo(double x, double y) { add(gfx::MoveTo{x, y}); }
 void Graphics::lineTo(double x, double y) { add(gfx::LineTo{x, y}); }
-void Graphics::curveTo(double cx, double cy, double x, double y) { add(gfx::CurveTo{cx, cy, x, y}); }
 void Graphics::drawRect(double x, double y, double w, double h) { add(gfx::DrawRect{x, y, w, h}); }
 void Graphics::drawCircle(double x, double y, double r) {
     if (r <= 0) return;
@@ -411,7 +410,6 @@ std::optional<Rectangle> Graphics::bounds() const {
                        [&](const gfx::SetLineStyle& s) { b.pad = s.style ? s.style->thickness / 2 : 0; },
                        [&](const gfx::MoveTo& m) { b.add(m.x, m.y); },
                        [&](const gfx::LineTo& m) { b.add(m.x, m.y); },
-                       [&](const gfx::CurveTo& m) { b.add(m.cx, m.cy); b.add(m.x, m.y); },
                        [&](const gfx::DrawRect& r) { b.add(r.x, r.y); b.add(r.x + r.w, r.y + r.h); },
                        [&](const gfx::DrawEllipse& r) { b.add(r.x, r.y); b.add(r.x + r.w, r.y + r.h); },
                        [&](const gfx::DrawRoundRect& r) { b.add(r.x, r.y); b.add(r.x + r.w, r.y + r.h); },

@@ -48,7 +48,6 @@ public:
 
     void moveTo(double x, double y);
     void lineTo(double x, double y);
-    void curveTo(double controlX, double controlY, double anchorX, double anchorY);
     void drawRect(double x, double y, double width, double height);
     void drawCircle(double x, double y, double radius);
     void drawEllipse(double x, double y, double width, double height);

@@ -90,7 +90,6 @@ struct EndFill {};
 struct SetLineStyle { std::optional<LineStyle> style; };
 struct MoveTo { double x, y; };
 struct LineTo { double x, y; };
-struct CurveTo { double cx, cy, x, y; };
 struct DrawRect { double x, y, w, h; };
 struct DrawEllipse { double x, y, w, h; };
 struct DrawRoundRect { double x, y, w, h, ellipseWidth, ellipseHeight; };
@@ -100,7 +99,7 @@ struct OverrideBlendMode { std::optional<BlendMode> mode; };
 } // namespace gfx
 
 using GraphicsCommand = std::variant<gfx::BeginFill, gfx::EndFill, gfx::SetLineStyle, gfx::MoveTo, gfx::LineTo,
-                                     gfx::CurveTo, gfx::DrawRect, gfx::DrawEllipse, gfx::DrawRoundRect,
-                                     gfx::DrawQuads, gfx::DrawTriangles, gfx::OverrideBlendMode>;
+                                     gfx::DrawRect, gfx::DrawEllipse, gfx::DrawRoundRect, gfx::DrawQuads,
+                                     gfx::DrawTriangles, gfx::OverrideBlendMode>;
 
 } // namespace platform

@@ -128,7 +128,7 @@ void setLineStyle(cairo_t* cr, const LineStyle& s, double deviceScale) {
 // One drawing step of a block, kept so the fill and the strokes can be
 // built from the same steps.
 struct PathOp {
-    enum Kind { MOVE, LINE, CURVE, RECT, ELLIPSE, ROUND_RECT, TRIANGLE } kind;
+    enum Kind { MOVE, LINE, RECT, ELLIPSE, ROUND_RECT, TRIANGLE } kind;
     double v[6];
     int style;  // index into the block's line styles, -1 for none
 };
@@ -142,14 +142,6 @@ void emit(cairo_t* cr, const PathOp& op) {
     switch (op.kind) {
     case PathOp::MOVE: cairo_move_to(cr, v[0], v[1]); break;
     case PathOp::LINE: cairo_line_to(cr, v[0], v[1]); break;
-    case PathOp::CURVE: {
-        // Quadratic to cubic.
-        double x0, y0;
-        cairo_get_current_point(cr, &x0, &y0);
-        cairo_curve_to(cr, x0 + 2.0 / 3 * (v[0] - x0), y0 + 2.0 / 3 * (v[1] - y0), v[2] + 2.0 / 3 * (v[0] - v[2]),
-                       v[3] + 2.0 / 3 * (v[1] - v[3]), v[2], v[3]);
-        break;
-    }
     case PathOp::RECT: cairo_rectangle(cr, v[0], v[1], v[2], v[3]); break;
     case PathOp::ELLIPSE: {
         if (v[2] == 0 || v[3] == 0) break;
@@ -223,7 +215,7 @@ private:
     void add(PathOp::Kind k, std::initializer_list<double> v) {
         PathOp op{k, {}, currentStyle_};
         std::copy(v.begin(), v.end(), op.v);
-        if (ops_.empty() && k != PathOp::MOVE && (k == PathOp::LINE || k == PathOp::CURVE))
+        if (ops_.empty() && k == PathOp::LINE)
             ops_.push_back({PathOp::MOVE, {pen_.x, pen_.y}, currentStyle_});
         ops_.push_back(op);
     }
@@ -250,7 +242,6 @@ private:
                        },
                        [&](const gfx::MoveTo& m) { add(PathOp::MOVE, {m.x, m.y}); pen_ = {m.x, m.y}; },
                        [&](const gfx::LineTo& m) { add(PathOp::LINE, {m.x, m.y}); pen_ = {m.x, m.y}; },
-                       [&](const gfx::CurveTo& m) { add(PathOp::CURVE, {m.cx, m.cy, m.x, m.y}); pen_ = {m.x, m.y}; },
                        [&](const gfx::DrawRect& r) { add(PathOp::RECT, {r.x, r.y, r.w, r.h}); },
                        [&](const gfx::DrawEllipse& r) { add(PathOp::ELLIPSE, {r.x, r.y, r.w, r.h}); },
                        [&](const gfx::DrawRoundRect& r) {
@@ -281,12 +272,10 @@ void buildPath(cairo_t* cr, const std::vector<PathOp>& ops, int style) {
             needMove = true;
             continue;
         }
-        if (needMove && (op.kind == PathOp::LINE || op.kind == PathOp::CURVE) && i > 0) {
+        if (needMove && op.kind == PathOp::LINE && i > 0) {
             // Start where the previous op ended.
             const PathOp& prev = ops[i - 1];
-            double x = prev.v[0], y = prev.v[1];
-            if (prev.kind == PathOp::CURVE) { x = prev.v[2]; y = prev.v[3]; }
-            cairo_move_to(cr, x, y);
+            cairo_move_to(cr, prev.v[0], prev.v[1]);
         }
         needMove = false;
         emit(cr, op);
@@ -325,9 +314,6 @@ std::optional<Rectangle> segmentBounds(const std::vector<GraphicsCommand>& cmds,
                        },
                        [&](const gfx::MoveTo& m) { pen = {m.x, m.y}; },
                        [&](const gfx::LineTo& m) { add(pen.x, pen.y); add(m.x, m.y); pen = {m.x, m.y}; },
-                       [&](const gfx::CurveTo& m) {
-                           add(pen.x, pen.y); add(m.cx, m.cy); add(m.x, m.y); pen = {m.x, m.y};
-                       },
                        [&](const gfx::DrawRect& r) { add(r.x, r.y); add(r.x + r.w, r.y + r.h); },
                        [&](const gfx::DrawEllipse& r) { add(r.x, r.y); add(r.x + r.w, r.y + r.h); },
                        [&](const gfx::DrawRoundRect& r) { add(r.x, r.y); add(r.x + r.w, r.y + r.h); },

@@ -68,6 +68,5 @@ public:
 };
 
 std::u32string utf8ToUtf32(const std::string& s);
-std::string utf32ToUtf8(const std::u32string& s);
 
 } // namespace platform

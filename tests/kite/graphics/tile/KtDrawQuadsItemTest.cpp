@@ -3,6 +3,7 @@
 #include "kite/graphics/tile/KtDrawQuadsItem.h"
 #include "kite/graphics/tile/KtDrawTrianglesItem.h"
 #include "kite/graphics/tile/KtGraphicsShader.h"
+#include "platform/display/GraphicsCommands.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/ColorTransform.h"
 
@@ -31,9 +32,10 @@ std::vector<KtDrawBaseItem*> freeTiles() {
     return items;
 }
 
-int commandsOfKind(const platform::Graphics& g, size_t index) {
+template <class Command>
+int commandsOfKind(const platform::Graphics& g) {
     int n = 0;
-    for (const auto& c : g.commands()) n += c.index() == index ? 1 : 0;
+    for (const auto& c : g.commands()) n += std::holds_alternative<Command>(c) ? 1 : 0;
     return n;
 }
 
@@ -205,8 +207,8 @@ TEST_F(DrawItemTest, RenderCountsNonEmptyItemsAndSetsTheShaderBeforeEachBatch) {
     camera->render();
     EXPECT_EQ(KtDrawBaseItem::drawCalls, 2);
     const auto& g = camera->canvas->graphics();
-    EXPECT_EQ(commandsOfKind(g, 11), 2); // overrideBlendMode
-    EXPECT_EQ(commandsOfKind(g, 9), 2);  // drawQuads
+    EXPECT_EQ(commandsOfKind<platform::gfx::OverrideBlendMode>(g), 2);
+    EXPECT_EQ(commandsOfKind<platform::gfx::DrawQuads>(g), 2);
     // The graphic's own shader was painted last with a's values: nearest, alpha list.
     auto* input = graphicA->shader->bitmap();
     EXPECT_EQ(input->input, graphicA->get_bitmap());
