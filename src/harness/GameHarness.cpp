@@ -18,6 +18,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/app/System.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
@@ -140,8 +141,9 @@ void GameHarness::cleanUp() {
 }
 
 void GameHarness::boot() {
+    // The platform as a fresh process has it; the game's statics follow below.
+    platform::resetStatics();
     platform::System::setStorageDirectoryOverride(storage_);
-    platform::Assets::reset();
     if (options_.realTime) {
         clock_ = nullptr;
         platform::Lib::setClock(nullptr);

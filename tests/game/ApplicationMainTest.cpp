@@ -2,11 +2,13 @@
 #include "game/GameStatics.h"
 #include "game/ManifestResources.h"
 #include "kite/KtG.h"
+#include "kite/KtStatics.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "support/LogCapture.h"
 #include "support/StorageSandbox.h"
 #include "platform/app/ApplicationMeta.h"
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/app/System.h"
 #include "platform/text/Font.h"
 
@@ -22,7 +24,20 @@ using game::ApplicationMain;
 using game::ManifestResources;
 using Config = ApplicationMain::Config;
 
-TEST(ApplicationMainTest, ApplicationRecordInItsOrder) {
+// The engine and the platform fresh before and after: a boot registers
+// assets and fonts and takes the platform's log.
+class ApplicationMainTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        kite::resetStatics();
+        platform::resetStatics();
+    }
+};
+class ManifestResourcesTest : public ApplicationMainTest {};
+
+TEST_F(ApplicationMainTest, ApplicationRecordInItsOrder) {
     platform::ApplicationMeta meta;
     ApplicationMain::writeMeta(meta);
     const std::vector<platform::ApplicationMeta::Entry> expected{
@@ -32,7 +47,7 @@ TEST(ApplicationMainTest, ApplicationRecordInItsOrder) {
     EXPECT_EQ(meta.entries(), expected);
 }
 
-TEST(ApplicationMainTest, WindowAndContextRecordWithoutOverrides) {
+TEST_F(ApplicationMainTest, WindowAndContextRecordWithoutOverrides) {
     const platform::WindowAttributes a = ApplicationMain::windowAttributes();
     EXPECT_FALSE(a.allowHighDPI);
     EXPECT_FALSE(a.alwaysOnTop);
@@ -58,7 +73,7 @@ TEST(ApplicationMainTest, WindowAndContextRecordWithoutOverrides) {
     EXPECT_TRUE(a.context.vsync);
 }
 
-TEST(ApplicationMainTest, OverridesReachTheWindowOrTheContextAndUnknownNamesAreIgnored) {
+TEST_F(ApplicationMainTest, OverridesReachTheWindowOrTheContextAndUnknownNamesAreIgnored) {
     Config config = {{"vsync", false}, {"width", 640}, {"type", "software"}, {"x", 10},
                      {"noSuchField", 1}, {"rootPath", "/somewhere"}};
     const platform::WindowAttributes a = ApplicationMain::windowAttributes(config);
@@ -73,7 +88,8 @@ TEST(ApplicationMainTest, OverridesReachTheWindowOrTheContextAndUnknownNamesAreI
 
 class RootPathTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
 protected:
-    void TearDown() override { platform::Assets::reset(); }
+    void SetUp() override { platform::resetStatics(); }
+    void TearDown() override { platform::resetStatics(); }
 };
 
 // With or without its trailing "/", one folder gives one manifest path.
@@ -97,31 +113,28 @@ INSTANTIATE_TEST_SUITE_P(Folders, RootPathTest,
                                                                   : "Relative");
                          });
 
-TEST(ManifestResourcesTest, DefaultsToTheProgramsFolder) {
+TEST_F(ManifestResourcesTest, DefaultsToTheProgramsFolder) {
     ManifestResources::init(nullptr);
     EXPECT_EQ(ManifestResources::rootPath, platform::System::applicationDirectory());
     ManifestResources::init(Config{{"rootPath", nullptr}});
     EXPECT_EQ(ManifestResources::rootPath, platform::System::applicationDirectory());
-    platform::Assets::reset();
 }
 
-TEST(ManifestResourcesTest, ALibraryInMemoryIsHandedOverAsIs) {
+TEST_F(ManifestResourcesTest, ALibraryInMemoryIsHandedOverAsIs) {
     ManifestResources::init(nullptr);
     platform::Assets::loadLibrary("default");
     ManifestResources::init(nullptr);
     ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
     EXPECT_EQ(ManifestResources::preloadLibraries[0], platform::Assets::getLibrary("default"));
     EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
-    platform::Assets::reset();
 }
 
-TEST(ManifestResourcesTest, RegistersTheGameFontAndTheEnginesTwo) {
+TEST_F(ManifestResourcesTest, RegistersTheGameFontAndTheEnginesTwo) {
     ManifestResources::init(nullptr);
     EXPECT_EQ(ManifestResources::fontKeys(),
               (std::vector<std::string>{"assets/fonts/Schoolbell.ttf", "Nokia Cellphone FC Small", "Monsterrat"}));
     for (const std::string& key : ManifestResources::fontKeys())
         EXPECT_TRUE(platform::Font::findByAssetId(key)) << key;
-    platform::Assets::reset();
 }
 
 } // namespace
@@ -130,7 +143,7 @@ namespace {
 
 // The engine's log writes nowhere by itself; the game's entry sends its
 // warnings and errors to stderr, and nothing else.
-TEST(ApplicationMainTest, WarningsAndErrorsOfTheLogGoToStderr) {
+TEST_F(ApplicationMainTest, WarningsAndErrorsOfTheLogGoToStderr) {
     testing_support::StorageSandbox storage;
     game::initStatics();
     game::ApplicationMain::boot();
@@ -140,14 +153,13 @@ TEST(ApplicationMainTest, WarningsAndErrorsOfTheLogGoToStderr) {
     kite::KtG::log->notice("a notice");
     const std::string err = testing::internal::GetCapturedStderr();
     game::ApplicationMain::shutdown();
-    platform::Assets::reset();
     EXPECT_EQ(err, "[WARNING] a warning\n[ERROR] an error\n");
 }
 
 // While the game runs, a platform line is a warning of the engine's log, so
 // the harness and the console hear of it; after the end the platform's own
 // sink is back.
-TEST(ApplicationMainTest, PlatformLinesJoinTheEnginesLogWhileTheGameRuns) {
+TEST_F(ApplicationMainTest, PlatformLinesJoinTheEnginesLogWhileTheGameRuns) {
     testing_support::StorageSandbox storage;
     game::initStatics();
     game::ApplicationMain::boot();
@@ -158,7 +170,6 @@ TEST(ApplicationMainTest, PlatformLinesJoinTheEnginesLogWhileTheGameRuns) {
     platform::log("audio", "a line of the platform");
     EXPECT_EQ(heard, std::vector<std::string>{"warning [WARNING] audio: a line of the platform"});
     game::ApplicationMain::shutdown();
-    platform::Assets::reset();
     testing_support::LogCapture captured;
     platform::log("audio", "after the end");
     EXPECT_EQ(captured.lines(), std::vector<std::string>{"audio: after the end"});

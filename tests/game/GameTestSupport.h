@@ -13,6 +13,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "platform/app/Assets.h"
 #include "platform/app/MainThread.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/BitmapData.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/PngChunks.h"
@@ -36,9 +37,9 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kite::resetStatics();
+        platform::resetStatics();
         kite::KtG::renderTile = false;
         kite::KtG::renderBlit = true;
-        platform::Assets::reset();
         kite::KtG::log->setSink([this](const std::string& message, const kite::LogStyle&) { logged.push_back(message); });
         game::QuorletGame::initStatics();
         game::Data::load(game::Data::builtInText());
@@ -48,7 +49,7 @@ protected:
         game::QuorletGame::initStatics();
         kite::KtG::bitmap->reset();
         kite::KtG::log->setSink(nullptr);
-        platform::Assets::reset();
+        platform::resetStatics();
     }
 
     // Opaque pixels whose red and green give the position and blue the seed,

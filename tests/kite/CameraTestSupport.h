@@ -14,6 +14,7 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ class CameraTest : public ::testing::Test {
 protected:
     void useMode(bool tiles, double sx = 1, double sy = 1) {
         kite::resetStatics();
+        platform::resetStatics();
         kite::KtG::renderTile = tiles;
         kite::KtG::renderBlit = !tiles;
         kite::KtG::width = 1920;
@@ -43,6 +45,7 @@ protected:
         kite::KtCamera::_storageTilesHead = nullptr;
         kite::KtCamera::_storageTrianglesHead = nullptr;
         kite::resetStatics();
+        platform::resetStatics();
     }
 
     // A cached graphic of one colour and the frame of all of it.

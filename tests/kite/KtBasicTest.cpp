@@ -5,6 +5,7 @@
 #include "kite/KtObject.h"
 #include "kite/KtStatics.h"
 #include "kite/group/KtTypedGroup.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,14 @@ public:
 
 class KtBasicTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetStatics(); }
-    void TearDown() override { resetStatics(); }
+    void SetUp() override {
+        resetStatics();
+        platform::resetStatics();
+    }
+    void TearDown() override {
+        resetStatics();
+        platform::resetStatics();
+    }
 };
 
 TEST_F(KtBasicTest, IdentifiersCountAcrossClassesAndAreNotReused) {

@@ -21,6 +21,7 @@
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
@@ -136,6 +137,7 @@ protected:
 
     void SetUp() override {
         kite::resetStatics();
+        platform::resetStatics();
         journal = &log;
         auto& s = *KtG::signals;
         s.preStateSwitch->add([] { note("preStateSwitch"); });
@@ -153,6 +155,7 @@ protected:
     void TearDown() override {
         journal = nullptr;
         kite::resetStatics();
+        platform::resetStatics();
     }
 
     std::shared_ptr<KtGame> makeGame(std::function<std::shared_ptr<KtState>()> first) {

@@ -12,6 +12,7 @@
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/util/KtSave.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/util/FileSystem.h"
@@ -58,9 +59,13 @@ protected:
 
     void SetUp() override {
         kite::resetStatics();
+        platform::resetStatics();
         KtG::log->setSink([this](const std::string& text, const kite::LogStyle&) { warnings.push_back(text); });
     }
-    void TearDown() override { kite::resetStatics(); }
+    void TearDown() override {
+        kite::resetStatics();
+        platform::resetStatics();
+    }
 
     std::shared_ptr<CountingGame> startedGame(int32_t update = 60, int32_t draw = 60) {
         auto game = CountingGame::make(update, draw);

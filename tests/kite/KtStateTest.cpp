@@ -6,6 +6,7 @@
 #include "kite/KtMake.h"
 #include "kite/KtStatics.h"
 #include "kite/KtSubState.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +61,15 @@ class KtStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetStatics();
+        platform::resetStatics();
         state = kite::make<State>();
         state->log = &log;
         state->name = "state";
     }
-    void TearDown() override { resetStatics(); }
+    void TearDown() override {
+        resetStatics();
+        platform::resetStatics();
+    }
 
     std::shared_ptr<SubState> sub(const std::string& name) {
         auto s = kite::make<SubState>();

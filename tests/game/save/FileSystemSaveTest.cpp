@@ -744,11 +744,6 @@ protected:
         FileSystemSaveTest::SetUp();
         platform::FileSystem::forceLinkRename = true;
     }
-    void TearDown() override {
-        platform::FileSystem::forceLinkRename = false;
-        platform::FileSystem::linkRenameHook = nullptr;
-        FileSystemSaveTest::TearDown();
-    }
     // A kill at that step of every rename from now on; none for "".
     static void killAt(const std::string& step) {
         if (step.empty()) {

@@ -41,17 +41,7 @@ public:
     void saveGameData(const save::GameData&) override { calls.push_back("game data"); }
 };
 
-class UnlistedSaveTest : public game_test::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        platform::StorageTrouble::reset();
-    }
-    void TearDown() override {
-        platform::StorageTrouble::reset();
-        GameTest::TearDown();
-    }
-};
+class UnlistedSaveTest : public game_test::GameTest {};
 
 TEST_F(UnlistedSaveTest, OnlyQuorletsNeverSeenStoredAreWrittenAndNothingIsMovedOrReleased) {
     ScriptedSave save;

@@ -7,6 +7,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/util/FileOutput.h"
 #include "support/TempDir.h"
 
@@ -25,10 +26,10 @@ class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kite::resetStatics();
+        platform::resetStatics();
         kite::KtG::renderTile = false;
         kite::KtG::renderBlit = true;
         kite::KtGraphic::defaultPersist = false;
-        platform::Assets::reset();
         kite::KtG::log->setSink([this](const std::string& message, const kite::LogStyle&) { logged.push_back(message); });
         registerAssets();
     }
@@ -37,7 +38,7 @@ protected:
         kite::KtG::log->setSink(nullptr);
         kite::KtG::renderTile = false;
         kite::KtG::renderBlit = true;
-        platform::Assets::reset();
+        platform::resetStatics();
     }
 
     // Writes a PNG of a w x h bitmap filled with argb and lists it under id.

@@ -4,6 +4,7 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,13 @@ class KtEngineImagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         initStatics();
-        platform::Assets::reset();
+        platform::resetStatics();
         platform::Assets::registerLibrary(
             "default", platform::AssetLibrary::fromManifestFile("manifest/default.json"));
     }
     void TearDown() override {
         KtG::bitmap->reset();
-        platform::Assets::reset();
+        platform::resetStatics();
     }
 };
 

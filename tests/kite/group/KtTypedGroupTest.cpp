@@ -6,6 +6,7 @@
 #include "kite/KtObject.h"
 #include "kite/KtStatics.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,14 @@ class KtTypedGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetStatics();
+        platform::resetStatics();
         KtG::log->setSink([this](const std::string& m, const LogStyle&) { log.push_back(m); });
         group = make<KtGroup>();
     }
-    void TearDown() override { resetStatics(); }
+    void TearDown() override {
+        resetStatics();
+        platform::resetStatics();
+    }
 
     std::vector<std::shared_ptr<Counter>> fill(int n) {
         std::vector<std::shared_ptr<Counter>> out;

@@ -14,6 +14,7 @@
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
@@ -37,7 +38,7 @@ protected:
 
     void SetUp() override {
         kite::resetStatics();
-        platform::Assets::reset();
+        platform::resetStatics();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
         stage = platform::Stage::create(1920, 1080);
@@ -48,7 +49,7 @@ protected:
     void TearDown() override {
         kite::resetStatics(); // destroys the managers: they leave the stage
         platform::Lib::setCurrent(nullptr);
-        platform::Assets::reset();
+        platform::resetStatics();
     }
 
     void startGame() {

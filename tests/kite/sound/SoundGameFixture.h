@@ -16,6 +16,7 @@
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/app/MainThread.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
@@ -74,6 +75,7 @@ protected:
 
     void SetUp() override {
         platform::MainThread::runPending();
+        platform::resetStatics();
         resetWorld();
         auto dev = std::make_unique<platform::ManualAudioDevice>(kRate);
         device = dev.get();
@@ -90,7 +92,7 @@ protected:
         platform::Lib::setCurrent(nullptr);
         platform::AudioEngine::shutdown();
         platform::MainThread::runPending();
-        platform::Assets::reset();
+        platform::resetStatics();
     }
 
     // Fresh engine statics and save registry, as at a program's start.
@@ -109,7 +111,6 @@ protected:
             {"id": "kite/sounds/beep.ogg", "path": ")" << kite << R"(beep.ogg", "type": "SOUND"},
             {"id": "kite/sounds/kite.ogg", "path": ")" << kite << R"(kite.ogg", "type": "SOUND"}
         ]})";
-        platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile((tmp / "lib/manifest.json").string()));
     }

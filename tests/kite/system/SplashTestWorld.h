@@ -7,6 +7,7 @@
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/SharedObject.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/ClockedAudioDevice.h"
@@ -28,16 +29,15 @@ class SplashTestWorld {
 public:
     SplashTestWorld() {
         kite::resetStatics();
+        platform::resetStatics();
         platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
-        platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
     }
     ~SplashTestWorld() {
         kite::resetStatics();
         platform::AudioEngine::shutdown();
-        platform::Assets::reset();
-        platform::Font::clearRegistered();
+        platform::resetStatics();
     }
     SplashTestWorld(const SplashTestWorld&) = delete;
     SplashTestWorld& operator=(const SplashTestWorld&) = delete;

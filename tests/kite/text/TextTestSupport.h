@@ -8,6 +8,7 @@
 #include "kite/text/KtText.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Matrix.h"
 #include "platform/text/Font.h"
@@ -44,11 +45,10 @@ class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kite::resetStatics();
+        platform::resetStatics();
         useBlitting();
-        platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
-        platform::Font::clearRegistered();
         platform::Font::setDefaultFontPath(std::string(QB_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf");
         kite::KtG::log->setSink([this](const std::string& message, const kite::LogStyle&) { logged.push_back(message); });
     }
@@ -56,7 +56,7 @@ protected:
         kite::KtG::bitmap->reset();
         kite::KtG::log->setSink(nullptr);
         useBlitting();
-        platform::Assets::reset();
+        platform::resetStatics();
     }
 
     static void useBlitting() {

@@ -5,9 +5,11 @@
 #include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/tweens/KtTween.h"
 #include "kite/tweens/KtTweenManager.h"
 #include "kite/util/KtProperty.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +50,22 @@ private:
     double alpha_ = 0;
 };
 
-// A fresh engine with its tween manager as the global one; warnings are kept.
+// A fresh engine with its global tween manager, made as the engine makes it
+// (with its plugin front end); warnings are kept.
 class TweenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        initStatics();
+        resetStatics();
+        platform::resetStatics();
         KtG::log->setSink([this](const std::string& message, const LogStyle&) { warnings.push_back(message); });
-        manager = kite::make<KtTweenManager>();
-        KtTween::globalManager = manager;
+        plugins = std::make_shared<PluginFrontEnd>();
+        manager = KtTween::globalManager;
+        ASSERT_TRUE(manager);
     }
-    void TearDown() override { KtTween::globalManager = nullptr; }
+    void TearDown() override {
+        resetStatics();
+        platform::resetStatics();
+    }
 
     bool listed(const std::shared_ptr<KtTween>& tween) const {
         for (const auto& entry : manager->_tweens) {
@@ -69,6 +77,7 @@ protected:
         for (int i = 0; i < count; ++i) manager->update(elapsed);
     }
 
+    std::shared_ptr<PluginFrontEnd> plugins;
     std::shared_ptr<KtTweenManager> manager;
     std::vector<std::string> warnings;
     std::vector<std::string> calls;

@@ -16,6 +16,7 @@
 #include "platform/app/Clock.h"
 #include "platform/app/Lib.h"
 #include "platform/app/MainThread.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/SharedObject.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/ClockedAudioDevice.h"
@@ -54,8 +55,8 @@ protected:
     void SetUp() override {
         platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
         initStatics();
+        platform::resetStatics();
         saveSandbox.emplace();
-        platform::Assets::reset();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
         platform::Lib::setClock(clock);
@@ -83,9 +84,8 @@ protected:
         platform::Lib::current()->removeChild(game);
         game = nullptr;
         app = nullptr;
-        platform::Lib::setClock(nullptr);
         resetStatics();
-        platform::Assets::reset();
+        platform::resetStatics();
         saveSandbox.reset();
         platform::AudioEngine::shutdown();
         platform::MainThread::runPending();

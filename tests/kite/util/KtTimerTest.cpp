@@ -3,8 +3,10 @@
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtStatics.h"
+#include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/util/KtTimerManager.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,18 @@ namespace {
 
 class KtTimerTest : public ::testing::Test {
 protected:
+    // The global manager as the engine makes it, with its plugin front end.
     void SetUp() override {
-        initStatics();
-        manager = kite::make<KtTimerManager>();
-        KtTimer::globalManager = manager;
+        resetStatics();
+        platform::resetStatics();
+        plugins = std::make_shared<PluginFrontEnd>();
+        manager = KtTimer::globalManager;
+        ASSERT_TRUE(manager);
     }
-    void TearDown() override { KtTimer::globalManager = nullptr; }
+    void TearDown() override {
+        resetStatics();
+        platform::resetStatics();
+    }
 
     std::shared_ptr<KtTimer> timer() { return kite::make<KtTimer>(); }
     bool listed(const std::shared_ptr<KtTimer>& t) const {
@@ -33,6 +41,7 @@ protected:
         return false;
     }
 
+    std::shared_ptr<PluginFrontEnd> plugins;
     std::shared_ptr<KtTimerManager> manager;
     std::vector<std::string> calls;
 };
@@ -46,7 +55,7 @@ TEST_F(KtTimerTest, ManagerIsInvisibleAndJoinsTimersByDefault) {
 }
 
 TEST_F(KtTimerTest, TimerWithoutManagerNeverRuns) {
-    KtTimer::globalManager = nullptr;
+    resetStatics(); // no plugin front end: no global manager
     auto t = timer();
     int count = 0;
     t->start(0.1, [&](KtTimer&) { ++count; });

@@ -1,4 +1,5 @@
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/errors/Error.h"
 #include "support/TempDir.h"
 #include "support/LogCapture.h"
@@ -30,7 +31,7 @@ protected:
     TempDir dir;
 
     void SetUp() override {
-        Assets::reset();
+        resetStatics();
         BitmapData red(3, 2, true, 0xFFFF0000);
         writeBytes(dir / "assets/images/red.png", red.encode(red.rect()));
         writeFile(dir / "assets/data/hello.txt", "hello\nworld");
@@ -44,7 +45,7 @@ protected:
         ]})");
         Assets::libraryPaths()["default"] = (dir / "manifest/default.json").string();
     }
-    void TearDown() override { Assets::reset(); }
+    void TearDown() override { resetStatics(); }
 };
 
 TEST_F(AssetsTest, NothingExistsBeforeTheLibraryIsLoaded) {

@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/app/Preloader.h"
 #include "platform/app/Window.h"
 #include "platform/display/Sprite.h"
@@ -21,13 +22,13 @@ class PreloaderTest : public ::testing::Test {
 protected:
     Application app;
     void SetUp() override {
-        Assets::reset();
+        resetStatics();
         WindowAttributes a;
         a.width = 64;
         a.height = 48;
         app.createWindow(a);
     }
-    void TearDown() override { Assets::reset(); }
+    void TearDown() override { resetStatics(); }
 };
 
 TEST_F(PreloaderTest, ADisplayThatPreventsCompleteStaysUntilItUnloads) {

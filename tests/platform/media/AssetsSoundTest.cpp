@@ -1,4 +1,5 @@
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/app/MainThread.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/ClockedAudioDevice.h"
@@ -15,6 +16,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -32,7 +35,7 @@ protected:
     testing_support::TempDir dir;
 
     void SetUp() override {
-        Assets::reset();
+        resetStatics();
         text_test::useBundledFonts();
         AudioEngine::useDevice(std::make_unique<ManualAudioDevice>(44100));
         writeBytes(dir / "assets/sounds/beep.ogg", media_test::encodeOgg(44100, 1, 4410));
@@ -56,7 +59,7 @@ protected:
         Assets::loadLibrary("default");
     }
     void TearDown() override {
-        Assets::reset();
+        resetStatics();
         AudioEngine::shutdown();
         MainThread::runPending();
     }
@@ -133,13 +136,13 @@ TEST_F(AssetsSoundTest, MissingOrBrokenSoundsAreNullWithALogLine) {
 // for (each play asks again), whether decoded whole or streamed.
 TEST_F(AssetsSoundTest, AFileThatDoesNotDecodeIsSaidOnce) {
     for (const char* id : {"assets/sounds/broken.ogg", "assets/music/silent.ogg", "assets/sounds/silent.ogg"}) {
-        testing::internal::CaptureStderr();
+        testing_support::LogCapture captured;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Assets::getSound(id), nullptr) << id;
-        std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log, std::string("audio: cannot decode sound '") + id + "': " +
-                           (std::string(id).find("silent") != std::string::npos ? "no sound could be decoded from it"
-                                                                                : "not an Ogg Vorbis stream") +
-                           "\n")
+        EXPECT_EQ(captured.lines(),
+                  std::vector<std::string>{std::string("audio: cannot decode sound '") + id + "': " +
+                                           (std::string(id).find("silent") != std::string::npos
+                                                ? "no sound could be decoded from it"
+                                                : "not an Ogg Vorbis stream")})
             << id;
     }
 }
@@ -161,11 +164,11 @@ TEST_F(AssetsSoundTest, AFontFileThatGivesNoFontIsSaidOnce) {
     };
     const std::string missing = (dir / "assets/fonts/missing.ttf").string();
     const std::string garbage = (dir / "assets/fonts/garbage.ttf").string();
-    for (const Case& c : {Case{missing, "text: cannot read font file '" + missing + "'; the default face is used\n"},
-                          Case{garbage, "text: '" + garbage + "' is not a font this system reads; the default face is used\n"}}) {
-        testing::internal::CaptureStderr();
+    for (const Case& c : {Case{missing, "text: cannot read font file '" + missing + "'; the default face is used"},
+                          Case{garbage, "text: '" + garbage + "' is not a font this system reads; the default face is used"}}) {
+        testing_support::LogCapture captured;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Font::registerFont(c.path), nullptr) << c.path;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(captured.lines(), std::vector<std::string>{c.line});
     }
 }
 

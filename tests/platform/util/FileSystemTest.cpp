@@ -1,5 +1,6 @@
 #include "platform/util/FileSystem.h"
 
+#include "platform/app/PlatformStatics.h"
 #include "platform/errors/Error.h"
 #include "platform/util/FileInput.h"
 #include "platform/util/FileOutput.h"
@@ -316,11 +317,11 @@ namespace {
 // rename on the way it takes where the kernel refuses the no-replace flag.
 class LinkRenameTest : public ::testing::Test {
 protected:
-    void SetUp() override { FileSystem::forceLinkRename = true; }
-    void TearDown() override {
-        FileSystem::forceLinkRename = false;
-        FileSystem::linkRenameHook = nullptr;
+    void SetUp() override {
+        platform::resetStatics();
+        FileSystem::forceLinkRename = true;
     }
+    void TearDown() override { platform::resetStatics(); }
     TempDir dir;
     std::string from = (dir / "a" / "q.png").string();
     std::string to = (dir / "b" / "q.png").string();

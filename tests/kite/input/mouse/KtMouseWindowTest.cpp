@@ -14,6 +14,7 @@
 #include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Lib.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/SharedObject.h"
 
 #include "../InputWindowFixture.h"
@@ -34,7 +35,7 @@ protected:
 
     void SetUp() override {
         resetStatics();
-        platform::Assets::reset();
+        platform::resetStatics();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
         platform::Lib::setClock(clock);
@@ -52,9 +53,8 @@ protected:
         platform::Lib::current()->removeChild(game);
         game = nullptr;
         app = nullptr;
-        platform::Lib::setClock(nullptr);
         resetStatics();
-        platform::Assets::reset();
+        platform::resetStatics();
     }
     const KtMousePtr& mouse() { return KtG::get_mouse(); }
     uint32_t pixel(int x, int y) { return window->lastFrame()->getPixel32(x, y) | 0xFF000000u; }

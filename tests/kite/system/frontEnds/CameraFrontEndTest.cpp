@@ -9,6 +9,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/display/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ class CameraFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kite::resetStatics();
+        platform::resetStatics();
         KtG::width = 640;
         KtG::height = 360;
         KtG::scaleMode->scale->set(1, 1);
@@ -46,6 +48,7 @@ protected:
     std::vector<std::string> logged;
     void TearDown() override {
         kite::resetStatics();
+        platform::resetStatics();
     }
 };
 

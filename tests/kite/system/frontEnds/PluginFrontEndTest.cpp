@@ -10,6 +10,7 @@
 #include "kite/tweens/misc/NumTween.h"
 #include "kite/util/KtTimer.h"
 #include "kite/util/KtTimerManager.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,14 @@ public:
 class PluginFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initStatics();
+        resetStatics();
+        platform::resetStatics();
         plugins = std::make_shared<PluginFrontEnd>();
         KtG::plugins = plugins;
     }
     void TearDown() override {
-        KtG::plugins = nullptr;
-        KtTimer::globalManager = nullptr;
-        KtTween::globalManager = nullptr;
-        KtMouseEventManager::globalManager = nullptr;
+        resetStatics();
+        platform::resetStatics();
     }
     std::shared_ptr<Probe> probe(const std::string& name, const char* className = nullptr) {
         auto p = kite::make<Probe>();

@@ -3,6 +3,7 @@
 #include "kite/KtG.h"
 #include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
+#include "platform/app/PlatformStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,23 @@ struct Row {
     double gameW, gameH, scaleX, scaleY, offsetX, offsetY;
 };
 
-void canvas1920x1080() {
-    KtG::game = nullptr;
-    KtG::initialWidth = 1920;
-    KtG::initialHeight = 1080;
-}
+// A 1920 x 1080 canvas with no game, the engine fresh before and after: a
+// measure leaves KtG::width and height behind.
+class ScaleModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kite::resetStatics();
+        platform::resetStatics();
+        KtG::initialWidth = 1920;
+        KtG::initialHeight = 1080;
+    }
+    void TearDown() override {
+        kite::resetStatics();
+        platform::resetStatics();
+    }
+};
+class RatioScaleModeTest : public ScaleModeTest {};
+class BaseScaleModeTest : public ScaleModeTest {};
 
 void expectRow(BaseScaleMode& mode, const Row& r) {
     mode.onMeasure(r.windowW, r.windowH);
@@ -38,8 +51,7 @@ void expectRow(BaseScaleMode& mode, const Row& r) {
 
 } // namespace
 
-TEST(RatioScaleMode, FitKeepsTheAspectRatioAndCentres) {
-    canvas1920x1080();
+TEST_F(RatioScaleModeTest, FitKeepsTheAspectRatioAndCentres) {
     RatioScaleMode mode;
     const Row rows[] = {
         {1280, 720, 1280, 720, 0.66667, 0.66667, 0, 0},
@@ -51,20 +63,17 @@ TEST(RatioScaleMode, FitKeepsTheAspectRatioAndCentres) {
     for (const Row& r : rows) expectRow(mode, r);
 }
 
-TEST(RatioScaleMode, FillScreenOverhangsTheWindow) {
-    canvas1920x1080();
+TEST_F(RatioScaleModeTest, FillScreenOverhangsTheWindow) {
     RatioScaleMode mode(true);
     expectRow(mode, {1000, 1000, 1777, 1000, 1777.0 / 1920, 1000.0 / 1080, -388, 0});
 }
 
-TEST(BaseScaleMode, StretchesOverTheWholeWindow) {
-    canvas1920x1080();
+TEST_F(BaseScaleModeTest, StretchesOverTheWholeWindow) {
     BaseScaleMode mode;
     expectRow(mode, {1000, 1000, 1000, 1000, 1000.0 / 1920, 1000.0 / 1080, 0, 0});
 }
 
-TEST(BaseScaleMode, AlignmentsPlaceTheCanvas) {
-    canvas1920x1080();
+TEST_F(BaseScaleModeTest, AlignmentsPlaceTheCanvas) {
     RatioScaleMode mode;
     mode.horizontalAlign = kite::KtHorizontalAlign::RIGHT;
     mode.verticalAlign = kite::KtVerticalAlign::TOP;
@@ -77,8 +86,7 @@ TEST(BaseScaleMode, AlignmentsPlaceTheCanvas) {
     EXPECT_EQ(mode.offset->get_y(), 438);
 }
 
-TEST(BaseScaleMode, MeasureResetsTheGameSizeFirst) {
-    canvas1920x1080();
+TEST_F(BaseScaleModeTest, MeasureResetsTheGameSizeFirst) {
     KtG::width = 5;
     KtG::height = 7;
     RatioScaleMode mode;
@@ -87,8 +95,7 @@ TEST(BaseScaleMode, MeasureResetsTheGameSizeFirst) {
     EXPECT_EQ(KtG::height, 1080);
 }
 
-TEST(BaseScaleMode, ZeroSizedWindowIsNoCrash) {
-    canvas1920x1080();
+TEST_F(BaseScaleModeTest, ZeroSizedWindowIsNoCrash) {
     RatioScaleMode mode;
     mode.onMeasure(0, 0);
     EXPECT_EQ(mode.offset->get_x(), 0);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "kite/KtG.h"
+#include "kite/KtStatics.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
+#include "platform/app/PlatformStatics.h"
 #include "support/EngineSaveSandbox.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +27,10 @@ protected:
     std::vector<std::function<void(int)>>& exitListeners = sandbox.exitListeners;
     std::vector<std::string> reports;
     std::vector<std::string> styles; // "WARNING", "ERROR" or "other", per report
-    std::shared_ptr<kite::LogFrontEnd> oldLog;
 
     void SetUp() override {
-        oldLog = kite::KtG::log;
-        kite::KtG::log = std::make_shared<kite::LogFrontEnd>();
-        if (!kite::LogStyle::WARNING) kite::LogStyle::initStatics();
+        kite::resetStatics();
+        platform::resetStatics();
         kite::KtG::log->setSink([this](const std::string& text, const kite::LogStyle& style) {
             // Keep the message without the style's prefix.
             std::string message = text;
@@ -42,7 +42,10 @@ protected:
                                                                       : "other");
         });
     }
-    void TearDown() override { kite::KtG::log = oldLog; }
+    void TearDown() override {
+        kite::resetStatics();
+        platform::resetStatics();
+    }
 
     std::string folder() const { return tmp.str() + "/Velmora/"; }
     std::string lastReport() const { return reports.empty() ? "" : reports.back(); }
