@@ -124,7 +124,11 @@ endforeach()
 
 if(faults)
   list(LENGTH faults count)
-  string(REPLACE ";" "\n" text "${faults}")
-  message(FATAL_ERROR "layering: ${count} include(s) break the layers:\n${text}")
+  # A line each, as it is (an error's text would be wrapped): the self-test
+  # reads them.
+  foreach(fault IN LISTS faults)
+    message("layering: ${fault}")
+  endforeach()
+  message(FATAL_ERROR "layering: ${count} include(s) break the layers")
 endif()
 message(STATUS "layering: ${checked} files keep the layers")
