@@ -51,6 +51,14 @@ void OrdinaryUser::giveTree(const fs::path& path) {
     }
 }
 
+ReadableAssets::ReadableAssets() {
+    // The build's links point into the checkout; the copy holds the files.
+    const fs::path bin = fs::path(QB_BINARY_DIR) / "bin";
+    fs::copy(bin / "assets", dir_ / "assets", fs::copy_options::recursive);
+    fs::copy(bin / "manifest", dir_ / "manifest", fs::copy_options::recursive);
+    OrdinaryUser::giveTree(dir_.path());
+}
+
 FullDisk::FullDisk() {
     char pattern[] = "/tmp/quorlet-full-XXXXXX";
     if (!::mkdtemp(pattern)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <filesystem>
 #include <string>
 
@@ -31,6 +33,24 @@ public:
 private:
     bool dropped_ = false;
     bool ok_ = true;
+};
+
+// The game's assets and manifest, copied where the user an OrdinaryUser acts
+// as can read them: a checkout in a folder only root may enter (as mktemp -d
+// makes one) keeps the build's own from that user. A game booted with
+// rootPath() as its "rootPath" reads them there. Removed with the object.
+class ReadableAssets {
+public:
+    ReadableAssets();
+    ReadableAssets(const ReadableAssets&) = delete;
+    ReadableAssets& operator=(const ReadableAssets&) = delete;
+
+    // The folder above manifest/ and assets/, ending with "/".
+    std::string rootPath() const { return dir_.str() + "/"; }
+    std::filesystem::path manifest() const { return dir_ / "manifest" / "default.json"; }
+
+private:
+    TempDir dir_;
 };
 
 // A small file system of its own, full to the last block: a tmpfs mounted on a

@@ -3,6 +3,7 @@
 #include "game/save/FileSystemSave.h"
 #include "platform/errors/Error.h"
 #include "support/FifoGuard.h"
+#include "support/FolderFaults.h"
 #include "support/PeakMemory.h"
 #include "support/TimeScale.h"
 
@@ -25,6 +26,7 @@ using game_test::chunkTypes;
 using game_test::GameTest;
 using save::FileReference;
 using save::FileSystemSave;
+using testing_support::OrdinaryUser;
 using testing_support::PeakMemory;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -205,11 +207,17 @@ TEST_F(FileSystemSaveTest, EachUnreadableGameJsonIsKeptOnceUnderItsOwnName) {
     EXPECT_THAT(files(), ElementsAre("game.json", "game.json.unreadable", "game.json.unreadable-1"));
 }
 
+// Root opens every file: the save runs as an ordinary user, whose folder it is.
 TEST_F(FileSystemSaveTest, AGameJsonThatCanNotBeOpenedIsKeptToo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     writeText("game.json", R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1})");
     ASSERT_EQ(::chmod(at("game.json").c_str(), 0), 0);
-    save.saveGame(game({}, {1, 1, 1}));
+    OrdinaryUser::giveTree(std::filesystem::path(storage.path()).parent_path());
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.ok());
+        ASSERT_FALSE(OrdinaryUser::reads(at("game.json")));
+        save.saveGame(game({}, {1, 1, 1}));
+    }
     ASSERT_EQ(::chmod(at("game.json.unreadable").c_str(), 0600), 0);
     EXPECT_EQ(textOf("game.json.unreadable"), R"({"maxStats":{"working":15,"cooking":10,"mining":8},"version":1})");
     EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":1,"cooking":1,"mining":1},"version":1})");

@@ -4,8 +4,9 @@
 // listed is still written where the folder takes it.
 //
 // The folder's faults are real ones: permission bits, which hold for root only
-// as another user (testing_support::OrdinaryUser), and a full tmpfs, which
-// only root can mount (skipped otherwise).
+// as another user (testing_support::OrdinaryUser, who boots from a copy of the
+// assets that user can read), and a full tmpfs, which only root can mount
+// (skipped otherwise).
 
 #include "game/MainState.h"
 #include "game/QuorletGame.h"
@@ -33,10 +34,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using testing_support::OrdinaryUser;
+using testing_support::ReadableAssets;
 
 constexpr const char* kNotice = "What you do in this run will not be kept: ";
-// What the game reads first, as the ordinary user too.
-constexpr const char* kManifest = QB_BINARY_DIR "/bin/manifest/default.json";
 
 int noticesShown(const harness::GameHarness& game) {
     const auto texts = game.texts();
@@ -79,6 +79,14 @@ harness::GameHarness::Options at(const fs::path& folder) {
     return options;
 }
 
+// The same, for a game booted as the ordinary user, from assets that user
+// can read.
+harness::GameHarness::Options asOrdinaryUser(const fs::path& folder, const ReadableAssets& assets) {
+    harness::GameHarness::Options options = at(folder);
+    options.config["rootPath"] = assets.rootPath();
+    return options;
+}
+
 // The engine save's failure has its own line with the file and the reason,
 // just before the save's "requesting extra storage space".
 void expectEngineSaveFailureSaid(const std::vector<std::string>& lines, const std::string& sol) {
@@ -107,6 +115,7 @@ void expectALinePerFailedWrite(const std::vector<std::string>& lines, const fs::
 }
 
 TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) {
+    ReadableAssets assets;
     testing_support::TempDir outer;
     const fs::path parent = outer / "data";
     fs::create_directories(parent);
@@ -117,8 +126,8 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
     {
         OrdinaryUser user;
         ASSERT_TRUE(user.ok());
-        if (!OrdinaryUser::reads(kManifest)) GTEST_SKIP() << "an ordinary user cannot read " << kManifest;
-        harness::GameHarness game(at(saves));
+        ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+        harness::GameHarness game(asOrdinaryUser(saves, assets));
         ASSERT_TRUE(hubReady(game));
         game.step(2);
         EXPECT_EQ(noticesShown(game), 1);
@@ -158,6 +167,7 @@ TEST(UnusableFolderTest, AQuorletMadeWhileTheQuorletsCanNotBeListedIsWrittenOrNa
         fs::perms mode;
         bool written;
     };
+    ReadableAssets assets;
     for (const Case& c : {Case{"writable", fs::perms::owner_write | fs::perms::owner_exec, true},
                           Case{"closed", fs::perms::owner_exec, false}}) {
         SCOPED_TRACE(c.name);
@@ -171,8 +181,8 @@ TEST(UnusableFolderTest, AQuorletMadeWhileTheQuorletsCanNotBeListedIsWrittenOrNa
         {
             OrdinaryUser user;
             ASSERT_TRUE(user.ok());
-            if (!OrdinaryUser::reads(kManifest)) GTEST_SKIP() << "an ordinary user cannot read " << kManifest;
-            harness::GameHarness game(at(saves));
+            ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+            harness::GameHarness game(asOrdinaryUser(saves, assets));
             ASSERT_TRUE(hubReady(game));
             game.step(2);
             EXPECT_EQ(linesWith(game.logLines(), "Could not list the stored quorlets: Could not read directory:" +
