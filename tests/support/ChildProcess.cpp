@@ -116,7 +116,10 @@ bool ChildProcess::waitForOutput(const std::string& mark, int baseMs) {
             while (!seen() && (outFd_ >= 0 || errFd_ >= 0) && std::chrono::steady_clock::now() < deadline) pump(50);
             return seen();
         }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            noteWaitRanOut(std::chrono::milliseconds(baseMs));
+            return false;
+        }
         pump(20);
     }
     return true;
@@ -126,6 +129,7 @@ int ChildProcess::wait(int baseMs) {
     const auto deadline = deadlineIn(std::chrono::milliseconds(baseMs));
     while (!reap(false)) {
         if (std::chrono::steady_clock::now() >= deadline) {
+            noteWaitRanOut(std::chrono::milliseconds(baseMs));
             ::kill(pid_, SIGKILL);
             reap(true);
             code_ = -1;

@@ -16,7 +16,7 @@ bool FifoGuard::isFifo(const std::string& path) {
 }
 
 FifoGuard::FifoGuard(std::vector<std::string> fifos, std::chrono::milliseconds base)
-    : fifos_(std::move(fifos)), thread_([this, deadline = deadlineIn(base)] { watch(deadline); }) {}
+    : fifos_(std::move(fifos)), thread_([this, base, deadline = deadlineIn(base)] { watch(deadline, base); }) {}
 
 FifoGuard::~FifoGuard() {
     {
@@ -27,10 +27,11 @@ FifoGuard::~FifoGuard() {
     thread_.join();
 }
 
-void FifoGuard::watch(std::chrono::steady_clock::time_point deadline) {
+void FifoGuard::watch(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds base) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (stop_.wait_until(lock, deadline, [this] { return stopping_; })) return;
     hung_.store(true);
+    noteWaitRanOut(base);
     while (!stopping_) {
         for (const std::string& path : fifos_) {
             // Succeeds only while a reader has it open (or waits to).

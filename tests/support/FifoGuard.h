@@ -34,7 +34,7 @@ public:
     bool hung() const { return hung_.load(); }
 
 private:
-    void watch(std::chrono::steady_clock::time_point deadline);
+    void watch(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds base);
 
     std::vector<std::string> fifos_;
     std::atomic<bool> hung_{false};

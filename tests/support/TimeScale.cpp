@@ -1,10 +1,16 @@
 #include "support/TimeScale.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <sched.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifndef QB_TEST_SANITISED_SCALE
 #error "QB_TEST_SANITISED_SCALE comes from CMakeLists.txt, beside ctest's limits"
@@ -63,7 +69,115 @@ long long scaleMilli() {
     return milli;
 }
 
+int coresForThisProcess() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// A number as a person writes it: at most `places` decimals, no trailing zeros.
+std::string number(double value, int places) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+// The waits of the test that runs: whether it took a deadline, and the base
+// times of those that ran out. A failure then says the load, once per test.
+// The listener starts the record afresh with each test; it is added at the
+// first wait, in a test whose record is fresh anyway.
+struct Waits {
+    std::mutex mutex;
+    bool tookDeadline = false;
+    std::vector<long long> ranOutMs;
+    bool told = false;
+    std::size_t toldRanOut = 0;  // of ranOutMs, already named in a note
+};
+
+Waits& waits() {
+    static Waits w;
+    return w;
+}
+
+// GoogleTest calls OnTestPartResult holding its own lock: nothing here may
+// ask it anything (such as the current test).
+class LoadNoteListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        Waits& w = waits();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.tookDeadline = false;
+        w.ranOutMs.clear();
+        w.told = false;
+        w.toldRanOut = 0;
+    }
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (!result.failed()) return;
+        std::string ranOut;
+        {
+            Waits& w = waits();
+            std::lock_guard<std::mutex> lock(w.mutex);
+            // Once, and again for each wait that ran out since.
+            if (!w.tookDeadline || (w.told && w.toldRanOut == w.ranOutMs.size())) return;
+            w.told = true;
+            for (std::size_t i = w.toldRanOut; i < w.ranOutMs.size(); ++i)
+                ranOut += (ranOut.empty() ? "" : ", ") +
+                          number(static_cast<double>(scaled(std::chrono::milliseconds(w.ranOutMs[i])).count()) / 1000, 3) +
+                          " s (a base of " + number(static_cast<double>(w.ranOutMs[i]) / 1000, 3) + " s)";
+            w.toldRanOut = w.ranOutMs.size();
+        }
+        std::string text = "Note: this test waits on the wall clock. ";
+        if (!ranOut.empty()) text += "Waits that ran out before this failure: " + ranOut + ". ";
+        std::printf("%s%s\n", text.c_str(), loadNote().c_str());
+        std::fflush(stdout);
+    }
+};
+
+// Once, at the first wait: test programs that never wait hear nothing.
+void listenForFailures() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::testing::UnitTest::GetInstance()->listeners().Append(new LoadNoteListener); });
+}
+
 } // namespace
+
+std::string loadNote() {
+    const int cores = coresForThisProcess();
+    const unsigned online = std::max(1u, std::thread::hardware_concurrency());
+    double load[1] = {0};
+    const bool known = ::getloadavg(load, 1) == 1;
+    const double perCore = known ? load[0] / cores : 0;
+    std::string text;
+    if (known)
+        text = "The load average over the last minute is " + number(load[0], 1) + " on " + std::to_string(cores) +
+               " cores";
+    else
+        text = "The load average could not be read; there are " + std::to_string(cores) + " cores";
+    if (static_cast<unsigned>(cores) != online) text += " (of the machine's " + std::to_string(online) + ")";
+    if (known) text += ", " + number(perCore, 1) + " per core";
+    const char* asked = std::getenv("QB_TEST_TIME_SCALE");
+    text += ". Waits and ctest's limits are on a time scale of " + number(timeScale(), 3);
+    if (kSanitised) text += " (this sanitised build's " + std::to_string(QB_TEST_SANITISED_SCALE) + " times QB_TEST_TIME_SCALE)";
+    text += "; QB_TEST_TIME_SCALE is " + (asked && *asked ? "\"" + std::string(asked) + "\"" : std::string("unset")) + ".";
+    // Past one runnable task per core each gets less than a core.
+    const long raised = std::max(2L, std::lround(std::ceil(askedTimeScale(asked) * std::max(1.0, perCore))));
+    text += " If the machine was too busy for a wait, run again with QB_TEST_TIME_SCALE=" + std::to_string(raised) +
+            ", which multiplies every wait and limit by " + std::to_string(raised) + ".";
+    return text;
+}
+
+void noteWaitRanOut(std::chrono::milliseconds base) {
+    listenForFailures();
+    Waits& w = waits();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.tookDeadline = true;
+    w.ranOutMs.push_back(base.count());
+}
 
 bool sanitisedBuild() { return kSanitised; }
 
@@ -84,6 +198,12 @@ int scaledMs(int baseMs) {
 }
 
 std::chrono::steady_clock::time_point deadlineIn(std::chrono::milliseconds base) {
+    listenForFailures();
+    {
+        Waits& w = waits();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.tookDeadline = true;
+    }
     return std::chrono::steady_clock::now() + scaled(base);
 }
 
@@ -93,7 +213,9 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds base
         if (done()) return true;
         std::this_thread::sleep_for(pause);
     }
-    return done();
+    if (done()) return true;
+    noteWaitRanOut(base);
+    return false;
 }
 
 void sleepScaled(std::chrono::milliseconds base) { std::this_thread::sleep_for(scaled(base)); }

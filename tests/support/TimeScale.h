@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace testing_support {
 
@@ -33,8 +34,19 @@ constexpr int kGenerousMs = 60000;
 std::chrono::milliseconds scaled(std::chrono::milliseconds base);
 int scaledMs(int baseMs);
 
-// The deadline of a wait that starts now.
+// The deadline of a wait that starts now. Every wall-clock wait takes its
+// deadline here, so a test that fails after one is told the load (below).
 std::chrono::steady_clock::time_point deadlineIn(std::chrono::milliseconds base);
+
+// What a failure after a wait says: the load average over the last minute
+// against the cores this process may run on, the time scale in force and how
+// to raise it (QB_TEST_TIME_SCALE).
+std::string loadNote();
+// Called where a wait of base ran to its deadline without what it waited for
+// (waitUntil, ChildProcess, XClient, XDisplay, FifoGuard do it): when the test
+// then fails, its failure is followed by loadNote() and the waits that ran
+// out. A failure of a test that only took deadlines gets loadNote() too.
+void noteWaitRanOut(std::chrono::milliseconds base);
 
 // Asks done() until it holds, pausing `pause` between the tries, for at most
 // base × timeScale(); done() is asked once more at the deadline. True when it

@@ -85,7 +85,10 @@ unsigned long XClient::waitForWindow(const std::string& title, int baseMs) {
             Quiet quiet(display_);
             if (XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable) return w;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return 0;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            noteWaitRanOut(std::chrono::milliseconds(baseMs));
+            return 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

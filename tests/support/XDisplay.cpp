@@ -101,6 +101,10 @@ XDisplay::XDisplay(int width, int height, WindowManager wm) {
     while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
     if (number.empty()) {
         why_ = "Xvfb did not start";
+        if (std::chrono::steady_clock::now() >= deadline) {
+            noteWaitRanOut(std::chrono::milliseconds(kGenerousMs));
+            why_ += " within its wait; " + loadNote();
+        }
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
@@ -169,6 +173,10 @@ bool XDisplay::startWindowManager() {
     XCloseDisplay(d);
     if (!runs) {
         why_ = "openbox did not start";
+        if (wmPid_ > 0 && std::chrono::steady_clock::now() >= deadline) {
+            noteWaitRanOut(std::chrono::milliseconds(kGenerousMs));
+            why_ += " within its wait; " + loadNote();
+        }
         if (wmPid_ > 0) {
             ::kill(wmPid_, SIGKILL);
             ::waitpid(wmPid_, nullptr, 0);
