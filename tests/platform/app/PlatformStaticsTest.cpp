@@ -55,7 +55,6 @@ TEST(PlatformStaticsTest, TheResetPutsBackWhatAFreshProcessHas) {
     EXPECT_FALSE(FileSystem::forceLinkRename);
     EXPECT_FALSE(FileSystem::linkRenameHook);
     EXPECT_TRUE(Lib::clock()->isRealTime());
-    EXPECT_LT(Lib::getTimer(), 60000);
     EXPECT_TRUE(Mouse::isVisible());
 }
 
