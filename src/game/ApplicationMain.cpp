@@ -318,7 +318,11 @@ void ApplicationMain::shutdown() {
     platform::Lib::setCurrent(nullptr);
 }
 
-void ApplicationMain::releaseSaveFolder() { running().saveLock.reset(); }
+void ApplicationMain::releaseSaveFolder() {
+    running().saveLock.reset();
+    // Nothing of the run stays, its refusal to keep anything neither.
+    platform::StorageTrouble::reset();
+}
 
 platform::Application* ApplicationMain::application() { return running().app.get(); }
 

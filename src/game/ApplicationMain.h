@@ -53,8 +53,9 @@ public:
     // Takes the game down and forgets the application, so another boot may
     // follow in the same process.
     static void shutdown();
-    // Gives up the save folder's lock, which shutdown keeps: for a process
-    // that goes on without the game (tests, benchmarks).
+    // Gives up the save folder's lock, which shutdown keeps, and forgets
+    // what the run could not keep: for a process that goes on without the
+    // game (tests, benchmarks).
     static void releaseSaveFolder();
 
     static void writeMeta(platform::ApplicationMeta& meta);

@@ -174,7 +174,7 @@ std::string renameIntoReleased(const std::string& released, const std::string& s
             return target;
         } catch (const platform::RenameError& e) {
             // Taken between the check and the rename: try the next number.
-            if (e.code() != EEXIST || !FileSystem::exists(source)) throw;
+            if (e.code() != EEXIST || !FileSystem::exists(target) || !FileSystem::exists(source)) throw;
         }
     }
     throw platform::Error("Could not release " + source + ": every name for it in " + released + " is taken");

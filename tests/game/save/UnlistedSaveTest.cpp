@@ -27,7 +27,7 @@ public:
     std::vector<std::string> calls;
 
     std::vector<save::FileReference> loadQuorletReferences() override {
-        if (!listable) throw platform::Error("Could not read directory:/saves/quorlets (Permission denied)");
+        if (!listable) throw platform::Error("Could not read directory: /saves/quorlets (Permission denied)");
         return stored;
     }
     void saveQuorlet(const game::QuorletPtr& q) override {
@@ -65,7 +65,7 @@ TEST_F(UnlistedSaveTest, OnlyQuorletsNeverSeenStoredAreWrittenAndNothingIsMovedO
     auto made = makeQuorlet("{NEW}", QuorletLocation::NONE, {2, 2, 2});
     save.saveGame({{}, {old, made}});
     EXPECT_EQ(save.calls, (std::vector<std::string>{"write {NEW}", "game data"}));
-    EXPECT_TRUE(logHas("Could not list the stored quorlets: Could not read directory:/saves/quorlets (Permission "
+    EXPECT_TRUE(logHas("Could not list the stored quorlets: Could not read directory: /saves/quorlets (Permission "
                        "denied). Only new quorlets are written; none is moved or released this time."));
     // The listing, the move and the release that are not done.
     EXPECT_EQ(platform::StorageTrouble::count(), 3);
@@ -80,7 +80,7 @@ TEST_F(UnlistedSaveTest, AfterAFailedLoadOnlyTheNewQuorletsAreWrittenAndAFailedO
     ScriptedSave save;
     save.listable = false;
     EXPECT_TRUE(runLoad(save).isError());
-    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory:/saves/quorlets (Permission denied)");
+    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory: /saves/quorlets (Permission denied)");
 
     save.writable = {"{A}"};
     save.saveNewQuorlets({{}, {makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1}),
@@ -92,7 +92,7 @@ TEST_F(UnlistedSaveTest, AfterAFailedLoadOnlyTheNewQuorletsAreWrittenAndAFailedO
     EXPECT_TRUE(logHas("{B}.png is not written; the next save tries again."));
     EXPECT_EQ(platform::StorageTrouble::count(), 2);
     // The first failure stays the one the player is told of.
-    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory:/saves/quorlets (Permission denied)");
+    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory: /saves/quorlets (Permission denied)");
 }
 
 // The listing fails at each load and save of the run: one line says so, and
@@ -117,12 +117,12 @@ TEST_F(UnlistedSaveTest, WhatIsNotDoneWithoutAListingHasALineOnceInTheRun) {
         return std::count_if(logged.begin(), logged.end(),
                              [&text](const std::string& line) { return line.find(text) != std::string::npos; });
     };
-    EXPECT_EQ(count("Could not list the stored quorlets: Could not read directory:/saves/quorlets (Permission "
+    EXPECT_EQ(count("Could not list the stored quorlets: Could not read directory: /saves/quorlets (Permission "
                     "denied)"),
               2)
         << "the load's line and the save's, once each: " << ::testing::PrintToString(logged);
     EXPECT_EQ(count("Quorlet {PLACED} is not moved to QuorletLocation.MINE {PLACED}.png: the stored quorlets could not be listed "
-                    "(Could not read directory:/saves/quorlets (Permission denied)). Its file QuorletLocation.NONE {PLACED}.png "
+                    "(Could not read directory: /saves/quorlets (Permission denied)). Its file QuorletLocation.NONE {PLACED}.png "
                     "stays where it is"),
               1)
         << ::testing::PrintToString(logged);
