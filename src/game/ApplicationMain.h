@@ -44,7 +44,8 @@ public:
     // Throws when a window cannot be made. Before the window, the save
     // folder is locked for the rest of the process (save::FolderLock): when
     // another copy holds it, save::FolderLock::InUse escapes and no window
-    // opens; a folder that can not be locked is said, and the game runs.
+    // opens; a folder that can not be locked for another reason is said in
+    // one line, and the game runs keeping nothing (StorageTrouble::keepNothing).
     static platform::Application& boot(const Config& config = nullptr);
     // Once the loading screen is done: the document on the stage. With the
     // stage's uncaught-error events on, an error on the way goes to the
