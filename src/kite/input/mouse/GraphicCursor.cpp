@@ -1,3 +1,4 @@
+#include "kite/system/KtAssets.h"
 #include "kite/input/mouse/GraphicCursor.h"
 
 #include "kite/KtG.h"
@@ -12,9 +13,7 @@ namespace kite {
 platform::BitmapDataPtr GraphicCursor::make() {
     if (platform::Assets::exists(ASSET_ID))
         if (auto bitmap = platform::Assets::getBitmapData(ASSET_ID, false)) return bitmap;
-    if (KtG::log)
-        KtG::log->advanced(std::string("Could not find a BitmapData asset with ID '") + ASSET_ID + "'.",
-                           LogStyle::ERROR, true);
+    KtAssets::reportMissing(std::string("Could not find a BitmapData asset with ID '") + ASSET_ID + "'.");
     return drawArrow();
 }
 

@@ -1,3 +1,4 @@
+#include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 
 #include "kite/KtG.h"
@@ -58,7 +59,7 @@ std::shared_ptr<KtSound> SoundFrontEnd::play(const KtSoundAsset& asset, double v
             platform::Assets::exists(*key, platform::AssetType::MUSIC)) {
             source = platform::Assets::getSound(*key, true);
         } else {
-            KtG::log->error("Could not find a Sound asset with an ID of '" + *key + "'.");
+            KtAssets::reportMissing("Could not find a Sound asset with an ID of '" + *key + "'.");
             source = nullptr;
         }
     }
