@@ -30,14 +30,17 @@ using testing_support::kGenerousMs;
 using testing_support::XClient;
 using testing_support::XDisplay;
 
-// Pixels of a part of the picture that stand out from its top-left pixel,
-// the box's background: its text (whatever the colours the box takes).
+// Pixels of a part of the picture that stand out from the part's top-left
+// pixel, the box's background: its text (whatever colours the box takes).
 int textPixels(const platform::BitmapData& image, int x0, int y0, int x1, int y1) {
-    const std::uint32_t background = image.getPixel32(0, 0);
+    x0 = std::max(0, x0), y0 = std::max(0, y0);
+    x1 = std::min(image.width(), x1), y1 = std::min(image.height(), y1);
+    if (x0 >= x1 || y0 >= y1) return 0;
+    const std::uint32_t background = image.getPixel32(x0, y0);
     auto channel = [](std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
     int n = 0;
-    for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width(), x1); ++x) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             const std::uint32_t p = image.getPixel32(x, y);
             int distance = 0;
             for (int shift : {16, 8, 0}) distance += std::abs(channel(p, shift) - channel(background, shift));
@@ -69,30 +72,29 @@ TEST(MessageBoxTest, TheAlreadyRunningBoxFitsASmallScreen) {
     ASSERT_NE(box, 0u) << "no message box; the program " << (second.running() ? "runs" : "has ended") << ": "
                        << second.err();
 
-    // The box drawn: its text shows.
     XClient::Geometry g;
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] {
-            platform::BitmapDataPtr image = other.image(box);
-            return other.geometry(box, g) && image && textPixels(*image, 0, 0, image->width(), image->height()) > 200;
-        },
-        std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(50)))
-        << "the box shows no text";
-    platform::BitmapDataPtr screen = other.image(other.root());
-    ASSERT_TRUE(screen);
-    testing_support::saveFrame(*screen, testing_support::artefactPath("message-box-1366x768.png").string());
-
+    ASSERT_TRUE(other.geometry(box, g));
     const auto [left, top] = other.screenPoint(box, 0, 0);
     const auto [right, bottom] = other.screenPoint(box, g.width, g.height);
+    // The screen once the box shows its text, kept whatever it shows.
+    platform::BitmapDataPtr screen;
+    const bool drawn = testing_support::waitUntil(
+        [&] {
+            screen = other.image(other.root());
+            return screen && textPixels(*screen, left, top, right, bottom) > 200;
+        },
+        std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(50));
+    ASSERT_TRUE(screen);
+    testing_support::saveFrame(*screen, testing_support::artefactPath("message-box-1366x768.png").string());
+    EXPECT_TRUE(drawn) << "the box shows no text";
+
     EXPECT_LE(g.width, 1024) << "the box is " << g.width << " pixels wide";
     EXPECT_GE(left, 0);
     EXPECT_GE(top, 0);
     EXPECT_LE(right, 1366);
     EXPECT_LE(bottom, 768);
     // Text along its right edge would be text cut off.
-    if (platform::BitmapDataPtr image = other.image(box)) {
-        EXPECT_EQ(textPixels(*image, image->width() - 4, 0, image->width(), image->height()), 0);
-    }
+    EXPECT_EQ(textPixels(*screen, right - 4, top, right, bottom), 0);
 
     other.requestClose(box);
     EXPECT_EQ(second.wait(kGenerousMs), 1) << second.err();

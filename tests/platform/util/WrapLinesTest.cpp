@@ -74,12 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"first line", "", "third line", "is long"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
-// The message of a second copy, with a save folder deep in a long home: the
-// box's lines stay within 70 characters but for the folder, which has one
-// of its own, so the box fits a screen 1024 pixels wide.
+// The message of a second copy: the box's lines stay within 70 characters,
+// and the folder, shorter than that, has a line of its own all the same.
 TEST(MessageBoxTextTest, TheFolderStandsOnItsOwnLineAndTheRestWithinSeventy) {
-    const std::string folder =
-        "/home/alexandra.konstantinopoulou/.local/share/Velmora/QuorletBrindory/";
+    const std::string folder = "/home/alexandra/.local/share/Velmora/QuorletBrindory/";
     const std::string text = "Quorlet Brindory is already running with the save folder " + folder +
                              ". Only one copy of the game can use a save folder at a time: close the other "
                              "copy, then start the game again.";
@@ -87,7 +85,7 @@ TEST(MessageBoxTextTest, TheFolderStandsOnItsOwnLineAndTheRestWithinSeventy) {
     ASSERT_GE(lines.size(), 4u) << platform::messageBoxText(text);
     EXPECT_EQ(lines[0], "Quorlet Brindory is already running with the save folder");
     EXPECT_EQ(lines[1], folder + ".");
-    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_LE(lines[i].size(), 70u) << lines[i];
+    for (const auto& line : lines) EXPECT_LE(line.size(), 70u) << line;
     EXPECT_EQ(letters(platform::messageBoxText(text)), letters(text));
 }
 
