@@ -29,6 +29,8 @@ struct EndCase {
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
+std::string caseName(const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; }
+
 // Frames until the game has ended; false when it never did.
 bool stepUntilEnded(harness::GameHarness& game, int frames = 10) {
     try {
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   ASSERT_TRUE(game.clickText("Menu"));
                                   endGame(game);
                               }}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 // The Settings' sliders moved, and the game ended with the Settings open or
 // after their "Close": the next start has what the sliders showed.
@@ -133,6 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   ASSERT_TRUE(game.clickText("Close"));
                                   endGame(game);
                               }}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 } // namespace

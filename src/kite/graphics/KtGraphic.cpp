@@ -1,4 +1,3 @@
-#include "kite/system/KtAssets.h"
 #include "kite/graphics/KtGraphic.h"
 
 #include "kite/KtG.h"
@@ -6,6 +5,7 @@
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/graphics/tile/KtGraphicsShader.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"

@@ -1,10 +1,10 @@
-#include "kite/system/KtAssets.h"
 #include "kite/sound/KtSound.h"
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/math/KtPoint.h"
 #include "kite/sound/KtSoundGroup.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/tweens/KtTween.h"

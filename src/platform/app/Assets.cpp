@@ -24,15 +24,15 @@ Registry& registry() {
     return r;
 }
 
-// The lines said about assets in this run. Apart from the registry: the
-// mixing thread reports a stream that breaks off while it plays.
+// The lines said about assets in this run, apart from the registry and
+// locked: a sound may be decoded off the main thread.
 struct Reported {
     std::mutex mutex;
     std::set<std::string> lines;
 };
 
 Reported& reported() {
-    static Reported* r = new Reported;  // never destroyed: a thread may report at exit
+    static Reported* r = new Reported;  // never destroyed: another thread may report at exit
     return *r;
 }
 

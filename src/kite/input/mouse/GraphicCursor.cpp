@@ -1,7 +1,7 @@
-#include "kite/system/KtAssets.h"
 #include "kite/input/mouse/GraphicCursor.h"
 
 #include "kite/KtG.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "platform/app/Assets.h"

@@ -1,4 +1,3 @@
-#include "kite/system/KtAssets.h"
 #include "kite/input/mouse/KtMouse.h"
 
 #include "kite/KtG.h"
@@ -6,6 +5,7 @@
 #include "kite/input/mouse/GraphicCursor.h"
 #include "kite/math/KtNumeric.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"

@@ -1,4 +1,3 @@
-#include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 
 #include "kite/KtG.h"
@@ -6,6 +5,7 @@
 #include "kite/input/KtInputStatus.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/sound/KtSoundGroup.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/ui/KtSoundTray.h"
 #include "kite/util/KtSave.h"
