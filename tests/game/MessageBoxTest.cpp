@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -74,8 +75,9 @@ TEST(MessageBoxTest, TheAlreadyRunningBoxFitsASmallScreen) {
 
     XClient::Geometry g;
     ASSERT_TRUE(other.geometry(box, g));
-    const auto [left, top] = other.screenPoint(box, 0, 0);
-    const auto [right, bottom] = other.screenPoint(box, g.width, g.height);
+    const std::pair<int, int> topLeft = other.screenPoint(box, 0, 0);
+    const std::pair<int, int> bottomRight = other.screenPoint(box, g.width, g.height);
+    const int left = topLeft.first, top = topLeft.second, right = bottomRight.first, bottom = bottomRight.second;
     // The screen once the box shows its text, kept whatever it shows.
     platform::BitmapDataPtr screen;
     const bool drawn = testing_support::waitUntil(
