@@ -137,6 +137,8 @@ TEST_P(AssetTroubleTest, TheGameGoesOnAndSaysItOnce) {
     // A line names the file (which ends in the key) or the asset's key.
     EXPECT_EQ(linesNaming(c.key), 1u) << all;
     EXPECT_EQ(linesNaming(c.says), 1u) << all;
+    // And nothing else is said twice (a decoder's own line, say).
+    for (const auto& line : game->logLines()) EXPECT_EQ(linesNaming(line), 1u) << line << "\n" << all;
     if (c.trouble == Trouble::NamedPipe) {
         EXPECT_TRUE(testing_support::FifoGuard::isFifo(file)) << "left in place";
     }

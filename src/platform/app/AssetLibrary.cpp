@@ -102,8 +102,10 @@ BitmapDataPtr AssetLibrary::getBitmapData(const std::string& id) const {
     if (!exists(id, AssetType::IMAGE)) return nullptr;
     auto bytes = getBytes(id);
     if (!bytes) return nullptr;
-    BitmapDataPtr bmp = BitmapData::decodePng(*bytes);
-    if (!bmp) logProblem("the image \"" + getPath(id) + "\" of asset \"" + id + "\" is not a readable PNG");
+    // The decoder's reason goes in the one line about the file.
+    std::string why;
+    BitmapDataPtr bmp = BitmapData::decodePng(*bytes, &why);
+    if (!bmp) logProblem("the image \"" + getPath(id) + "\" of asset \"" + id + "\" is not a readable PNG (" + why + ")");
     return bmp;
 }
 
