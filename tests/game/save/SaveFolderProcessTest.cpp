@@ -205,9 +205,9 @@ TEST(SaveFolderProcessTest, WithNoUsableDataFolderTheGameRunsAndSaysNothingIsKep
 
 // A SIGTERM at the very start ends the game as a close: 0. The launcher here
 // holds the signal back until the program takes it over, as no program can
-// take it while the loader maps its libraries (a few milliseconds before
-// main); the send times fall before main, in the start-up and in the window's
-// making.
+// take it while the loader maps its libraries (tens of milliseconds before
+// main on a busy machine, bench_signalwindow); the send times fall before
+// main, in the start-up and in the window's making.
 TEST(SaveFolderProcessTest, ASigtermAt0_10And50MsAfterExecEndsTheGameWith0) {
     for (int ms : {0, 10, 50}) {
         SCOPED_TRACE(std::to_string(ms) + " ms");
