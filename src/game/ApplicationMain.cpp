@@ -162,8 +162,9 @@ void startDocument(platform::Stage& stage) {
 }
 
 // Before anything reads or writes the save folder. Another copy there ends
-// this start (FolderLock::InUse escapes); a folder that can not be locked is
-// one that can not be kept either, which the player is told.
+// this start (FolderLock::InUse escapes). A folder whose lock can not be had
+// may be another copy's all the same: this run then writes nothing to the
+// saves, which is what the player is told.
 void lockSaveFolder() {
     Running& r = running();
     try {
@@ -174,9 +175,12 @@ void lockSaveFolder() {
     } catch (const save::FolderLock::InUse&) {
         throw;
     } catch (const std::exception& e) {
+        const std::string reason = std::string("the save folder could not be locked: ") + e.what();
+        platform::StorageTrouble::keepNothing(reason + ", so nothing is written to the saves in this run");
         save::AbstractSave::reportUnkept(std::string("Could not lock the save folder: ") + e.what() +
-                                             ". Another copy of the game could use it at the same time.",
-                                         e.what());
+                                             ". Nothing is written to the saves in this run, so that no other copy "
+                                             "of the game can lose anything to it.",
+                                         reason);
     }
 }
 
@@ -261,8 +265,10 @@ platform::Application& ApplicationMain::boot(const Config& config) {
     platform::Application& app = *r.app;
     ManifestResources::init(config);
     writeMeta(app.meta());
-    // Stays: a failure only the log hears of (a save that did not happen) would otherwise reach nobody.
-    if (kite::KtG::log) kite::KtG::log->setSink(logToStderr);
+    // Stays: a failure only the log hears of (a save that did not happen) would
+    // otherwise reach nobody. A sink set before the boot (the harness's) hears
+    // the boot's own lines, the lock's among them.
+    if (kite::KtG::log && !kite::KtG::log->hasSink()) kite::KtG::log->setSink(logToStderr);
     platform::setLogSink(logPlatformLine);
     platform::StorageTrouble::reset();
 
@@ -312,7 +318,11 @@ void ApplicationMain::shutdown() {
     platform::Lib::setCurrent(nullptr);
 }
 
-void ApplicationMain::releaseSaveFolder() { running().saveLock.reset(); }
+void ApplicationMain::releaseSaveFolder() {
+    running().saveLock.reset();
+    // Nothing of the run stays, its refusal to keep anything neither.
+    platform::StorageTrouble::reset();
+}
 
 platform::Application* ApplicationMain::application() { return running().app.get(); }
 

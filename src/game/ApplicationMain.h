@@ -44,7 +44,8 @@ public:
     // Throws when a window cannot be made. Before the window, the save
     // folder is locked for the rest of the process (save::FolderLock): when
     // another copy holds it, save::FolderLock::InUse escapes and no window
-    // opens; a folder that can not be locked is said, and the game runs.
+    // opens; a folder that can not be locked for another reason is said in
+    // one line, and the game runs keeping nothing (StorageTrouble::keepNothing).
     static platform::Application& boot(const Config& config = nullptr);
     // Once the loading screen is done: the document on the stage. With the
     // stage's uncaught-error events on, an error on the way goes to the
@@ -53,8 +54,9 @@ public:
     // Takes the game down and forgets the application, so another boot may
     // follow in the same process.
     static void shutdown();
-    // Gives up the save folder's lock, which shutdown keeps: for a process
-    // that goes on without the game (tests, benchmarks).
+    // Gives up the save folder's lock, which shutdown keeps, and forgets
+    // what the run could not keep: for a process that goes on without the
+    // game (tests, benchmarks).
     static void releaseSaveFolder();
 
     static void writeMeta(platform::ApplicationMeta& meta);

@@ -10,6 +10,7 @@
 #include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/util/KtSave.h"
+#include "kite/util/_KtSave/KtSharedObject.h"
 
 #include <cmath>
 
@@ -28,6 +29,24 @@ void Main::init() {
     kite::KtG::plugins->add(kite::make<CursorPlugin>());
     if (kite::KtG::sound && kite::KtG::sound->defaultMusicGroup)
         kite::KtG::sound->defaultMusicGroup->set_volume(savedMusicVolume());
+    // The end keeps what the Music slider shows, however the game ends
+    // (Settings may still be open), beside the engine's volume and mute.
+    kite::KtSharedObject::beforeExitFlush = [engine = kite::KtSharedObject::beforeExitFlush] {
+        if (engine) engine();
+        keepMusicVolume();
+    };
+}
+
+void Main::keepMusicVolume() {
+    const auto& save = kite::KtG::save;
+    if (!save || save->status.index() != kite::KtSaveStatus::BOUND) return;
+    if (!kite::KtG::sound || !kite::KtG::sound->defaultMusicGroup) return;
+    auto record = save->record();
+    if (!record) return;
+    const double volume = kite::KtG::sound->defaultMusicGroup->get_volume();
+    // Left as it is when it gives this already: a run that changed nothing
+    // writes the file back unchanged.
+    if (savedMusicVolume() != volume) record->set("musicVolume", volume);
 }
 
 double Main::savedMusicVolume() {

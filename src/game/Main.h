@@ -25,6 +25,11 @@ public:
 
     // The music volume of the engine save's "musicVolume", 0.25 when none.
     static double savedMusicVolume();
+    // Puts the music group's volume in the bound engine save's record as
+    // "musicVolume" where savedMusicVolume would not give it back, without
+    // writing the file: the end of a run calls it, with the engine's own
+    // settings (KtSharedObject::beforeExitFlush).
+    static void keepMusicVolume();
 };
 
 } // namespace game

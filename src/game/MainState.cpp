@@ -18,8 +18,6 @@
 #include "kite/math/KtRect.h"
 #include "platform/display/BitmapData.h"
 #include "kite/sound/KtSound.h"
-#include "kite/system/debug/log/LogStyle.h"
-#include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/text/KtText.h"
 #include "platform/app/StorageTrouble.h"
@@ -38,6 +36,11 @@ constexpr double kFadeSeconds = 0.2;
 constexpr double kLocationBottom = 930;
 
 std::string countText(std::size_t n) { return std::to_string(n) + " Quorlets"; }
+
+// What a count shows while the stored quorlets could not be listed: the
+// model does not know them, so it can not say how many there are.
+constexpr const char* kUnknownCount = "? Quorlets";
+constexpr const char* kUnknownTotal = "? / ? Quorlets";
 
 // The first row from which the bitmap is opaque down to its bottom.
 int opaqueFrom(const platform::BitmapData& bitmap) {
@@ -154,8 +157,8 @@ void MainState::startLoad() {
         }
         if (auto state = self.lock()) state->onLoaded();
     });
-    loading.onError([self](const std::string& error) {
-        if (kite::KtG::log) kite::KtG::log->advanced(error, kite::LogStyle::ERROR);
+    // The save has said why, in its own line.
+    loading.onError([self](const std::string&) {
         // What was made since is written all the same, where it can be.
         QuorletGame::saveNew();
         if (auto state = self.lock()) state->onLoaded();
@@ -199,6 +202,13 @@ void MainState::addLocationSpr(const std::string& picture, double centreFraction
 
 void MainState::onLoaded() {
     quorletsLoaded = true;
+    // Not loaded: the stored quorlets could not be listed, so a slot that
+    // looks free may be taken. No new quorlet then, and no count.
+    if (!QuorletGame::loaded) {
+        for (auto& [location, text] : locationQty) text->set_text(kUnknownCount);
+        if (qty) qty->set_text(kUnknownTotal);
+        return;
+    }
     const auto& list = QuorletGame::quorletList;
     if (createButton && static_cast<int64_t>(list.size()) < QuorletGame::quorletSlots) createButton->set_visible(true);
     for (auto& [location, text] : locationQty) {
@@ -212,14 +222,14 @@ void MainState::onLoaded() {
 
 void MainState::showStorageNotice() {
     if (storageNotice) return;
-    std::optional<std::string> reason = platform::StorageTrouble::first();
-    if (!reason) return;
+    std::optional<std::string> notice = platform::StorageTrouble::notice();
+    if (!notice) return;
     // Along the bottom, over the front layer, clear of the buttons and of
     // what the player clicks.
     const double W = kite::KtG::width;
     const double margin = 260;
     storageNotice = kite::make<kite::KtText>(margin, kite::KtG::height - 110, W - 2 * margin,
-                                             platform::StorageTrouble::notice(*reason));
+                                             *notice);
     storageNotice->setFormat(std::string(AssetKeys::FONT), 30, kWhite, std::string("center"),
                              kite::KtTextBorderStyle::OUTLINE, kBlack);
     storageNotice->set_borderSize(3);
@@ -266,7 +276,12 @@ void MainState::leaveFor(std::shared_ptr<kite::KtState> (*factory)()) {
     kite::KtG::switchState(next);
 }
 
-void MainState::onCreateQuorlet() { leaveFor(&newQuorletCreatorState); }
+void MainState::onCreateQuorlet() {
+    // Only into a free slot of a model that knows its quorlets.
+    if (!QuorletGame::loaded || static_cast<int64_t>(QuorletGame::quorletList.size()) >= QuorletGame::quorletSlots)
+        return;
+    leaveFor(&newQuorletCreatorState);
+}
 void MainState::onGotoKitchen() { leaveFor(&newKitchenAreaState); }
 void MainState::onGotoMine() { leaveFor(&newMineAreaState); }
 void MainState::onGotoOffice() { leaveFor(&newOfficeAreaState); }

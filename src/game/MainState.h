@@ -51,8 +51,9 @@ public:
     std::shared_ptr<kite::KtText> qty;
     std::map<QuorletLocation, std::shared_ptr<kite::KtText>> locationQty;
     std::vector<AreaSpriteLink> areaSpriteLink;
-    // The model is ready (loaded, or its load failed); the clicks that leave
-    // the hub do nothing before.
+    // The model is ready (loaded, or its load failed: then "Create Quorlet"
+    // stays hidden and the counts show "?"); the clicks that leave the hub do
+    // nothing before.
     bool quorletsLoaded = false;
 
     // Set once the hub music has been started in this run.

@@ -79,7 +79,7 @@ void QuorletGame::save() {
 }
 
 void QuorletGame::saveNew() {
-    if (saveSys) saveSys->saveNewQuorlets(quorletList);
+    if (saveSys) saveSys->saveNewQuorlets(SavedGame{bestStats, quorletList});
 }
 
 void QuorletGame::calculateStats() {

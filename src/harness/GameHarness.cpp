@@ -158,11 +158,8 @@ void GameHarness::boot() {
     log_.clear();
 
     game::initStatics();
-    platform::Json::Value config = options_.config.is_object() ? options_.config : platform::Json::Value::object();
-    if (!options_.renderer.empty()) config["type"] = options_.renderer;
-    game::ApplicationMain::boot(config);
-    // Held buttons would otherwise grab the (offscreen) pointer.
-    window().translator().setMouseCapture([](bool) {});
+    // Before the boot, which keeps it: the boot's own lines (the save
+    // folder's lock) are the run's too.
     if (kite::KtG::log) {
         const bool echo = options_.echoLog;
         kite::KtG::log->setSink([this, echo](const std::string& message, const kite::LogStyle& style) {
@@ -171,6 +168,11 @@ void GameHarness::boot() {
             if (echo) std::fprintf(stderr, "%s\n", message.c_str());
         });
     }
+    platform::Json::Value config = options_.config.is_object() ? options_.config : platform::Json::Value::object();
+    if (!options_.renderer.empty()) config["type"] = options_.renderer;
+    game::ApplicationMain::boot(config);
+    // Held buttons would otherwise grab the (offscreen) pointer.
+    window().translator().setMouseCapture([](bool) {});
 }
 
 void GameHarness::shutdown() {

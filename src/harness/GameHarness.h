@@ -111,7 +111,8 @@ public:
     const std::string& storageDir() const { return storage_; }
     // The engine's settings file ("volume", "mute", "musicVolume").
     std::string engineSavePath() const;
-    // Every warning and error the engine logged since boot.
+    // Every warning and error the engine logged since boot, the boot's own
+    // (the save folder's lock) included.
     const std::vector<std::string>& logLines() const { return log_; }
 
     // ---- Input, in game coordinates (1920 x 1080) ----

@@ -8,6 +8,7 @@
 #include "kite/input/gamepad/id/KtGamepadIDStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/KtSplash.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/tile/KtDrawBaseItem.h"
@@ -27,6 +28,7 @@ void resetStatics() {
     KtG::initStatics();
     initGamepadIDStatics();
     KtSplash::initStatics();
+    KtAssets::initStatics();
     KtTransitionableState::initStatics();
     // Set during a run, by the game's start-up and its plugins.
     KtG::renderMethod.reset();

@@ -132,7 +132,8 @@ TEST(GameHarnessTest, SavesStayInItsOwnFolderAndSurviveARestart) {
         // Nothing saved yet: the music plays at a quarter.
         EXPECT_DOUBLE_EQ(kite::KtG::sound->defaultMusicGroup->get_volume(), 0.25);
         ASSERT_EQ(kite::KtG::save->status.index(), kite::KtSaveStatus::BOUND);
-        kite::KtG::save->record()->set("musicVolume", 0.0);
+        // As the Music slider sets it; the end keeps it.
+        kite::KtG::sound->defaultMusicGroup->set_volume(0.0);
 
         game.restart();
         ASSERT_TRUE(game.runUntilStarted());
@@ -158,6 +159,7 @@ TEST(GameHarnessTest, AGivenFolderHoldsEverythingItsRunsWrite) {
         options.storageDir = given;
         harness::GameHarness game(options);
         ASSERT_TRUE(game.runUntilStarted());
+        kite::KtG::sound->defaultMusicGroup->set_volume(0.5);
         kite::KtG::save->record()->set("musicVolume", 0.5);
         EXPECT_TRUE(kite::KtG::save->flush());
         game.restart();

@@ -136,9 +136,17 @@ std::array<double, 3> meanColour(const platform::BitmapData& image, double x0, d
 // offscreen (game coordinates), and its pictures with the menu closed (the
 // hub faded in) and open.
 struct Places {
-    harness::TextHit menu, fullScreen, close;
-    platform::BitmapDataPtr hub, menuOpen;
+    harness::TextHit menu, fullScreen, close, settings, settingsClose;
+    platform::BitmapDataPtr hub, menuOpen, settingsSet;
 };
+
+// Points on the Settings' sliders, which set the Sound to a half and the
+// Music to the full volume, and the boxes that their handles then cover.
+constexpr double kSoundRow = 270 + 18 + 25, kMusicRow = 540 + 18 + 25;
+const harness::TextHit kSoundHalf{"", 942, kSoundRow, 0, 0}, kMusicFull{"", 1826, kMusicRow, 0, 0};
+// The middle of each handle, padded (GameUnderOpenbox::shows) to the handle.
+const harness::TextHit kSoundHandle{"", 942 + 12.5, kSoundRow - 12.5, 25, 25},
+    kMusicHandle{"", 1777 + 12.5, kMusicRow - 12.5, 25, 25};
 
 const Places& places() {
     static const std::optional<Places> found = []() -> std::optional<Places> {
@@ -161,6 +169,24 @@ const Places& places() {
         offscreen.step(60);
         p.hub = offscreen.frame();
         if (!p.hub || !p.menuOpen) return std::nullopt;
+        // The Settings over the menu, both sliders set.
+        if (!offscreen.clickText("Menu")) return std::nullopt;
+        offscreen.step(30);
+        auto settings = offscreen.findText("Settings");
+        if (!settings || !offscreen.clickText("Settings")) return std::nullopt;
+        p.settings = *settings;
+        offscreen.step(30);
+        // The Settings' own "Close", at the bottom (the menu's is under it).
+        for (const auto& t : offscreen.texts())
+            if (t.text == "Close" && t.y > kGameHeight * 0.75) p.settingsClose = t;
+        if (p.settingsClose.text.empty()) return std::nullopt;
+        for (const auto& at : {kSoundHalf, kMusicFull}) {
+            offscreen.mouseMove(at.x, at.y);
+            offscreen.click(at.x, at.y);
+        }
+        offscreen.step(30);
+        p.settingsSet = offscreen.frame();
+        if (!p.settingsSet) return std::nullopt;
         return p;
     }();
     if (!found) ADD_FAILURE() << "the menu's buttons were not found offscreen";
@@ -217,6 +243,13 @@ protected:
         game.reset();
         x.reset();
     }
+
+public:
+    // The window manager's close button.
+    void closeWindow() { other->requestClose(window); }
+    pid_t pid() const { return game->pid(); }
+
+protected:
 
     bool hasSize(int width, int height) {
         XClient::Geometry g;
@@ -388,6 +421,46 @@ TEST_P(EndSignalTest, WhileTheShutdownWaitsForAStoppedServerEndsTheGameAsACloseD
     EXPECT_EQ(game->err().find("the game ends now"), std::string::npos) << game->err();
     std::printf("the signal came %s\n", inShutdown ? "during the shutdown" : "in play");
 }
+
+struct SettingsEndCase {
+    const char* name;
+    std::function<void(GameUnderOpenbox&)> end;
+};
+
+void PrintTo(const SettingsEndCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsAtTheEndTest : public GameUnderOpenbox, public ::testing::WithParamInterface<SettingsEndCase> {
+protected:
+    void SetUp() override { start("opengl"); }
+};
+
+// The sliders moved and the game ended with the Settings still open, by the
+// window's close button or a signal: the engine save holds what they show.
+TEST_P(SettingsAtTheEndTest, TheSlidersValuesAreKept) {
+    const Places& at = places();
+    click(at.menu);
+    ASSERT_TRUE(shows(at.settings, *at.menuOpen)) << "no menu: " << describe();
+    click(at.settings);
+    ASSERT_TRUE(shows(at.settingsClose, *at.settingsSet)) << "no settings: " << describe();
+    click(kSoundHalf);
+    click(kMusicFull);
+    // Both handles where the game moved them: it has taken both clicks.
+    ASSERT_TRUE(shows(kSoundHandle, *at.settingsSet)) << "the Sound slider did not move: " << describe();
+    ASSERT_TRUE(shows(kMusicHandle, *at.settingsSet)) << "the Music slider did not move: " << describe();
+    GetParam().end(*this);
+    const int code = game->wait(kGenerousMs);
+    ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << ": " << game->err();
+    EXPECT_EQ(code, 0) << game->err();
+    EXPECT_EQ(readFile(engineSave), "oy4:mutefy6:volumed0.5y11:musicVolumei1g");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SettingsAtTheEndTest,
+    ::testing::Values(
+        SettingsEndCase{"WindowClosed", [](GameUnderOpenbox& t) { t.closeWindow(); }},
+        SettingsEndCase{"Sigterm", [](GameUnderOpenbox& t) { ASSERT_EQ(::kill(t.pid(), SIGTERM), 0); }},
+        SettingsEndCase{"Sigint", [](GameUnderOpenbox& t) { ASSERT_EQ(::kill(t.pid(), SIGINT), 0); }}),
+    [](const ::testing::TestParamInfo<SettingsEndCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowManagerTest, ::testing::Values("opengl", "software"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

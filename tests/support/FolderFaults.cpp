@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,7 +19,48 @@ constexpr uid_t kNobody = 65534;
 
 bool isRoot() { return ::geteuid() == 0; }
 
+fs::path lockFile(const fs::path& folder) { return folder / "game.lock"; }
+
+void clearLockFile(const fs::path& folder) {
+    std::error_code ec;
+    fs::remove_all(lockFile(folder), ec);
+}
+
 } // namespace
+
+const std::vector<FolderChange>& folderChanges() {
+    static const std::vector<FolderChange> changes{
+        {"LockFileRemoved", clearLockFile},
+        {"LockFileReplacedByAFolder",
+         [](const fs::path& folder) {
+             clearLockFile(folder);
+             fs::create_directories(lockFile(folder) / "inside");
+         }},
+        {"LockFileReplacedByAFifo",
+         [](const fs::path& folder) {
+             clearLockFile(folder);
+             ::mkfifo(lockFile(folder).c_str(), 0600);
+         }},
+        {"LockFileReplacedByALinkToElsewhere",
+         [](const fs::path& folder) {
+             clearLockFile(folder);
+             std::error_code ec;
+             fs::create_symlink(folder.parent_path() / "elsewhere.lock", lockFile(folder), ec);
+         }},
+        {"LockFileReadOnly",
+         [](const fs::path& folder) {
+             clearLockFile(folder);
+             std::ofstream(lockFile(folder)).flush();
+             fs::permissions(lockFile(folder), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }},
+        {"EverythingInTheFolderRemoved",
+         [](const fs::path& folder) {
+             std::error_code ec;
+             for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
+         }},
+    };
+    return changes;
+}
 
 OrdinaryUser::OrdinaryUser() {
     if (!isRoot()) return;

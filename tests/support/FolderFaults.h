@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -71,5 +72,15 @@ private:
     bool mounted_ = false;
     std::string why_;
 };
+
+// What a user, a cleaner or a sync tool may do inside a save folder while a
+// game runs, to "game.lock" (the lock file of earlier versions, which a
+// folder may still hold) and to the rest. Each works whatever is at
+// "game.lock" before.
+struct FolderChange {
+    const char* name;
+    void (*apply)(const std::filesystem::path& folder);
+};
+const std::vector<FolderChange>& folderChanges();
 
 } // namespace testing_support

@@ -34,12 +34,31 @@ private:
     XErrorHandler previous_;
 };
 
+// The EWMH title (UTF-8), which some programs set alone (SDL's message box).
+bool hasNetTitle(Display* display, Window window, const std::string& title) {
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data)
+        return false;
+    const bool match = type == utf8 && format == 8 && std::string(reinterpret_cast<char*>(data), count) == title;
+    XFree(data);
+    return match;
+}
+
 Window findByTitle(Display* display, Window window, const std::string& title) {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
         const bool match = title == name;
         XFree(name);
         if (match) return window;
+    } else if (hasNetTitle(display, window, title)) {
+        return window;
     }
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -69,6 +88,8 @@ unsigned long XClient::windowOf(SDL_Window* window) {
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
     return info.info.x11.window;
 }
+
+unsigned long XClient::root() { return display_ ? DefaultRootWindow(display_) : 0; }
 
 unsigned long XClient::findWindow(const std::string& title) {
     if (!display_) return 0;

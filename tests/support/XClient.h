@@ -30,7 +30,10 @@ public:
 
     // The X id of an SDL window of this process (x11 driver), 0 otherwise.
     static unsigned long windowOf(SDL_Window* window);
-    // The first window with this title, 0 when none (yet).
+    // The screen's root window: image(root()) is the whole screen.
+    unsigned long root();
+    // The first window with this title (WM_NAME, or _NET_WM_NAME where it has
+    // no WM_NAME), 0 when none (yet).
     unsigned long findWindow(const std::string& title);
     // The same, waiting up to baseMs × timeScale() (TimeScale.h) for the
     // window to be there and shown.

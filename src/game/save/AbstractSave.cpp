@@ -10,6 +10,7 @@
 #include "platform/app/StorageTrouble.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/util/Log.h"
 #include "platform/util/PngChunks.h"
 
 #include <algorithm>
@@ -96,6 +97,7 @@ private:
         if (load.isComplete() && load.value()) {
             result_.quorlets.push_back(load.value());
             save_.known_.insert(keyOf(ref));
+            save_.storedAt_[ref.id] = ref;
             return;
         }
         std::string why = load.isError() ? load.error() : "no quorlet";
@@ -113,12 +115,26 @@ private:
 };
 
 void AbstractSave::report(const std::string& message) {
-    if (kite::KtG::log) kite::KtG::log->advanced(message, kite::LogStyle::ERROR, true);
+    if (kite::KtG::log) kite::KtG::log->advanced(platform::printable(message), kite::LogStyle::ERROR, true);
 }
 
-void AbstractSave::reportUnkept(const std::string& message, const std::string& reason) {
+void AbstractSave::reportUnkept(const std::string& message, const std::string& reason, const std::string& lost) {
     report(message);
-    platform::StorageTrouble::note(reason);
+    platform::StorageTrouble::note(platform::printable(reason), lost);
+}
+
+void AbstractSave::reportOnce(const std::string& message) {
+    if (said_.insert(message).second) report(message);
+}
+
+void AbstractSave::reportUnkeptOnce(const std::string& message, const std::string& reason) {
+    if (said_.insert(message).second) reportUnkept(message, reason);
+}
+
+void AbstractSave::reportUnlisted(const std::string& why, const std::string& consequence) {
+    unlistedWhy_ = why;
+    reportUnkeptOnce("Could not list the stored quorlets: " + why + (consequence.empty() ? "" : ". " + consequence),
+                     why);
 }
 
 std::string AbstractSave::keyOf(const FileReference& ref) {
@@ -162,6 +178,7 @@ void AbstractSave::saveOne(const QuorletPtr& q) {
         saveQuorlet(q);
         storedIds_.insert(q->id);
         known_.insert(keyOf(FileReference::of(q->id, q->location)));
+        storedAt_[q->id] = FileReference::of(q->id, q->location);
     } catch (const std::exception& e) {
         reportUnkept("Could not save quorlet " + q->id + ": " + e.what() + ". Its file " +
                          describe(FileReference::of(q->id, q->location)) + " is not written; the next save tries again.",
@@ -169,12 +186,37 @@ void AbstractSave::saveOne(const QuorletPtr& q) {
     }
 }
 
-void AbstractSave::saveUnlisted(const std::vector<QuorletPtr>& quorlets) {
+void AbstractSave::saveUnlisted(const std::vector<QuorletPtr>& quorlets, const std::string& why) {
+    const std::string unlisted = "the stored quorlets could not be listed (" + why + ")";
     std::set<std::string> ids;
     for (const QuorletPtr& q : quorlets) {
-        if (!q || !ids.insert(q->id).second || storedIds_.count(q->id)) continue;
-        saveOne(q);
+        if (!q || !ids.insert(q->id).second) continue;
+        if (!storedIds_.count(q->id)) {
+            saveOne(q);
+            continue;
+        }
+        auto at = storedAt_.find(q->id);
+        if (at == storedAt_.end() || at->second.location == q->location) continue;
+        const FileReference target{q->id, q->location, at->second.fileName};
+        reportUnkeptOnce("Quorlet " + q->id + " is not moved to " + describe(target) + ": " + unlisted + ". Its file " +
+                             describe(at->second) + " stays where it is; the next save tries again.",
+                         why);
     }
+    for (const auto& [id, ref] : storedAt_)
+        if (!ids.count(id))
+            reportUnkeptOnce("Quorlet " + id + " is not released: " + unlisted + ". Its file " + describe(ref) +
+                                 " stays where it is; the next save tries again.",
+                             why);
+}
+
+void AbstractSave::saveNewQuorlets(const SavedGame& data) {
+    const std::string why = unlistedWhy_.empty() ? "they were not listed" : unlistedWhy_;
+    saveUnlisted(data.quorlets, why);
+    if (data.maxStats != game::QuorletStats{})
+        reportUnkeptOnce("The game data " + describeGameData() +
+                             " is not written: the stored quorlets could not be listed (" + why +
+                             "), so the best totals it holds were never read, and this run's are not kept.",
+                         why);
 }
 
 void AbstractSave::saveGame(const SavedGame& data) {
@@ -184,12 +226,14 @@ void AbstractSave::saveGame(const SavedGame& data) {
         listed = loadQuorletReferences();
         refs = firstOfEachId(listed, false);
     } catch (const std::exception& e) {
-        reportUnkept(std::string("Could not list the stored quorlets: ") + e.what() +
-                         ". Only new quorlets are written; none is moved or released this time.",
-                     e.what());
-        saveUnlisted(data.quorlets);
+        reportUnlisted(e.what(), "Only new quorlets are written; none is moved or released this time.");
+        saveUnlisted(data.quorlets, e.what());
     }
     if (refs) {
+        // What the listing no longer holds is no longer where this save knew it.
+        std::erase_if(storedAt_, [&listed](const auto& entry) {
+            return std::find(listed.begin(), listed.end(), entry.second) == listed.end();
+        });
         std::set<std::string> ids;
         for (const QuorletPtr& q : data.quorlets) {
             if (!q) continue;
@@ -207,6 +251,7 @@ void AbstractSave::saveGame(const SavedGame& data) {
                     moveQuorlet(q, *ref);
                     known_.erase(keyOf(*ref));
                     known_.insert(keyOf(FileReference{ref->id, q->location, ref->fileName}));
+                    storedAt_[q->id] = FileReference{ref->id, q->location, ref->fileName};
                 } else {
                     // Already in place; an existing file is never rewritten.
                     known_.insert(keyOf(*ref));
@@ -241,6 +286,7 @@ void AbstractSave::releaseEveryFileOf(const std::string& id, const std::vector<F
             deleteQuorlet(ref);
             known_.erase(keyOf(ref));
             twins_.erase(keyOf(ref));
+            if (auto at = storedAt_.find(id); at != storedAt_.end() && at->second == ref) storedAt_.erase(at);
         } catch (const std::exception& e) {
             reportUnkept("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
                              ". The next save tries again.",
@@ -277,7 +323,7 @@ platform::Future<SavedGame> AbstractSave::loadGame() {
     try {
         refs = firstOfEachId(loadQuorletReferences(), true);
     } catch (const std::exception& e) {
-        reportUnkept(std::string("Could not list the stored quorlets: ") + e.what(), e.what());
+        reportUnlisted(e.what(), "");
         return platform::Future<SavedGame>::withError(e.what());
     }
     GameData gameData = readGameData();

@@ -3,10 +3,12 @@
 #include "game/QuorletRecord.h"
 #include "game/save/SaveRecords.h"
 #include "platform/app/Future.h"
+#include "platform/app/StorageTrouble.h"
 #include "platform/display/BitmapData.h"
 #include "platform/util/Json.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,8 +75,10 @@ public:
     virtual std::string describeGameData() const { return "the game data"; }
 
     // A failure to keep something: its line in the log, and the reason noted
-    // for the player's notice (platform::StorageTrouble).
-    static void reportUnkept(const std::string& message, const std::string& reason);
+    // for the player's notice (platform::StorageTrouble), which starts with
+    // lost (what of the run is not kept).
+    static void reportUnkept(const std::string& message, const std::string& reason,
+                             const std::string& lost = platform::StorageTrouble::kEverything);
 
     // How many quorlet files are read and decoding at once during a load.
     static constexpr int kLoadAhead = 16;
@@ -82,6 +86,14 @@ public:
     // most its workspace (1144 x 880) with the body; twice that leaves room,
     // and caps a picture's pixels at 16 MB where the decoder allows 256 MB.
     static constexpr std::uint32_t kMaxPictureSide = 2048;
+    // The largest quorlet file that is read (by its size, before a byte is
+    // read); a larger one is named in a line, skipped and left in place. A
+    // picture of kMaxPictureSide a side stored with no compression at all is
+    // 16 MiB of pixels and a filter byte a row, just over 16 MiB with its
+    // chunks; twice that leaves room for whatever else a PNG writer puts in.
+    // The game's own files are far smaller: the creator's largest picture
+    // holds under 4 MiB of pixels before compression.
+    static constexpr std::uint64_t kMaxQuorletFileBytes = std::uint64_t(32) << 20;
     // The points of a file without usable ones in its "quOr" chunk.
     static constexpr game::QuorletStats kDefaultStats{1, 1, 1};
     // The picture shown for a quorlet whose own does not decode: grey with a
@@ -89,8 +101,13 @@ public:
     static platform::BitmapDataPtr placeholderBitmap(int width, int height);
 
 protected:
-    // Through KtG.log in the error style.
+    // Through KtG.log in the error style, as one line (names and bytes from
+    // the folder escaped).
     static void report(const std::string& message);
+    // The same once per save (a run has one): a cause met again at each load
+    // or save is said when first met.
+    void reportOnce(const std::string& message);
+    void reportUnkeptOnce(const std::string& message, const std::string& reason);
     // The references with the first file of each id; later ones are reported
     // when report is set and left out.
     std::vector<FileReference> firstOfEachId(std::vector<FileReference> refs, bool reportSkipped);
@@ -103,6 +120,12 @@ protected:
     // Further files of an id that the load saw and left alone: the
     // quorlet's release takes them with the file it loaded.
     std::set<std::string> twins_;
+    // Where this save last knew each id's file (loaded, written or moved
+    // there), for the moves and releases that a save without a listing
+    // can not do.
+    std::map<std::string, FileReference> storedAt_;
+    // Why the last listing failed, for the lines of what is not done then.
+    std::string unlistedWhy_;
 
     static std::string keyOf(const FileReference& ref);
 
@@ -113,15 +136,20 @@ private:
     // wrote or saw as further files of it; a line when there are several.
     void releaseEveryFileOf(const std::string& id, const std::vector<FileReference>& listed);
     // With no listing, only the quorlets never seen stored are written: a
-    // file that may be there is neither replaced, moved nor released.
-    void saveUnlisted(const std::vector<game::QuorletPtr>& quorlets);
+    // file that may be there is neither replaced, moved nor released, and a
+    // line names each move and release that is not done.
+    void saveUnlisted(const std::vector<game::QuorletPtr>& quorlets, const std::string& why);
+    // The lines once the listing failed, and the failure noted.
+    void reportUnlisted(const std::string& why, const std::string& consequence);
+    std::set<std::string> said_;
     void saveOne(const game::QuorletPtr& quorlet);
 
 public:
     // Writes the quorlets of the list that no listing or write has seen
     // stored, for a model whose load failed: nothing else is touched, the
-    // game data neither, since its best totals were never read. Never throws.
-    void saveNewQuorlets(const std::vector<game::QuorletPtr>& quorlets) { saveUnlisted(quorlets); }
+    // game data neither, since its best totals were never read (a line says
+    // so, once, when the run has best totals to keep). Never throws.
+    void saveNewQuorlets(const game::SavedGame& data);
 };
 
 } // namespace save

@@ -1,5 +1,6 @@
 #include "game/save/FileSystemSave.h"
 
+#include "platform/app/StorageTrouble.h"
 #include "platform/app/System.h"
 #include "platform/errors/Error.h"
 #include "platform/util/FileSystem.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace save {
 
@@ -19,9 +21,18 @@ using platform::Path;
 constexpr int kMaxReleasedNumber = 100000;
 
 // The player's own thing in the place of the game data stays as it is; the
-// best totals of this run are then not kept.
+// best totals of this run are then not kept, which the player is told.
 constexpr const char* kGameDataNotRegular =
     "it is not read, and no game data is written there while it is. The best totals start at 0.";
+constexpr const char* kBestTotalsLost = "The best totals of this run will not be kept";
+
+// A run that could not lock the folder writes nothing to it: another copy
+// may be using it.
+void refuseWhenKeepingNothing() {
+    if (auto why = platform::StorageTrouble::keepingNothing()) throw platform::Error(*why);
+}
+
+bool keeping() { return !platform::StorageTrouble::keepingNothing(); }
 
 std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -113,14 +124,28 @@ bool FileSystemSave::hasStoredId(const std::string& id) const {
 }
 
 std::vector<FileReference> FileSystemSave::loadQuorletReferences() {
-    std::string root = quorletDirectory();
-    FileSystem::createDirectory(root);
+    std::string root;
+    if (keeping()) {
+        root = quorletDirectory();
+        FileSystem::createDirectory(root);
+    } else {
+        // Only read: a folder that is not there holds nothing, and what a
+        // cut-short write or rename left stays for the copy that keeps.
+        try {
+            root = quorletDirectory();
+        } catch (const platform::Error&) {
+            return {};
+        }
+        if (!FileSystem::exists(root)) return {};
+    }
     std::vector<FileReference> refs;
     cutRenameTargets_.clear();
     loadReferencesFromDir(root, QuorletLocation::NONE, refs);
-    settleCutShortMoves(refs);
+    if (keeping()) {
+        settleCutShortMoves(refs);
+        settleReleasedNames(refs);
+    }
     cutRenameTargets_.clear();
-    settleReleasedNames(refs);
     return refs;
 }
 
@@ -147,12 +172,12 @@ std::string renameIntoReleased(const std::string& released, const std::string& s
         try {
             FileSystem::rename(source, target);
             return target;
-        } catch (const platform::Error&) {
+        } catch (const platform::RenameError& e) {
             // Taken between the check and the rename: try the next number.
-            if (!FileSystem::exists(target) || !FileSystem::exists(source)) throw;
+            if (e.code() != EEXIST || !FileSystem::exists(target) || !FileSystem::exists(source)) throw;
         }
     }
-    throw platform::Error("Could not rename");
+    throw platform::Error("Could not release " + source + ": every name for it in " + released + " is taken");
 }
 
 bool unlinkName(const std::string& path) {
@@ -247,11 +272,13 @@ void FileSystemSave::settleReleasedNames(const std::vector<FileReference>& refs)
 }
 
 bool FileSystemSave::regularOrSaid(const std::string& subject, const std::string& path,
-                                   const std::string& consequence) {
+                                   const std::string& consequence, const std::string& lost) {
     std::string kind = FileSystem::notRegularKind(path);
     if (kind.empty()) return true;
-    if (saidNotRegular_.insert(path).second)
-        report(subject + " " + path + " is " + kind + ", not a regular file: " + consequence);
+    if (!saidNotRegular_.insert(path).second) return false;
+    const std::string what = subject + " " + path + " is " + kind + ", not a regular file";
+    if (lost.empty()) report(what + ": " + consequence);
+    else reportUnkept(what + ": " + consequence, what, lost);
     return false;
 }
 
@@ -265,7 +292,7 @@ void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocati
             names = FileSystem::readDirectory(dir);
         } catch (const std::exception& e) {
             // Its quorlets stay unknown this time, so nothing is done to them.
-            report(std::string("Could not list ") + dir + ": " + e.what() + ". Its quorlets are skipped.");
+            reportOnce(std::string("Could not list ") + dir + ": " + e.what() + ". Its quorlets are skipped.");
             return;
         }
     }
@@ -282,7 +309,7 @@ void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocati
             if (std::string target = FileSystem::cutRenameTarget(full); !target.empty())
                 cutRenameTargets_.insert(target);
             try {
-                FileSystem::deleteFile(full);
+                if (keeping()) FileSystem::deleteFile(full);
             } catch (const platform::Error&) {
             }
             continue;
@@ -290,7 +317,7 @@ void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocati
         if (lowerCase(Path::extension(name)) != "png") continue;
         std::string id = Path::withoutExtension(name);
         if (!Path::isSafeFileName(id)) {
-            report("Quorlet file " + full + " has no usable id in its name; it is skipped and left in place.");
+            reportOnce("Quorlet file " + full + " has no usable id in its name; it is skipped and left in place.");
             continue;
         }
         if (!regularOrSaid("Quorlet file", full, "it is not read and is left where it is.")) continue;
@@ -299,6 +326,7 @@ void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocati
 }
 
 void FileSystemSave::saveQuorlet(const game::QuorletPtr& quorlet) {
+    refuseWhenKeepingNothing();
     std::string path = storedPath(quorlet->location, FileReference::fileNameFor(quorlet->id));
     std::vector<std::uint8_t> bytes;
     writePngData(*quorlet, bytes);
@@ -308,7 +336,7 @@ void FileSystemSave::saveQuorlet(const game::QuorletPtr& quorlet) {
 
 platform::Future<game::QuorletPtr> FileSystemSave::loadQuorlet(const FileReference& ref) {
     std::string path = storedPath(ref.location, ref.fileName);
-    PngData png = readPngData(FileSystem::readBytes(path), path);
+    PngData png = readPngData(FileSystem::readBytes(path, kMaxQuorletFileBytes), path);
     FileReference where = ref;
     game::QuorletStats stats = png.stats;
     return png.sprite.then([where, stats](const std::shared_ptr<kite::KtSprite>& sprite) {
@@ -322,6 +350,7 @@ platform::Future<game::QuorletPtr> FileSystemSave::loadQuorlet(const FileReferen
 }
 
 void FileSystemSave::moveQuorlet(const game::QuorletPtr& quorlet, const FileReference& from) {
+    refuseWhenKeepingNothing();
     std::string source = storedPath(from.location, from.fileName);
     std::string target = storedPath(quorlet->location, from.fileName);
     FileSystem::createDirectory(Path::directory(target));
@@ -329,6 +358,7 @@ void FileSystemSave::moveQuorlet(const game::QuorletPtr& quorlet, const FileRefe
 }
 
 void FileSystemSave::deleteQuorlet(const FileReference& ref) {
+    refuseWhenKeepingNothing();
     std::string source = storedPath(ref.location, ref.fileName);
     std::string released = releasedDirectory();
     FileSystem::createDirectory(released);
@@ -338,18 +368,20 @@ void FileSystemSave::deleteQuorlet(const FileReference& ref) {
 
 std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
     std::string path = gameDataPath();
-    FileSystem::removeStaleTemporaries(path);
+    if (keeping()) FileSystem::removeStaleTemporaries(path);
     if (!FileSystem::exists(path)) return std::nullopt;
     // A folder there is reported by the read that fails.
-    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular))
+    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular, kBestTotalsLost))
         return std::nullopt;
     return platform::Json::parse(FileSystem::readText(path));
 }
 
 void FileSystemSave::saveGameData(const GameData& data) {
+    refuseWhenKeepingNothing();
     std::string path = gameDataPath();
     std::string text = platform::Json::stringify(data.toJson());
-    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular)) return;
+    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular, kBestTotalsLost))
+        return;
     if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
         std::string problem;
         try {

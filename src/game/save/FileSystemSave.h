@@ -18,7 +18,10 @@ namespace save {
 // refused. Every file is written through a temporary file that is renamed
 // into place, and a rename never replaces a quorlet file. Only regular files
 // are read; anything else in a file's place (a named pipe, a device) is
-// named once and never opened, moved or written over.
+// named once and never opened, moved or written over. A run that keeps
+// nothing (platform::StorageTrouble::keepingNothing: the folder's lock could
+// not be had) only reads: every write, move and release is refused, and the
+// load leaves what it finds as it is.
 class FileSystemSave : public AbstractSave {
 public:
     // The folder name of a location: "" for NONE, "mine", "kitchen", "office".
@@ -68,8 +71,10 @@ private:
     // False for something at path that is there and no regular file (a named
     // pipe would hold its open for ever): the line, once per path, is said
     // by the caller's words, which follow "is <what it is>, not a regular
-    // file: ". Such a thing is never opened, moved or written over.
-    bool regularOrSaid(const std::string& subject, const std::string& path, const std::string& consequence);
+    // file: ". Such a thing is never opened, moved or written over. With
+    // lost, what of the run that costs is noted for the player's notice.
+    bool regularOrSaid(const std::string& subject, const std::string& path, const std::string& consequence,
+                       const std::string& lost = {});
     std::set<std::string> saidNotRegular_;
 };
 

@@ -8,10 +8,11 @@
 
 namespace save {
 
-// One game per save folder: the lock (platform::FileLock) of the file
-// kFileName in the folder, for as long as the object lives. The file itself
-// holds nothing and is never removed: removing it would let two copies lock
-// two different files.
+// One game per save folder: the lock (platform::FileLock) of the folder
+// itself, held by its own descriptor for as long as the object lives. No
+// file in the folder takes part, so nothing done there (a "game.lock" of an
+// earlier version removed, or a folder, pipe or link put in its place) lets
+// a second copy in.
 class FolderLock {
 public:
     // Another copy holds the folder: ends the program with exit code 1.
@@ -22,15 +23,13 @@ public:
 
     // Takes the lock of folder (ending with "/"), making the folder when it
     // is missing. Throws InUse when another holder has it, platform::Error
-    // when the folder or the lock file can not be had (the game then runs
-    // without it and says that nothing is kept).
+    // when the folder can not be made, opened or locked (the game then runs
+    // keeping nothing, and says so).
     static std::unique_ptr<FolderLock> take(const std::string& folder);
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     const std::string& folder() const { return folder_; }
-
-    static constexpr const char* kFileName = "game.lock";
 
 private:
     FolderLock(std::string folder, std::unique_ptr<platform::FileLock> lock)

@@ -5,6 +5,7 @@
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/graphics/tile/KtGraphicsShader.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
@@ -21,16 +22,11 @@ BitmapFrontEnd& cache() {
     return *KtG::bitmap;
 }
 
-void logMissingAsset(const std::string& id) {
-    if (KtG::log)
-        KtG::log->advanced("Could not find a BitmapData asset with ID '" + id + "'.", LogStyle::ERROR, true);
-}
-
 // The asset's pixels, never from the platform's cache: a graphic that is
 // dropped must not leave its pixels behind there.
 platform::BitmapDataPtr loadAsset(const std::string& id) {
     if (!platform::Assets::exists(id)) {
-        logMissingAsset(id);
+        KtAssets::reportMissing(std::string("Could not find a BitmapData asset with ID '") + id + "'.");
         return nullptr;
     }
     return platform::Assets::getBitmapData(id, false);

@@ -4,6 +4,7 @@
 #include "kite/KtObject.h"
 #include "kite/math/KtPoint.h"
 #include "kite/sound/KtSoundGroup.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/tweens/KtTween.h"
@@ -95,7 +96,7 @@ KtSound& KtSound::loadEmbedded(const KtSoundAsset& asset, bool looped_, bool aut
             platform::Assets::exists(*key, platform::AssetType::MUSIC)) {
             _sound = platform::Assets::getSound(*key, true);
         } else {
-            KtG::log->error("Could not find a Sound asset with an ID of '" + *key + "'.");
+            KtAssets::reportMissing("Could not find a Sound asset with an ID of '" + *key + "'.");
         }
     }
     initSound(looped_, autoDestroy_, std::move(onComplete_));

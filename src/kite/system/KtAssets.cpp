@@ -1,7 +1,12 @@
 #include "kite/system/KtAssets.h"
 
+#include "kite/KtG.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+
 #include "platform/app/Assets.h"
 #include "platform/media/Sound.h"
+
+#include <set>
 
 namespace kite {
 
@@ -16,5 +21,20 @@ std::string KtAssets::getSoundId(const std::string& id) {
 std::shared_ptr<platform::Sound> KtAssets::getSound(const std::string& id) {
     return platform::Assets::getSound(getSoundId(id), true);
 }
+
+namespace {
+
+std::set<std::string>& reported() {
+    static std::set<std::string> lines;
+    return lines;
+}
+
+} // namespace
+
+void KtAssets::reportMissing(const std::string& line) {
+    if (KtG::log && reported().insert(line).second) KtG::log->error(line);
+}
+
+void KtAssets::initStatics() { reported().clear(); }
 
 } // namespace kite

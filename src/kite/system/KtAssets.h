@@ -26,6 +26,13 @@ public:
     // The library's sound for getSoundId(id), cached; null (the library logs
     // what is missing) when there is none.
     static std::shared_ptr<platform::Sound> getSound(const std::string& id);
+
+    // A line that an asset could not be found, in the engine's log as an
+    // error once per run (until resetStatics): every request of a missing
+    // asset would say it again.
+    static void reportMissing(const std::string& line);
+    // Forgets the lines said (kite::resetStatics).
+    static void initStatics();
 };
 
 } // namespace kite

@@ -1,5 +1,7 @@
 #include "kite/util/KtStringUtil.h"
 
+#include "platform/util/Log.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -32,43 +34,6 @@ std::optional<std::string> KtStringUtil::formatPackage(const std::optional<std::
     return text;
 }
 
-std::string KtStringUtil::printable(std::string_view text) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    auto escape = [&](unsigned char c) {
-        out += "\\x";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) escape(c);
-            else out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        // A whole UTF-8 sequence (shortest form, no surrogate) stays as it is.
-        std::size_t len = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-        bool whole = len > 0 && i + len <= text.size();
-        for (std::size_t k = 1; whole && k < len; ++k)
-            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (whole && len >= 3) {
-            const auto c1 = static_cast<unsigned char>(text[i + 1]);
-            if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
-                (c == 0xF4 && c1 >= 0x90))
-                whole = false;
-        }
-        if (!whole) {
-            escape(c);
-            ++i;
-            continue;
-        }
-        out.append(text.substr(i, len));
-        i += len;
-    }
-    return out;
-}
+std::string KtStringUtil::printable(std::string_view text) { return platform::printable(text, true); }
 
 } // namespace kite

@@ -16,8 +16,10 @@ public:
     static std::string formatNumber(double value);
     // The text with each byte that does not print as "\x" and two hex
     // digits: control bytes but the line break and tab, and bytes outside a
-    // whole UTF-8 sequence. The log and the readers' reports compose with it, so a name
-    // read from a file shows what it holds.
+    // whole UTF-8 sequence (platform::printable, keeping the layout). The log
+    // and the readers' reports compose with it, so a name read from a file
+    // shows what it holds; a report that carries a name or bytes from outside
+    // makes it one line first (platform::printable).
     static std::string printable(std::string_view text);
 
     // "::" becomes "."; with simple, only what follows the last ".". Null

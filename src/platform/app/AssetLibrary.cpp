@@ -1,10 +1,10 @@
 #include "platform/app/AssetLibrary.h"
-#include "platform/util/Log.h"
 
-#include <cstdio>
+#include "platform/app/Assets.h"
+#include "platform/errors/Error.h"
+#include "platform/util/FileSystem.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -17,7 +17,16 @@ std::string withSlash(std::string s) {
     return s;
 }
 
-void logProblem(const std::string& text) { log("Assets", text); }
+void logProblem(const std::string& text) { Assets::report("Assets", text); }
+
+// What the line says when the file of an asset gives no bytes.
+std::string whyUnread(const std::string& path, const Error& error) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return "there is no such file";
+    std::string kind = FileSystem::notRegularKind(path);
+    if (!kind.empty()) return "it is " + kind + ", not a regular file, and is not read";
+    return error.what();
+}
 
 } // namespace
 
@@ -73,17 +82,14 @@ std::vector<std::string> AssetLibrary::list(std::optional<AssetType> type) const
 std::optional<std::vector<std::uint8_t>> AssetLibrary::getBytes(const std::string& id) const {
     const std::string path = getPath(id);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logProblem("could not read the file \"" + path + "\" of asset \"" + id + "\"");
+    // Only a regular file, opened without waiting: a named pipe in its place
+    // would hold the game until something wrote to it.
+    try {
+        return FileSystem::readBytes(path);
+    } catch (const Error& e) {
+        logProblem("could not read the file \"" + path + "\" of asset \"" + id + "\": " + whyUnread(path, e));
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        logProblem("could not read the file \"" + path + "\" of asset \"" + id + "\"");
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 std::optional<std::string> AssetLibrary::getText(const std::string& id) const {
@@ -96,8 +102,10 @@ BitmapDataPtr AssetLibrary::getBitmapData(const std::string& id) const {
     if (!exists(id, AssetType::IMAGE)) return nullptr;
     auto bytes = getBytes(id);
     if (!bytes) return nullptr;
-    BitmapDataPtr bmp = BitmapData::decodePng(*bytes);
-    if (!bmp) logProblem("the image \"" + getPath(id) + "\" of asset \"" + id + "\" is not a readable PNG");
+    // The decoder's reason goes in the one line about the file.
+    std::string why;
+    BitmapDataPtr bmp = BitmapData::decodePng(*bytes, &why);
+    if (!bmp) logProblem("the image \"" + getPath(id) + "\" of asset \"" + id + "\" is not a readable PNG (" + why + ")");
     return bmp;
 }
 

@@ -36,8 +36,10 @@ public:
     // Ids in manifest order, of one type when given (matched as exists does).
     std::vector<std::string> list(std::optional<AssetType> type = std::nullopt) const;
 
-    // Null when the id is unknown or the file cannot be read (the reason goes
-    // to the platform log).
+    // Null when the id is unknown or the file cannot be read: missing, or no
+    // regular file (a named pipe, socket or device is never opened to wait
+    // for data). The reason goes to the platform log, once per run
+    // (Assets::report).
     std::optional<std::vector<std::uint8_t>> getBytes(const std::string& id) const;
     std::optional<std::string> getText(const std::string& id) const;
     // Null unless the id is an IMAGE whose file decodes as a PNG.

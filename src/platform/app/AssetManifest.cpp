@@ -1,12 +1,11 @@
 #include "platform/app/AssetManifest.h"
 
 #include "platform/errors/Error.h"
+#include "platform/util/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace platform {
 
@@ -64,12 +63,15 @@ AssetManifest AssetManifest::parse(const std::string& text, const std::string& o
 }
 
 AssetManifest AssetManifest::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("Could not read the asset manifest " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw Error("Could not read the asset manifest " + path);
-    return parse(text.str(), path);
+    // Only a regular file, opened without waiting (FileInput).
+    std::string text;
+    try {
+        text = FileSystem::readText(path);
+    } catch (const Error&) {
+        std::string kind = FileSystem::notRegularKind(path);
+        throw Error("Could not read the asset manifest " + path + (kind.empty() ? "" : " (" + kind + ")"));
+    }
+    return parse(text, path);
 }
 
 } // namespace platform

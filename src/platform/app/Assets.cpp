@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace platform {
 
@@ -20,6 +22,18 @@ struct Registry {
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+// The lines said about assets in this run, apart from the registry and
+// locked: a sound may be decoded off the main thread.
+struct Reported {
+    std::mutex mutex;
+    std::set<std::string> lines;
+};
+
+Reported& reported() {
+    static Reported* r = new Reported;  // never destroyed: another thread may report at exit
+    return *r;
 }
 
 // Drops the cached assets that came from the library.
@@ -88,7 +102,16 @@ AssetLibraryPtr Assets::resolve(const std::string& id, std::string& localId) {
 }
 
 void Assets::reportMissing(const std::string& id, const char* what) {
-    log("Assets", std::string("there is no ") + what + " asset with id \"" + id + "\"");
+    report("Assets", std::string("there is no ") + what + " asset with id \"" + id + "\"");
+}
+
+void Assets::report(std::string_view area, const std::string& text) {
+    Reported& r = reported();
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (!r.lines.insert(std::string(area) + ": " + text).second) return;
+    }
+    log(area, text);
 }
 
 bool Assets::exists(const std::string& id, std::optional<AssetType> type) {
@@ -167,6 +190,8 @@ void Assets::reset() {
     r.cache.clear();
     r.cache.enabled = true;
     r.events = std::make_unique<EventDispatcher>();
+    std::lock_guard<std::mutex> lock(reported().mutex);
+    reported().lines.clear();
 }
 
 } // namespace platform

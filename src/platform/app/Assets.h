@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,7 +17,8 @@ class Sound;
 
 // The registry of asset libraries. An id "name:rest" looks in the library
 // `name` when one is registered under it; any other id looks in "default".
-// A missing asset gives null and one line in the platform log, never an exception.
+// A missing asset gives null and, the first time in the run, one line in the
+// platform log, never an exception.
 class Assets {
 public:
     // Where loadLibrary(name) reads each library's manifest.
@@ -60,8 +62,12 @@ public:
     static AssetLibraryPtr resolve(const std::string& id, std::string& localId);
     // Writes the one line a failed lookup gives.
     static void reportMissing(const std::string& id, const char* what);
+    // A line about an asset that is missing or broken: said once per run
+    // (until reset), however often the asset is asked for. Any thread.
+    static void report(std::string_view area, const std::string& text);
 
-    // Forgets every library, path, cached asset and listener (tests).
+    // Forgets every library, path, cached asset, listener and line said: a new
+    // run (tests, the harness).
     static void reset();
 };
 

@@ -1,5 +1,6 @@
 #include "platform/app/FatalError.h"
 #include "platform/util/Log.h"
+#include "platform/util/WrapLines.h"
 
 #include <SDL2/SDL.h>
 
@@ -18,11 +19,16 @@ bool canShowMessageBox() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+std::string messageBoxText(const std::string& text) {
+    return wrapLines(text, kMessageBoxLineLength, kMessageBoxPathLength);
+}
+
 void reportFatalError(const std::string& text) {
     // Straight to stderr, not through a sink: whatever else is broken, this prints.
     writeStderr("Error: " + text + "\n");
+    // The box is as wide as its longest line: wrapped, it fits a small screen.
     if (canShowMessageBox())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", messageBoxText(text).c_str(), nullptr);
 }
 
 int runGuarded(const std::function<int()>& body) {

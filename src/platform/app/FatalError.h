@@ -2,6 +2,7 @@
 
 #include "platform/errors/Error.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,10 +22,21 @@ private:
     int exitCode_;
 };
 
-// Shows the text of an error that ended the program: always on stderr, and in
-// a message box titled "Error" when a display exists and QUORLET_NO_MESSAGE_BOX
-// is unset.
+// Shows the text of an error that ended the program: always on stderr, as
+// it is, and in a message box titled "Error", wrapped (messageBoxText), when
+// a display exists and QUORLET_NO_MESSAGE_BOX is unset.
 void reportFatalError(const std::string& text);
+
+// The longest line of a message box's text, in characters, about 600 pixels
+// in the box's font; a path keeps a line of its own whole up to
+// kMessageBoxPathLength, about 860 pixels: the box fits a screen 1024 pixels
+// wide.
+inline constexpr std::size_t kMessageBoxLineLength = 70;
+inline constexpr std::size_t kMessageBoxPathLength = 100;
+
+// The text as the message box shows it: in lines of at most
+// kMessageBoxLineLength, a path on a line of its own (wrapLines).
+std::string messageBoxText(const std::string& text);
 
 // True when a message box could be shown to a person.
 bool canShowMessageBox();

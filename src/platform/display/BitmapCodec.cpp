@@ -99,11 +99,12 @@ std::vector<std::uint8_t> BitmapData::encode(const Rectangle& rect, const PNGEnc
     return PngCodec::encode(image, options.fastCompression);
 }
 
-BitmapDataPtr BitmapData::decodePng(const std::vector<std::uint8_t>& bytes) {
-    std::string why;
-    auto image = PngCodec::decode(bytes.data(), bytes.size(), kMaxSide, kMaxPixels, &why);
+BitmapDataPtr BitmapData::decodePng(const std::vector<std::uint8_t>& bytes, std::string* why) {
+    std::string reason;
+    auto image = PngCodec::decode(bytes.data(), bytes.size(), kMaxSide, kMaxPixels, &reason);
     if (!image) {
-        log("BitmapData", "cannot decode PNG: " + why);
+        if (why) *why = reason;
+        else log("BitmapData", "cannot decode PNG: " + reason);
         return nullptr;
     }
     // Converted in place and adopted: a large image is held once, not twice.

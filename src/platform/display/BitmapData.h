@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -80,8 +81,10 @@ public:
     // PNG bytes of the rectangle (straight alpha, 8 bits per channel).
     std::vector<std::uint8_t> encode(const Rectangle& rect, const PNGEncoderOptions& options = {}) const;
     // Decodes PNG bytes at once; null when they are not a PNG this platform
-    // reads (broken data, over kMaxSide a side or kMaxPixels in all).
-    static BitmapDataPtr decodePng(const std::vector<std::uint8_t>& bytes);
+    // reads (broken data, over kMaxSide a side or kMaxPixels in all). The
+    // reason goes to the platform log, or to *why when given (a caller with
+    // a line of its own).
+    static BitmapDataPtr decodePng(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);
     // Decodes on a worker thread; the future completes on the main thread,
     // with null when the bytes do not decode.
     static Future<BitmapDataPtr> loadFromBytes(std::vector<std::uint8_t> bytes);

@@ -1,9 +1,11 @@
 #include "platform/media/OggStream.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -122,6 +124,38 @@ bool OggStream::seek(std::int64_t frame) {
 ID3Info OggStream::tags() const {
     vorbis_comment* vc = ov_comment(&impl_->vf, -1);
     return ID3Info{commentValue(vc, "TITLE"), commentValue(vc, "ARTIST"), commentValue(vc, "ALBUM")};
+}
+
+std::string OggStream::pageTrouble(const std::vector<std::uint8_t>& bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    std::size_t fed = 0, skipped = 0;
+    bool ended = false;
+    for (;;) {
+        const long got = ogg_sync_pageseek(&sync, &page);
+        if (got > 0) {
+            ended = ogg_page_eos(&page) != 0;
+            continue;
+        }
+        if (got < 0) {
+            skipped += static_cast<std::size_t>(-got);
+            continue;
+        }
+        if (fed == bytes.size()) break;
+        const std::size_t n = std::min<std::size_t>(bytes.size() - fed, 65536);
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
+        if (!buffer) break;
+        std::memcpy(buffer, bytes.data() + fed, n);
+        ogg_sync_wrote(&sync, static_cast<long>(n));
+        fed += n;
+    }
+    // Bytes left over: a page that the file ends inside.
+    const bool partPage = sync.fill > sync.returned;
+    ogg_sync_clear(&sync);
+    if (partPage || !ended) return "is cut short: its file ends before its sound does";
+    if (skipped > 0) return "is damaged: " + std::to_string(skipped) + " of its bytes do not decode";
+    return {};
 }
 
 std::shared_ptr<PcmData> OggStream::decodeAll(std::shared_ptr<const std::vector<std::uint8_t>> bytes, ID3Info* tags,

@@ -33,6 +33,14 @@ public:
     bool seek(std::int64_t frame) override;
     ID3Info tags() const;
 
+    // What is wrong with the pages of a stream that opens and plays, without
+    // decoding it: "is cut short…" when the bytes end inside a page or
+    // before the last page that ends the stream, "is damaged…" when bytes
+    // between its pages are no page or fail their checksum (the decoder
+    // skips those, and the sound plays with a gap). Empty when every page is
+    // whole.
+    static std::string pageTrouble(const std::vector<std::uint8_t>& bytes);
+
     // Decodes a whole stream at once; null when the bytes do not decode.
     static std::shared_ptr<PcmData> decodeAll(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                               ID3Info* tags = nullptr, std::string* error = nullptr);

@@ -1,24 +1,27 @@
 #include "platform/media/Sound.h"
-#include "platform/util/Log.h"
 
+#include "platform/app/Assets.h"
 #include "platform/app/MainThread.h"
+#include "platform/errors/Error.h"
 #include "platform/events/Event.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/util/FileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
 namespace {
 
+// Only a regular file, opened without waiting (FileInput).
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    try {
+        out = FileSystem::readBytes(path);
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -26,6 +29,12 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
 bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::string& label) {
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     std::string error;
+    // A stream that plays but breaks off or skips part-way is said to be so
+    // when it is loaded, not left to end early in silence.
+    auto sayTrouble = [&] {
+        if (std::string trouble = OggStream::pageTrouble(*shared); !trouble.empty())
+            Assets::report("audio", "the sound '" + label + "' " + trouble + "; it plays as far as it decodes");
+    };
     if (streamed) {
         auto stream = OggStream::open(shared, &error);
         // Headers alone play nothing: a stream that gives no sound at its
@@ -36,6 +45,7 @@ bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::
             error = "no sound could be decoded from it";
         }
         if (stream) {
+            sayTrouble();
             bytes_ = shared;
             frames_ = stream->totalFrames();
             rate_ = stream->sampleRate();
@@ -45,12 +55,13 @@ bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::
     } else if (auto pcm = OggStream::decodeAll(shared, &id3_, &error); pcm && pcm->frames() == 0) {
         error = "no sound could be decoded from it";
     } else if (pcm) {
+        sayTrouble();
         frames_ = pcm->frames();
         rate_ = pcm->sampleRate;
         pcm_ = std::move(pcm);
         return true;
     }
-    log("audio", "cannot decode sound '" + label + "': " + error);
+    Assets::report("audio", "cannot decode sound '" + label + "': " + error);
     return false;
 }
 
@@ -63,7 +74,7 @@ SoundPtr Sound::fromBytes(std::vector<std::uint8_t> bytes, bool streamed, const 
 SoundPtr Sound::loadFromFile(const std::string& path, bool streamed) {
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes)) {
-        log("audio", "cannot read sound file '" + path + "'");
+        Assets::report("audio", "cannot read sound file '" + path + "'");
         return nullptr;
     }
     return fromBytes(std::move(bytes), streamed, path);

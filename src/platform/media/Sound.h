@@ -24,7 +24,9 @@ public:
 
     Sound() = default;
 
-    // Null, with a log line naming `label`, when the bytes are not Ogg Vorbis.
+    // Null, with a log line naming `label`, when the bytes are not Ogg Vorbis;
+    // a stream cut short or damaged part-way loads, with a line that says so
+    // (OggStream::pageTrouble). Each line once per run (Assets::report).
     static SoundPtr fromBytes(std::vector<std::uint8_t> bytes, bool streamed = false, const std::string& label = "");
     static SoundPtr loadFromFile(const std::string& path, bool streamed = false);
     // Raw samples, interleaved with `channels` (1 or 2) per frame.

@@ -2,7 +2,9 @@
 #include "platform/util/Log.h"
 
 #include "platform/app/Assets.h"
+#include "platform/errors/Error.h"
 #include "platform/text/FreeTypeLibrary.h"
+#include "platform/util/FileSystem.h"
 
 #include <SDL.h>
 #include <ft2build.h>
@@ -12,8 +14,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <set>
 
 namespace platform {
@@ -40,11 +41,21 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Only a regular file, opened without waiting (FileInput).
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        out = FileSystem::readBytes(path);
+    } catch (const Error&) {
+        return false;
+    }
     return !out.empty();
+}
+
+// " (a named pipe (FIFO), not a regular file)" for what stands in a font's
+// place and is no file; empty otherwise.
+std::string notAFile(const std::string& path) {
+    std::string kind = FileSystem::notRegularKind(path);
+    return kind.empty() ? std::string() : " (" + kind + ", not a regular file)";
 }
 
 std::string defaultFontPath() {
@@ -54,7 +65,8 @@ std::string defaultFontPath() {
     if (char* base = SDL_GetBasePath()) {
         std::string p = std::string(base) + rel;
         SDL_free(base);
-        if (std::ifstream(p).good()) return p;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
     }
     return rel;
 }
@@ -102,7 +114,7 @@ FontPtr Font::registerFont(const std::string& path, const std::string& assetId) 
     std::vector<std::uint8_t> bytes;
     if (!readFile(path, bytes)) {
         r.reported.insert(failedKey);
-        log("text", "cannot read font file '" + path + "'; the default face is used");
+        log("text", "cannot read font file '" + path + "'" + notAFile(path) + "; the default face is used");
         return nullptr;
     }
     auto font = registerFontBytes(std::move(bytes), assetId.empty() ? path : assetId);
@@ -151,7 +163,7 @@ FontPtr Font::defaultFont() {
         std::string path = defaultFontPath();
         std::vector<std::uint8_t> bytes;
         if (readFile(path, bytes)) r.defaultFont = fromBytes(std::move(bytes), path);
-        if (!r.defaultFont) log("text", "default font '" + path + "' missing; text is not drawn");
+        if (!r.defaultFont) log("text", "default font '" + path + "'" + notAFile(path) + " missing; text is not drawn");
     }
     return r.defaultFont;
 }

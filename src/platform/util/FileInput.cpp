@@ -5,6 +5,7 @@
 #include "platform/util/FileSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,10 +56,21 @@ std::size_t FileInput::read(std::uint8_t* data, std::size_t size) {
     return total;
 }
 
-std::vector<std::uint8_t> FileInput::readAll() {
+std::vector<std::uint8_t> FileInput::readAll(std::uint64_t maxBytes) {
+    if (fd_ < 0) throw Error("file_read: " + path_ + " (closed)");
+    auto tooLarge = [&](const std::string& size) {
+        return Error("file_read: " + path_ + " (" + size + " bytes, more than the " + std::to_string(maxBytes) +
+                     " it may have; it is not read)");
+    };
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        throw tooLarge(std::to_string(st.st_size));
     std::vector<std::uint8_t> out;
     std::uint8_t buffer[65536];
-    while (std::size_t n = read(buffer, sizeof buffer)) out.insert(out.end(), buffer, buffer + n);
+    while (std::size_t n = read(buffer, sizeof buffer)) {
+        out.insert(out.end(), buffer, buffer + n);
+        if (out.size() > maxBytes) throw tooLarge("over " + std::to_string(maxBytes));
+    }
     return out;
 }
 

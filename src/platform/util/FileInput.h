@@ -18,8 +18,10 @@ public:
 
     // Up to size bytes; fewer only at the end of the file.
     std::size_t read(std::uint8_t* data, std::size_t size);
-    // Every byte from the current position to the end.
-    std::vector<std::uint8_t> readAll();
+    // Every byte from the current position to the end. A file of more than
+    // maxBytes raises platform::Error naming it: by its size (fstat) before
+    // any byte is read, or as it grows while it is read.
+    std::vector<std::uint8_t> readAll(std::uint64_t maxBytes = UINT64_MAX);
     void close();
     const std::string& path() const { return path_; }
 

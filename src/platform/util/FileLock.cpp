@@ -11,23 +11,36 @@
 
 namespace platform {
 
-std::unique_ptr<FileLock> FileLock::tryTake(const std::string& path) {
-    // Not inherited by programs the game starts, and never through a link.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (fd < 0) throw Error("Could not open the lock file " + path + " (" + std::strerror(errno) + ")");
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw Error("Could not use the lock file " + path + " (it is no regular file)");
+namespace {
+
+std::string because(int error) { return std::string(" (") + std::strerror(error) + ")"; }
+
+bool namesTheSameFolder(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+std::unique_ptr<FileLock> FileLock::tryTakeFolder(const std::string& path) {
+    constexpr int kTries = 3;
+    for (int tries = 1;; ++tries) {
+        // Not inherited by programs the game starts.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) throw Error("Could not open the folder " + path + because(errno));
+        std::unique_ptr<FileLock> lock(new FileLock(fd));
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            if (error == EWOULDBLOCK) return nullptr;
+            throw Error("Could not lock the folder " + path + because(error));
+        }
+        // A folder put in its place between the open and the lock is the
+        // one another copy finds at path: that one is locked instead.
+        if (namesTheSameFolder(fd, path)) return lock;
+        if (tries == kTries) throw Error("Could not lock the folder " + path + " (it is replaced as it is locked)");
     }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EINTR) continue;
-        ::close(fd);
-        if (error == EWOULDBLOCK) return nullptr;
-        throw Error("Could not lock the lock file " + path + " (" + std::strerror(error) + ")");
-    }
-    return std::unique_ptr<FileLock>(new FileLock(fd));
 }
 
 FileLock::~FileLock() {

@@ -5,16 +5,19 @@
 
 namespace platform {
 
-// An exclusive advisory lock (flock) on a file, held by an open descriptor
-// for as long as the object lives. The kernel drops it when the process
-// ends, however it ends, so a killed holder leaves no stale lock.
+// An exclusive advisory lock (flock) on a folder, held by the folder's own
+// open descriptor for as long as the object lives. Nothing done inside the
+// folder (a file removed, renamed or put in the place of another) touches
+// it, and every spelling of the folder (links, "..", bind mounts) names the
+// one lock. The kernel drops it when the process ends, however it ends, so a
+// killed holder leaves no stale lock.
 class FileLock {
 public:
-    // Opens the file (making it when missing, never through a link) and takes
-    // its lock without waiting. Null when another holder has it; throws
-    // platform::Error, with the system's reason, when the file can not be had
-    // or is no regular file.
-    static std::unique_ptr<FileLock> tryTake(const std::string& path);
+    // Opens the folder at path (following links) and takes its lock without
+    // waiting. Null when another holder has it; throws platform::Error, with
+    // the system's reason, when the folder can not be opened or locked, or
+    // when path names another folder once the lock is taken.
+    static std::unique_ptr<FileLock> tryTakeFolder(const std::string& path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -89,12 +89,12 @@ bool FileSystem::isDirectory(const std::string& path) {
 std::vector<std::string> FileSystem::readDirectory(const std::string& path) {
     std::error_code ec;
     fs::directory_iterator it(path, ec);
-    if (ec) throw Error("Could not read directory:" + path + " (" + ec.message() + ")");
+    if (ec) throw Error("Could not read directory: " + path + " (" + ec.message() + ")");
     std::vector<std::string> names;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         names.push_back(it->path().filename().string());
     }
-    if (ec) throw Error("Could not read directory:" + path + " (" + ec.message() + ")");
+    if (ec) throw Error("Could not read directory: " + path + " (" + ec.message() + ")");
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -108,15 +108,18 @@ void FileSystem::createDirectory(const std::string& path) {
     std::error_code there;
     if (fs::is_directory(path, there)) return;
     std::string why = ec ? ec.message() : std::strerror(fs::exists(path, there) ? ENOTDIR : ENOENT);
-    throw Error("Could not create directory:" + path + " (" + why + ")");
+    throw Error("Could not create directory: " + path + " (" + why + ")");
 }
+
+RenameError::RenameError(const std::string& from, const std::string& to, int code)
+    : Error("Could not rename " + from + " to " + to + " (" + std::strerror(code) + ")"), code_(code) {}
 
 void FileSystem::rename(const std::string& from, const std::string& to) {
     // POSIX rename would silently replace the target; the kernel's no-replace
     // flag refuses atomically.
     if (!forceLinkRename) {
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-        if (errno != EINVAL && errno != ENOSYS) throw Error("Could not rename");
+        if (errno != EINVAL && errno != ENOSYS) throw RenameError(from, to, errno);
     }
     renameByLink(from, to);
 }
@@ -129,15 +132,17 @@ std::string linkBeside(const std::string& from, const std::string& to) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
+    int error = EEXIST;
     for (int tries = 0; tries < 100; ++tries) {
         std::string temp = uniqueTempPattern(to);
         for (std::size_t i = temp.size() - kTempSuffixLength; i < temp.size(); ++i) temp[i] = kLetters[pick(random)];
         if (::link(from.c_str(), temp.c_str()) == 0) return temp;
-        if (errno == EEXIST) continue;
-        if (errno == EPERM || errno == EXDEV || errno == ENOTSUP) return {};
+        error = errno;
+        if (error == EEXIST) continue;
+        if (error == EPERM || error == EXDEV || error == ENOTSUP) return {};
         break;
     }
-    throw Error("Could not rename");
+    throw RenameError(from, to, error);
 }
 
 } // namespace
@@ -147,22 +152,23 @@ void FileSystem::renameByLink(const std::string& from, const std::string& to) {
     if (temp.empty()) {
         // Folders and some file systems can not be linked: check, then rename.
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(from, ec)) || fs::exists(fs::symlink_status(to, ec)) ||
-            std::rename(from.c_str(), to.c_str()) != 0) {
-            throw Error("Could not rename");
-        }
+        if (!fs::exists(fs::symlink_status(from, ec))) throw RenameError(from, to, ENOENT);
+        if (fs::exists(fs::symlink_status(to, ec))) throw RenameError(from, to, EEXIST);
+        if (std::rename(from.c_str(), to.c_str()) != 0) throw RenameError(from, to, errno);
         return;
     }
     if (linkRenameHook) linkRenameHook("temporary");
     if (::link(temp.c_str(), to.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
-        throw Error("Could not rename");
+        throw RenameError(from, to, error);
     }
     if (linkRenameHook) linkRenameHook("linked");
     if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
         ::unlink(to.c_str());
         ::unlink(temp.c_str());
-        throw Error("Could not rename");
+        throw RenameError(from, to, error);
     }
     if (linkRenameHook) linkRenameHook("source-unlinked");
     ::unlink(temp.c_str());
@@ -188,7 +194,7 @@ int FileSystem::linkCount(const std::string& path) {
 
 void FileSystem::deleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
-        throw Error("Could not delete file:" + path + " (" + std::strerror(errno) + ")");
+        throw Error("Could not delete file: " + path + " (" + std::strerror(errno) + ")");
     }
 }
 
@@ -267,6 +273,11 @@ FileSystem::Bytes FileSystem::readBytes(const std::string& path) {
     return input.readAll();
 }
 
+FileSystem::Bytes FileSystem::readBytes(const std::string& path, std::uint64_t maxBytes) {
+    FileInput input(path);
+    return input.readAll(maxBytes);
+}
+
 std::string FileSystem::readText(const std::string& path) {
     Bytes bytes = readBytes(path);
     return std::string(bytes.begin(), bytes.end());
@@ -300,7 +311,7 @@ void writeAtomic(const std::string& path, const FileSystem::Bytes& bytes, const 
         if (target == Target::MustBeNew) {
             FileSystem::rename(temp.path(), path);
         } else if (std::rename(temp.path().c_str(), path.c_str()) != 0) {
-            throw Error("Could not replace " + path + " (" + std::strerror(errno) + ")");
+            throw RenameError(temp.path(), path, errno);
         }
     } catch (...) {
         ::unlink(temp.path().c_str());

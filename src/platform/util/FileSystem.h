@@ -1,11 +1,25 @@
 #pragma once
 
+#include "platform/errors/Error.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// A rename that did not happen. The message names both paths and the
+// system's reason; code() is that reason's errno (EEXIST: the target is
+// there; ENOENT: the source is not).
+class RenameError : public Error {
+public:
+    RenameError(const std::string& from, const std::string& to, int code);
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
 
 // The file layer: whole-file reads and writes, folders, and a rename that never
 // overwrites. Every failure raises platform::Error.
@@ -20,7 +34,7 @@ public:
     static std::vector<std::string> readDirectory(const std::string& path);
     // Creates the folder and any missing parents; an existing folder is fine.
     static void createDirectory(const std::string& path);
-    // Refuses a missing source and an existing target ("Could not rename").
+    // Refuses a missing source and an existing target (RenameError).
     static void rename(const std::string& from, const std::string& to);
     // The same rename without the kernel's no-replace flag (used where the file
     // system lacks it): a hard link fails on an existing target just as
@@ -71,6 +85,9 @@ public:
     // Only a regular file is read (FileInput): a named pipe, socket or
     // device raises platform::Error at once, and no open waits.
     static Bytes readBytes(const std::string& path);
+    // The same for a file that may hold at most maxBytes: a larger one raises
+    // platform::Error naming it before its bytes are read (FileInput::readAll).
+    static Bytes readBytes(const std::string& path, std::uint64_t maxBytes);
     static std::string readText(const std::string& path);
     // Creates or truncates the file.
     static void writeBytes(const std::string& path, const Bytes& bytes);
@@ -86,7 +103,7 @@ public:
     static void writeBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook = {});
     static void writeTextAtomic(const std::string& path, const std::string& text, const FailurePoint& hook = {});
     // The same for a file that must not exist yet: the final rename refuses an
-    // existing target ("Could not rename") and the target is left as it was.
+    // existing target (RenameError, EEXIST) and the target is left as it was.
     static void writeNewBytesAtomic(const std::string& path, const Bytes& bytes, const FailurePoint& hook = {});
 
     // Temporary files of atomic writes are named "." + target name + ".tmp-"

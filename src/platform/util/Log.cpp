@@ -52,10 +52,50 @@ void writeStderr(std::string_view bytes) {
 
 void logToStderr(const std::string& line) { writeStderr(line + "\n"); }
 
+std::string printable(std::string_view text, bool keepLayout) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            const bool layout = keepLayout && (c == '\n' || c == '\t');
+            if ((c < 0x20 && !layout) || c == 0x7F) escape(c);
+            else out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence (shortest form, no surrogate) stays as it is.
+        std::size_t len = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+        bool whole = len > 0 && i + len <= text.size();
+        for (std::size_t k = 1; whole && k < len; ++k)
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (whole && len >= 3) {
+            const auto c1 = static_cast<unsigned char>(text[i + 1]);
+            if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
+                (c == 0xF4 && c1 >= 0x90))
+                whole = false;
+        }
+        if (!whole) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
 void log(std::string_view area, std::string_view text) {
     std::string line;
     line.reserve(area.size() + 2 + text.size());
-    line.append(area).append(": ").append(text);
+    line.append(area).append(": ").append(printable(text));
     auto sink = sinkNow();
     if (!sink || !*sink) return logToStderr(line);
     if (MainThread::isMainThread()) return (*sink)(line);

@@ -11,7 +11,9 @@ namespace platform {
 // sets its own so that the lines join its log.
 using LogSink = std::function<void(const std::string& line)>;
 
-// Sends "<area>: <text>" to the sink. A line from a thread other than the
+// Sends "<area>: <text>" to the sink, the text as printable(text): one line
+// whatever it holds, so a name or bytes from outside never make a line of
+// their own. A line from a thread other than the
 // main one reaches a set sink through the main thread's queue (a sink is
 // free to touch single-threaded state); the default sink takes it at once.
 void log(std::string_view area, std::string_view text);
@@ -21,6 +23,13 @@ LogSink setLogSink(LogSink sink);
 
 // The default sink: the line and a newline on stderr, flushed.
 void logToStderr(const std::string& line);
+
+// The text with each byte that does not print as "\x" and two hex digits:
+// control bytes, DEL and bytes outside a whole UTF-8 sequence. With
+// keepLayout the line break and the tab stay, for text that the program laid
+// out itself; without them, the text is one line whatever it holds, as a
+// file's name or bytes must be in a log line.
+std::string printable(std::string_view text, bool keepLayout = false);
 
 // Bytes as they are on stderr, flushed: the one place the platform writes
 // there. For what must print whatever state the program is in (a fatal

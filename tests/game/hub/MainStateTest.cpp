@@ -308,17 +308,27 @@ TEST_F(HubTest, ReturningSavesAtOnceBeforeTheFadeInEnds) {
     EXPECT_EQ(shown(back->locationQty[QuorletLocation::MINE]), "1 Quorlets");
 }
 
-TEST_F(HubTest, AFailedLoadIsLoggedAndTheHubCarriesOnEmpty) {
+// The quorlets it could not list may fill every slot: no new quorlet, and
+// no count the hub does not know.
+TEST_F(HubTest, AFailedLoadIsLoggedOnceAndTheHubOffersNoSlotItCanNotSee) {
     writeFile("quorlets/{A}.png", quorletFile({1, 1, 1}));
     auto failing = std::make_shared<FailingListSave>();
     game::QuorletGame::saveSys = failing;
     start();
     ASSERT_TRUE(settle());
     auto h = hub();
-    EXPECT_TRUE(logHas("the storage folder is not readable"));
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& line) {
+                                return line.find("the storage folder is not readable") != std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(logged);
     EXPECT_FALSE(game::QuorletGame::loaded);
-    EXPECT_EQ(shown(h->qty), "0 / 2 Quorlets");
-    EXPECT_TRUE(h->createButton->get_visible());
+    EXPECT_EQ(shown(h->qty), "? / ? Quorlets");
+    EXPECT_EQ(shown(h->locationQty[QuorletLocation::MINE]), "? Quorlets");
+    EXPECT_FALSE(h->createButton->get_visible());
+    h->onCreateQuorlet();
+    EXPECT_FALSE(h->leaving());
 
     // A quorlet made meanwhile; the next visit loads again (not a save that
     // would release the file it could not read) and then writes the new one.

@@ -1,6 +1,7 @@
 #include "game/GameTestSupport.h"
 
 #include "game/save/FileSystemSave.h"
+#include "platform/app/StorageTrouble.h"
 #include "platform/errors/Error.h"
 #include "support/FifoGuard.h"
 #include "support/FolderFaults.h"
@@ -10,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -79,12 +82,19 @@ TEST_F(FileSystemSaveTest, TheWalkFindsPngsInTheRootAndTheThreeLocationFoldersOn
                 ElementsAre(":A:A.PNG", ":a.b:a.b.png", "kitchen:K:K.png", "mine:M:M.png", "office:O:O.Png"));
 }
 
-TEST_F(FileSystemSaveTest, UnsafeIdsAreLoggedAndSkipped) {
+// Said once in the run (a save has one), however often the folder is listed.
+TEST_F(FileSystemSaveTest, UnsafeIdsAreLoggedOnceAndSkipped) {
     for (const char* f : {"quorlets/.png", "quorlets/..png", "quorlets/...png", "quorlets/a\\b.png", "quorlets/ok.png"})
         writeText(f, "");
-    EXPECT_THAT(refNames(save.loadQuorletReferences()), ElementsAre(":ok:ok.png"));
-    for (const char* name : {"/.png ", "/..png ", "/...png ", "/a\\b.png "})
-        EXPECT_TRUE(logHas(std::string("Quorlet file ") + at("quorlets") + name + "has no usable id")) << name;
+    for (int listing = 0; listing < 3; ++listing)
+        EXPECT_THAT(refNames(save.loadQuorletReferences()), ElementsAre(":ok:ok.png"));
+    for (const char* name : {"/.png ", "/..png ", "/...png ", "/a\\b.png "}) {
+        const std::string line = std::string("Quorlet file ") + at("quorlets") + name + "has no usable id";
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                [&line](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  1)
+            << name;
+    }
     EXPECT_TRUE(exists("quorlets/a\\b.png"));
 }
 
@@ -632,7 +642,7 @@ TEST_F(FileSystemSaveTest, IoErrorsAreLoggedTheSaveGoesOnAndTheNextSaveRetries) 
     auto newHere = makeQuorlet("{NEW}", QuorletLocation::NONE, {4, 4, 4});
     moved->location = QuorletLocation::KITCHEN;
     EXPECT_NO_THROW(save.saveGame(game({newInOffice, moved, newHere}, {7, 7, 7})));
-    EXPECT_TRUE(logHas("Could not save quorlet {NEW-OFFICE}: Could not create directory:"));
+    EXPECT_TRUE(logHas("Could not save quorlet {NEW-OFFICE}: Could not create directory: "));
     EXPECT_TRUE(logHas("Could not release the quorlet file " + at("quorlets/{GONE}.png")));
     EXPECT_TRUE(logHas("Could not save the game data: "));
     // What could be done was done.
@@ -655,14 +665,15 @@ TEST_F(FileSystemSaveTest, WritesAndMovesNeverReplaceAnExistingQuorletFile) {
     try {
         save.saveQuorlet(q);
         ADD_FAILURE() << "no error";
-    } catch (const platform::Error& e) {
-        EXPECT_EQ(e.message(), "Could not rename");
+    } catch (const platform::RenameError& e) {
+        EXPECT_EQ(e.code(), EEXIST);
+        EXPECT_THAT(e.message(), HasSubstr(" to " + at("quorlets/{A}.png") + " (File exists)"));
     }
     EXPECT_EQ(textOf("quorlets/{A}.png"), "someone else's");
 
     writeText("quorlets/kitchen/{A}.png", "in the kitchen");
     q->location = QuorletLocation::KITCHEN;
-    EXPECT_THROW(save.moveQuorlet(q, FileReference::of("{A}", QuorletLocation::NONE)), platform::Error);
+    EXPECT_THROW(save.moveQuorlet(q, FileReference::of("{A}", QuorletLocation::NONE)), platform::RenameError);
     EXPECT_EQ(textOf("quorlets/{A}.png"), "someone else's");
     EXPECT_EQ(textOf("quorlets/kitchen/{A}.png"), "in the kitchen");
     EXPECT_THAT(files(), ElementsAre("quorlets/kitchen/{A}.png", "quorlets/{A}.png")) << "no temporary file is left";
@@ -1078,6 +1089,131 @@ TEST_F(FileSystemSaveTest, AFileOfTheIdThatCameAfterTheLoadStaysAtTheRelease) {
     EXPECT_TRUE(exists("quorlets/released/{X}.png"));
     EXPECT_TRUE(exists("quorlets/office/{X}.png"));
     EXPECT_FALSE(logHas("its release takes them all"));
+}
+
+// A file named like a quorlet but larger than any quorlet file is refused by
+// its size: never read, so a sparse file of 2 GiB costs no memory and no
+// time. One line names it; it is left in place, and the rest loads.
+TEST_F(FileSystemSaveTest, AQuorletFileOverTheCapIsNamedOnceNeverReadAndLeftInPlace) {
+    writeFile("quorlets/{OK}.png", quorletFile({1, 1, 1}, 2));
+    writeText("quorlets/mine/{HUGE}.png", "");
+    const std::uint64_t size = std::uint64_t(2) << 30;
+    std::filesystem::resize_file(at("quorlets/mine/{HUGE}.png"), size);
+    static_assert(save::AbstractSave::kMaxQuorletFileBytes < (std::uint64_t(2) << 30));
+
+    PeakMemory peak;
+    SavedGame loaded = loadAll(save);
+    if (peak.ok()) {
+        EXPECT_LT(peak.grownKb(), 4 * 1024) << "kB more at the peak";
+    } else {
+        std::printf("note: the peak memory can not be watched here; only the refusal is checked\n");
+    }
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    EXPECT_EQ(loaded.quorlets[0]->id, "{OK}");
+    const std::string huge = at("quorlets/mine/{HUGE}.png");
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [&huge](const std::string& line) { return line.find(huge) != std::string::npos; }),
+              1)
+        << ::testing::PrintToString(logged);
+    EXPECT_TRUE(logHas("Could not load the quorlet file " + huge + ": file_read: " + huge + " (" +
+                       std::to_string(size) + " bytes, more than the " +
+                       std::to_string(save::AbstractSave::kMaxQuorletFileBytes) + " it may have; it is not read)."))
+        << ::testing::PrintToString(logged);
+    EXPECT_EQ(std::filesystem::file_size(huge), size);
+
+    // Never released or moved: the load never knew it.
+    save.saveGame(loaded);
+    EXPECT_EQ(std::filesystem::file_size(huge), size);
+}
+
+// Names from the folder reach the log as they are but for the bytes that do
+// not print, line breaks and tabs among them: each line stays one line.
+TEST_F(FileSystemSaveTest, ControlBytesInFileNamesAreEscapedSoALineStaysOneLine) {
+    writeText("quorlets/{A}\n[ERROR] forged.png", "not a png");
+    writeText("quorlets/kitchen/{B}\tand\r\x1b[31m.png", "not a png either");
+    writeText("quorlets/a\\\n.png", "");
+    loadAll(save);
+    ASSERT_EQ(logged.size(), 3u) << ::testing::PrintToString(logged);
+    for (const std::string& line : logged)
+        EXPECT_EQ(line.find_first_of("\n\t\r\x1b"), std::string::npos) << line;
+    EXPECT_TRUE(logHas("{A}\\x0a[ERROR] forged.png: "));
+    EXPECT_TRUE(logHas("{B}\\x09and\\x0d\\x1b[31m.png: "));
+    EXPECT_TRUE(logHas("a\\\\x0a.png has no usable id"));
+}
+
+// A failed move says which file went where, and why.
+TEST_F(FileSystemSaveTest, AFailedMoveNamesBothPathsAndTheSystemsReason) {
+    writeFile("quorlets/mine/{A}.png", quorletFile({1, 1, 1}));
+    SavedGame loaded = loadAll(save);
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    // Listed after the stored file, so the move is tried, and refused.
+    writeText("quorlets/{A}.png", "in the way");
+    loaded.quorlets[0]->location = QuorletLocation::NONE;
+    save.saveGame(loaded);
+    EXPECT_TRUE(logHas("Could not save quorlet {A}: Could not rename " + at("quorlets/mine/{A}.png") + " to " +
+                       at("quorlets/{A}.png") + " (File exists). Its file " + at("quorlets/mine/{A}.png") +
+                       " is not moved"))
+        << ::testing::PrintToString(logged);
+    EXPECT_EQ(textOf("quorlets/{A}.png"), "in the way");
+}
+
+// A run that could not lock the folder only reads it: the load leaves what a
+// cut-short write or move left, and every write, move and release is
+// refused with a line that says why.
+class KeepingNothingTest : public FileSystemSaveTest {
+protected:
+    void SetUp() override {
+        FileSystemSaveTest::SetUp();
+        platform::StorageTrouble::reset();
+    }
+    void TearDown() override {
+        platform::StorageTrouble::reset();
+        FileSystemSaveTest::TearDown();
+    }
+};
+
+TEST_F(KeepingNothingTest, TheLoadOnlyReadsAndEveryWriteMoveAndReleaseIsRefused) {
+    writeFile("quorlets/{STAYS}.png", quorletFile({1, 1, 1}, 1));
+    writeFile("quorlets/{MOVES}.png", quorletFile({2, 2, 2}, 2));
+    writeFile("quorlets/mine/{GOES}.png", quorletFile({0, 0, 3}, 3));
+    // A move cut short, which a keeping load would settle.
+    platform::FileSystem::createDirectory(at("quorlets/kitchen"));
+    ASSERT_EQ(::link(at("quorlets/mine/{GOES}.png").c_str(), at("quorlets/kitchen/{GOES}.png").c_str()), 0);
+    writeText("quorlets/.{STAYS}.png.tmp-Ab12Cd", "cut short");
+    writeText(".game.json.tmp-QwErTy", "cut short");
+    writeText("game.json", R"({"maxStats":{"working":0,"cooking":2,"mining":0},"version":1})");
+    const auto before = snapshot();
+
+    platform::StorageTrouble::keepNothing("the folder is another copy's, say");
+    SavedGame loaded = loadAll(save);
+    EXPECT_EQ(loaded.quorlets.size(), 3u);
+    EXPECT_EQ(loaded.maxStats.cooking, 2);
+    EXPECT_EQ(snapshot(), before);
+
+    auto q = std::find_if(loaded.quorlets.begin(), loaded.quorlets.end(), [](auto& r) { return r->id == "{MOVES}"; });
+    ASSERT_NE(q, loaded.quorlets.end());
+    (*q)->location = QuorletLocation::OFFICE;
+    std::erase_if(loaded.quorlets, [](auto& r) { return r->id == "{GOES}"; });
+    loaded.quorlets.push_back(makeQuorlet("{NEW}", QuorletLocation::NONE, {1, 1, 1}));
+    loaded.maxStats.cooking = 9;
+    logged.clear();
+    save.saveGame(loaded);
+    EXPECT_EQ(snapshot(), before);
+    for (const std::string& what : {std::string("Could not save quorlet {NEW}: the folder is another copy's, say"),
+                                    std::string("Could not save quorlet {MOVES}: the folder is another copy's, say"),
+                                    "Could not release the quorlet file " + at("quorlets/mine/{GOES}.png") +
+                                        ": the folder is another copy's, say",
+                                    std::string("Could not save the game data: the folder is another copy's, say")})
+        EXPECT_TRUE(logHas(what)) << what << "\n" << ::testing::PrintToString(logged);
+}
+
+// A folder that is not there holds nothing, and the load makes none.
+TEST_F(KeepingNothingTest, AMissingFolderLoadsEmptyAndIsNotMade) {
+    platform::StorageTrouble::keepNothing("the folder is another copy's, say");
+    SavedGame loaded = loadAll(save);
+    EXPECT_TRUE(loaded.quorlets.empty());
+    EXPECT_FALSE(exists("quorlets"));
+    EXPECT_TRUE(logged.empty()) << ::testing::PrintToString(logged);
 }
 
 } // namespace

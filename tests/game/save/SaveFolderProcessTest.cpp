@@ -2,11 +2,11 @@
 // save folder, the data folder as the XDG rule has it, and SIGTERM from the
 // first instant.
 
-#include "game/save/FolderLock.h"
 #include "harness/GameHarness.h"
 #include "kite/util/KtDynamic.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "support/ChildProcess.h"
+#include "support/FolderFaults.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 
@@ -74,6 +74,18 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+// A second copy on the data folder home, whose save folder is saves. A window
+// would fail on its driver: ending with 1 and the line show that none was
+// tried.
+void expectASecondCopyEndsWith1(const testing_support::TempDir& home, const fs::path& saves) {
+    Env second = offscreen(home.str());
+    second["SDL_VIDEODRIVER"] = "no-window-may-open";
+    ChildProcess copy(testing_support::gameProgram(), {}, second);
+    EXPECT_EQ(copy.wait(20000), 1) << copy.err();
+    EXPECT_NE(copy.err().find(std::string("Error: ") + kInUse + saves.string() + "/"), std::string::npos)
+        << copy.err();
+}
+
 TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndTheFirstPlaysOnAndSaves) {
     testing_support::TempDir home;
     const fs::path saves = savesOf(home.path());
@@ -90,14 +102,7 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
     ChildProcess first(testing_support::gameProgram(), {}, offscreen(home.str()));
     ASSERT_TRUE(waitForTheHub(first, saves)) << first.err();
 
-    // A window would fail on this driver: ending with 1 and the line shows
-    // that none was tried.
-    Env second = offscreen(home.str());
-    second["SDL_VIDEODRIVER"] = "no-window-may-open";
-    ChildProcess copy(testing_support::gameProgram(), {}, second);
-    EXPECT_EQ(copy.wait(20000), 1) << copy.err();
-    EXPECT_NE(copy.err().find(std::string("Error: ") + kInUse + saves.string() + "/"), std::string::npos)
-        << copy.err();
+    expectASecondCopyEndsWith1(home, saves);
 
     EXPECT_TRUE(first.running());
     ::kill(first.pid(), SIGTERM);
@@ -116,12 +121,7 @@ TEST(SaveFolderProcessTest, AProgramStartedOnAHarnesssFolderEndsWith1) {
     options.storageDir = saves.string();
     harness::GameHarness game(options);
     ASSERT_TRUE(game.runUntilStarted());
-    Env env = offscreen(home.str());
-    env["SDL_VIDEODRIVER"] = "no-window-may-open";
-    ChildProcess copy(testing_support::gameProgram(), {}, env);
-    EXPECT_EQ(copy.wait(20000), 1) << copy.err();
-    EXPECT_NE(copy.err().find(std::string("Error: ") + kInUse + saves.string() + "/"), std::string::npos)
-        << copy.err();
+    expectASecondCopyEndsWith1(home, saves);
 }
 
 TEST(SaveFolderProcessTest, AfterTheFirstCopyIsKilledANewStartTakesTheFolderAtOnce) {
@@ -134,13 +134,40 @@ TEST(SaveFolderProcessTest, AfterTheFirstCopyIsKilledANewStartTakesTheFolderAtOn
         EXPECT_EQ(killed.wait(20000), -1);
         EXPECT_EQ(killed.signal(), SIGKILL);
     }
-    EXPECT_TRUE(fs::exists(saves / save::FolderLock::kFileName));
     ChildProcess next(testing_support::gameProgram(), {}, offscreen(home.str()));
     EXPECT_TRUE(waitForTheHub(next, saves)) << next.err();
     ::kill(next.pid(), SIGTERM);
     EXPECT_EQ(next.wait(20000), 0) << next.err();
     EXPECT_EQ(next.err().find(kInUse), std::string::npos) << next.err();
 }
+
+// Whatever is done inside the folder while the first copy plays (its
+// "game.lock" of an earlier version removed, or a folder, pipe or link put
+// there, or the whole folder emptied), a second copy on it still ends with 1
+// before any window, and the first plays on with its lock and ends as usual.
+class FolderChangeProcessTest : public ::testing::TestWithParam<testing_support::FolderChange> {};
+
+TEST_P(FolderChangeProcessTest, ASecondCopyStillEndsWith1) {
+    testing_support::TempDir home;
+    const fs::path saves = savesOf(home.path());
+    fs::create_directories(saves);
+    std::ofstream(saves / "game.lock").flush();
+
+    ChildProcess first(testing_support::gameProgram(), {}, offscreen(home.str()));
+    ASSERT_TRUE(waitForTheHub(first, saves)) << first.err();
+    GetParam().apply(saves);
+
+    expectASecondCopyEndsWith1(home, saves);
+
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(holdsALock(first.pid()));
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.wait(20000), 0) << first.err();
+    EXPECT_EQ(first.err().find("Could not lock"), std::string::npos) << first.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FolderChangeProcessTest, ::testing::ValuesIn(testing_support::folderChanges()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A relative XDG_DATA_HOME would name another folder from every working
 // directory, and an empty one none: both are ignored for $HOME/.local/share.
@@ -161,28 +188,26 @@ TEST(SaveFolderProcessTest, ARelativeOrEmptyDataHomeIsIgnoredForTheHomesDataFold
     }
 }
 
-// Neither a usable XDG_DATA_HOME nor HOME: the game runs, and says that
-// nothing is kept.
+// Neither a usable XDG_DATA_HOME nor HOME: the game runs, keeping nothing,
+// and says so once, in the lock's line.
 TEST(SaveFolderProcessTest, WithNoUsableDataFolderTheGameRunsAndSaysNothingIsKept) {
     Env env = offscreen("qb-relative-data/dir");
     env["HOME"] = std::nullopt;
     ChildProcess game(testing_support::gameProgram(), {}, env);
-    EXPECT_TRUE(testing_support::waitUntil(
-        [&] { return !game.running() || game.err().find("Could not list the stored quorlets") != std::string::npos; },
-        std::chrono::seconds(30)))
+    EXPECT_TRUE(game.waitForOutput("Could not lock the save folder: There is no folder for the game's saves"))
         << game.err();
     EXPECT_TRUE(game.running()) << game.err();
     ::kill(game.pid(), SIGTERM);
     EXPECT_EQ(game.wait(20000), 0) << game.err();
-    EXPECT_NE(game.err().find("There is no folder for the game's saves"), std::string::npos) << game.err();
+    EXPECT_NE(game.err().find("Nothing is written to the saves in this run"), std::string::npos) << game.err();
     EXPECT_FALSE(fs::exists("qb-relative-data"));
 }
 
 // A SIGTERM at the very start ends the game as a close: 0. The launcher here
 // holds the signal back until the program takes it over, as no program can
-// take it while the loader maps its libraries (a few milliseconds before
-// main); the send times fall before main, in the start-up and in the window's
-// making.
+// take it while the loader maps its libraries (tens of milliseconds before
+// main on a busy machine, bench_signalwindow); the send times fall before
+// main, in the start-up and in the window's making.
 TEST(SaveFolderProcessTest, ASigtermAt0_10And50MsAfterExecEndsTheGameWith0) {
     for (int ms : {0, 10, 50}) {
         SCOPED_TRACE(std::to_string(ms) + " ms");

@@ -27,7 +27,7 @@ public:
     std::vector<std::string> calls;
 
     std::vector<save::FileReference> loadQuorletReferences() override {
-        if (!listable) throw platform::Error("Could not read directory:/saves/quorlets (Permission denied)");
+        if (!listable) throw platform::Error("Could not read directory: /saves/quorlets (Permission denied)");
         return stored;
     }
     void saveQuorlet(const game::QuorletPtr& q) override {
@@ -55,9 +55,10 @@ TEST_F(UnlistedSaveTest, OnlyQuorletsNeverSeenStoredAreWrittenAndNothingIsMovedO
     auto made = makeQuorlet("{NEW}", QuorletLocation::NONE, {2, 2, 2});
     save.saveGame({{}, {old, made}});
     EXPECT_EQ(save.calls, (std::vector<std::string>{"write {NEW}", "game data"}));
-    EXPECT_TRUE(logHas("Could not list the stored quorlets: Could not read directory:/saves/quorlets (Permission "
+    EXPECT_TRUE(logHas("Could not list the stored quorlets: Could not read directory: /saves/quorlets (Permission "
                        "denied). Only new quorlets are written; none is moved or released this time."));
-    EXPECT_EQ(platform::StorageTrouble::count(), 1);
+    // The listing, the move and the release that are not done.
+    EXPECT_EQ(platform::StorageTrouble::count(), 3);
 
     // Written once: the next save finds it seen.
     save.calls.clear();
@@ -69,11 +70,11 @@ TEST_F(UnlistedSaveTest, AfterAFailedLoadOnlyTheNewQuorletsAreWrittenAndAFailedO
     ScriptedSave save;
     save.listable = false;
     EXPECT_TRUE(runLoad(save).isError());
-    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory:/saves/quorlets (Permission denied)");
+    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory: /saves/quorlets (Permission denied)");
 
     save.writable = {"{A}"};
-    save.saveNewQuorlets({makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1}),
-                          makeQuorlet("{B}", QuorletLocation::OFFICE, {1, 1, 1})});
+    save.saveNewQuorlets({{}, {makeQuorlet("{A}", QuorletLocation::NONE, {1, 1, 1}),
+                               makeQuorlet("{B}", QuorletLocation::OFFICE, {1, 1, 1})}});
     // No game data: its totals were never read.
     EXPECT_EQ(save.calls, (std::vector<std::string>{"write {A}"}));
     EXPECT_TRUE(logHas("Could not save quorlet {B}: file_open: /saves/quorlets/.{B}.png.tmp-XXXXXX (Permission "
@@ -81,7 +82,44 @@ TEST_F(UnlistedSaveTest, AfterAFailedLoadOnlyTheNewQuorletsAreWrittenAndAFailedO
     EXPECT_TRUE(logHas("{B}.png is not written; the next save tries again."));
     EXPECT_EQ(platform::StorageTrouble::count(), 2);
     // The first failure stays the one the player is told of.
-    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory:/saves/quorlets (Permission denied)");
+    EXPECT_EQ(platform::StorageTrouble::first(), "Could not read directory: /saves/quorlets (Permission denied)");
+}
+
+// The listing fails at each load and save of the run: one line says so, and
+// one line each names what can not be done then, the game data's write
+// included: a quorlet that is not moved, one that is not released, and best
+// totals that are not kept.
+TEST_F(UnlistedSaveTest, WhatIsNotDoneWithoutAListingHasALineOnceInTheRun) {
+    ScriptedSave save;
+    auto placed = makeQuorlet("{PLACED}", QuorletLocation::NONE, {1, 1, 1});
+    auto gone = makeQuorlet("{GONE}", QuorletLocation::NONE, {1, 1, 1});
+    save.saveGame({{}, {placed, gone}});
+    save.listable = false;
+    for (int round = 0; round < 2; ++round) EXPECT_TRUE(runLoad(save).isError());
+    placed->location = QuorletLocation::MINE;
+    save.calls.clear();
+    for (int round = 0; round < 2; ++round) {
+        save.saveNewQuorlets({{0, 0, 4}, {placed}});
+        save.saveGame({{0, 0, 4}, {placed}});
+    }
+    EXPECT_EQ(save.calls, (std::vector<std::string>{"game data", "game data"}));
+    const auto count = [this](const std::string& text) {
+        return std::count_if(logged.begin(), logged.end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("Could not list the stored quorlets: Could not read directory: /saves/quorlets (Permission "
+                    "denied)"),
+              2)
+        << "the load's line and the save's, once each: " << ::testing::PrintToString(logged);
+    EXPECT_EQ(count("Quorlet {PLACED} is not moved to QuorletLocation.MINE {PLACED}.png: the stored quorlets could not be listed "
+                    "(Could not read directory: /saves/quorlets (Permission denied)). Its file QuorletLocation.NONE {PLACED}.png "
+                    "stays where it is"),
+              1)
+        << ::testing::PrintToString(logged);
+    EXPECT_EQ(count("Quorlet {GONE} is not released: the stored quorlets could not be listed"), 1)
+        << ::testing::PrintToString(logged);
+    EXPECT_EQ(count("The game data the game data is not written: the stored quorlets could not be listed"), 1)
+        << ::testing::PrintToString(logged);
 }
 
 } // namespace

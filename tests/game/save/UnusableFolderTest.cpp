@@ -10,21 +10,28 @@
 
 #include "game/MainState.h"
 #include "game/QuorletGame.h"
+#include "game/Screens.h"
 #include "game/save/FolderLock.h"
+#include "game/ui/Button.h"
 #include "harness/GameHarness.h"
 #include "kite/KtG.h"
 #include "kite/util/KtSave.h"
 #include "platform/app/StorageTrouble.h"
 #include "support/Artefacts.h"
+#include "support/FifoGuard.h"
 #include "support/FolderFaults.h"
 #include "support/OffscreenGame.h"
 #include "support/TempDir.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,10 +45,10 @@ using testing_support::ReadableAssets;
 
 constexpr const char* kNotice = "What you do in this run will not be kept: ";
 
-int noticesShown(const harness::GameHarness& game) {
+int noticesShown(const harness::GameHarness& game, const std::string& start = kNotice) {
     const auto texts = game.texts();
-    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [](const harness::TextHit& hit) {
-        return hit.text.rfind(kNotice, 0) == 0;
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&start](const harness::TextHit& hit) {
+        return hit.text.rfind(start, 0) == 0;
     }));
 }
 
@@ -70,6 +77,22 @@ std::string makeQuorlet(harness::GameHarness& game) {
 int linesWith(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<int>(
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// Every entry under folder, by relative path: a regular file's bytes, or
+// what else it is.
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(entry.path(), folder).string();
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            contents[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+        } else {
+            contents[relative] = entry.is_directory() ? "(folder)" : "(other)";
+        }
+    }
+    return contents;
 }
 
 harness::GameHarness::Options at(const fs::path& folder) {
@@ -114,6 +137,16 @@ void expectALinePerFailedWrite(const std::vector<std::string>& lines, const fs::
     EXPECT_TRUE(failed(one) && failed(two)) << ::testing::PrintToString(lines);
 }
 
+// A folder that can not be made: the start says so in one line, the lock's,
+// which the harness hears too; nothing else of the start names the folder.
+void expectOneLineForTheFolder(const harness::GameHarness& game, const fs::path& saves) {
+    EXPECT_EQ(linesWith(game.logLines(), saves.string()), 1) << ::testing::PrintToString(game.logLines());
+    EXPECT_EQ(linesWith(game.logLines(),
+                        "Could not lock the save folder: Could not create directory: " + saves.string() + "/ ("),
+              1)
+        << ::testing::PrintToString(game.logLines());
+}
+
 TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) {
     ReadableAssets assets;
     testing_support::TempDir outer;
@@ -135,6 +168,7 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
         ASSERT_TRUE(reason);
         EXPECT_NE(reason->find(saves.string()), std::string::npos) << *reason;
         EXPECT_NE(reason->find("Permission denied"), std::string::npos) << *reason;
+        expectOneLineForTheFolder(game, saves);
 
         const std::string one = makeQuorlet(game);
         ASSERT_FALSE(one.empty());
@@ -158,49 +192,153 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
 }
 
 // quorlets/ that can not be listed, as a player meets it in a folder of
-// another user's: the load says so and the player is told; a quorlet made
-// then is written where the folder takes files, and named in a line where it
-// does not. The quorlet stored before stays.
-TEST(UnusableFolderTest, AQuorletMadeWhileTheQuorletsCanNotBeListedIsWrittenOrNamed) {
+// another user's, with every slot taken: the hub can not see the quorlets,
+// so it offers no new one and shows no count it does not know; the load's
+// line is said once in the run, and nothing in the folder changes.
+TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorletAndKeepsItAsItIs) {
     struct Case {
         const char* name;
         fs::perms mode;
-        bool written;
     };
     ReadableAssets assets;
-    for (const Case& c : {Case{"writable", fs::perms::owner_write | fs::perms::owner_exec, true},
-                          Case{"closed", fs::perms::owner_exec, false}}) {
+    for (const Case& c : {Case{"writable", fs::perms::owner_write | fs::perms::owner_exec},
+                          Case{"closed", fs::perms::owner_exec}}) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir outer;
         const fs::path saves = outer / "saves";
-        fs::create_directories(saves / "quorlets");
-        std::ofstream(saves / "quorlets" / "{OLD}.png") << "kept as it is";
+        {
+            // Both slots taken, by the game itself.
+            harness::GameHarness game(at(saves));
+            ASSERT_TRUE(hubReady(game));
+            ASSERT_FALSE(makeQuorlet(game).empty());
+            ASSERT_FALSE(makeQuorlet(game).empty());
+            ASSERT_EQ(game::QuorletGame::quorletList.size(), 2u);
+            ASSERT_FALSE(game.findText("Create Quorlet"));
+        }
+        const auto before = folderContents(saves);
+        ASSERT_EQ(std::count_if(before.begin(), before.end(), [](const auto& entry) { return entry.second[0] != '('; }),
+                  3)
+            << "two quorlets and game.json";
         OrdinaryUser::giveTree(outer.path());
         fs::permissions(saves / "quorlets", c.mode);
-        std::string id;
+        // Kept once the user's scope is over: the artefacts are root's.
+        platform::BitmapDataPtr shot;
         {
             OrdinaryUser user;
             ASSERT_TRUE(user.ok());
             ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
             harness::GameHarness game(asOrdinaryUser(saves, assets));
-            ASSERT_TRUE(hubReady(game));
-            game.step(2);
-            EXPECT_EQ(linesWith(game.logLines(), "Could not list the stored quorlets: Could not read directory:" +
+            for (int visit = 0; visit < 2; ++visit) {
+                SCOPED_TRACE("visit " + std::to_string(visit));
+                if (visit > 0) kite::KtG::switchState(game::newMainState(true));
+                ASSERT_TRUE(hubReady(game));
+                game.step(30);
+                EXPECT_FALSE(game.findText("Create Quorlet"));
+                EXPECT_FALSE(hubOf(game)->createButton->get_visible());
+                EXPECT_TRUE(game.findText("? / ? Quorlets"));
+                EXPECT_FALSE(game.findText("0 / 2 Quorlets"));
+                EXPECT_EQ(noticesShown(game), 1);
+                if (visit == 0) shot = game.frame();
+                // The hub's click does nothing either.
+                hubOf(game)->onCreateQuorlet();
+                game.step(30);
+                EXPECT_TRUE(hubOf(game));
+            }
+            EXPECT_EQ(linesWith(game.logLines(), "Could not list the stored quorlets: Could not read directory: " +
                                                      (saves / "quorlets").string() + " (Permission denied)"),
                       1)
                 << ::testing::PrintToString(game.logLines());
-            EXPECT_EQ(noticesShown(game), 1);
-            id = makeQuorlet(game);
-            ASSERT_FALSE(id.empty());
-            EXPECT_EQ(noticesShown(game), 1);
-            const std::string named = "Its file " + (saves / "quorlets").string() + "/" + id + ".png is not written";
-            EXPECT_EQ(linesWith(game.logLines(), named), c.written ? 0 : 1)
-                << ::testing::PrintToString(game.logLines());
+            EXPECT_EQ(linesWith(game.logLines(), "Permission denied"), 1) << ::testing::PrintToString(game.logLines());
         }
         fs::permissions(saves / "quorlets", fs::perms::owner_all);
-        EXPECT_EQ(fs::exists(saves / "quorlets" / (id + ".png")), c.written);
-        EXPECT_TRUE(fs::exists(saves / "quorlets" / "{OLD}.png"));
+        EXPECT_EQ(folderContents(saves), before);
+        ASSERT_TRUE(shot);
+        testing_support::saveFrame(*shot, testing_support::artefactPath(std::string("hub-unlisted-") + c.name + ".png").string());
     }
+}
+
+// As root: the save folder's place is under a plain file.
+TEST(UnusableFolderTest, ASaveFolderThatCanNotBeMadeIsOneLineThatTheHarnessHears) {
+    testing_support::TempDir outer;
+    std::ofstream(outer / "file") << "in the way";
+    const fs::path saves = outer / "file" / "saves";
+    harness::GameHarness game(at(saves));
+    ASSERT_TRUE(hubReady(game));
+    game.step(2);
+    expectOneLineForTheFolder(game, saves);
+    EXPECT_EQ(linesWith(game.logLines(), "Not a directory"), 1) << ::testing::PrintToString(game.logLines());
+    EXPECT_EQ(noticesShown(game, std::string(kNotice) + "the save folder could not be locked: "), 1);
+}
+
+// The folder is there and writable, but its lock can not be had (as an
+// ordinary user, a folder that can not be read can not be opened): another
+// copy may be using it, so this run writes nothing at all, and says so. It
+// still shows what is stored.
+TEST(UnusableFolderTest, AFolderWhoseLockCanNotBeHadKeepsNothingAndSaysSo) {
+    ReadableAssets assets;
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    {
+        harness::GameHarness game(at(saves));
+        ASSERT_TRUE(hubReady(game));
+        ASSERT_FALSE(makeQuorlet(game).empty());
+    }
+    const auto before = folderContents(outer.path());
+    OrdinaryUser::giveTree(outer.path());
+    fs::permissions(saves, fs::perms::owner_write | fs::perms::owner_exec);
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.ok());
+        ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+        harness::GameHarness game(asOrdinaryUser(saves, assets));
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        EXPECT_EQ(linesWith(game.logLines(), "Could not lock the save folder: Could not open the folder " +
+                                                 saves.string() + "/ (Permission denied). Nothing is written"),
+                  1)
+            << ::testing::PrintToString(game.logLines());
+        EXPECT_EQ(noticesShown(game, std::string(kNotice) + "the save folder could not be locked: "), 1);
+        EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
+
+        const std::string id = makeQuorlet(game);
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(linesWith(game.logLines(), "Could not save quorlet " + id +
+                                                 ": the save folder could not be locked: "),
+                  1)
+            << ::testing::PrintToString(game.logLines());
+        kite::KtG::save->record()->set("volume", 0.3);
+        EXPECT_FALSE(kite::KtG::save->flush());
+        expectEngineSaveFailureSaid(game.logLines(), game.engineSavePath());
+        EXPECT_EQ(noticesShown(game), 1);
+    }
+    fs::permissions(saves, fs::perms::owner_all);
+    EXPECT_EQ(folderContents(outer.path()), before);
+}
+
+// A named pipe where game.json should be: left alone, named once, and the
+// player told that this run's best totals are not kept; the quorlets are.
+TEST(UnusableFolderTest, AGameJsonThatIsAPipeIsToldInTheNoticeAndTheQuorletsAreKept) {
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    fs::create_directories(saves);
+    ASSERT_TRUE(testing_support::FifoGuard::make((saves / "game.json").string()));
+    // The whole run is the step that might open it: the loads and the saves.
+    testing_support::FifoGuard guard({(saves / "game.json").string()},
+                                     std::chrono::milliseconds(testing_support::kGenerousMs));
+    harness::GameHarness game(at(saves));
+    ASSERT_TRUE(hubReady(game));
+    game.step(2);
+    const std::string lost = "The best totals of this run will not be kept: The game data " +
+                             (saves / "game.json").string() + " is a named pipe (FIFO), not a regular file";
+    EXPECT_EQ(noticesShown(game, lost), 1);
+    EXPECT_EQ(noticesShown(game), 0);
+    const std::string id = makeQuorlet(game);
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(noticesShown(game, lost), 1);
+    EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
+    EXPECT_EQ(linesWith(game.logLines(), "game.json"), 1) << ::testing::PrintToString(game.logLines());
+    EXPECT_TRUE(testing_support::FifoGuard::isFifo((saves / "game.json").string()));
+    EXPECT_FALSE(guard.hung());
 }
 
 TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {

@@ -52,6 +52,21 @@ TEST_F(KtGraphicTest, UncachedLoadHasNoKeyAndIsNotShared) {
     loose->destroy();
 }
 
+// Every screen that shows it asks again: the line comes once in the run,
+// cached or not, and again after the statics are reset (a new run).
+TEST_F(KtGraphicTest, AMissingAssetAskedForAgainIsSaidOncePerRun) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(KtGraphic::fromAssetKey("nope.png"), nullptr);
+        EXPECT_EQ(KtGraphic::fromAssetKey("nope.png", false, std::nullopt, false), nullptr);
+    }
+    EXPECT_EQ(logged, std::vector<std::string>{"[ERROR] " + kMissing});
+    kite::resetStatics();
+    kite::KtG::log->setSink([this](const std::string& message, const kite::LogStyle&) { logged.push_back(message); });
+    logged.clear();
+    EXPECT_EQ(KtGraphic::fromAssetKey("nope.png"), nullptr);
+    EXPECT_EQ(logged, std::vector<std::string>{"[ERROR] " + kMissing});
+}
+
 TEST_F(KtGraphicTest, MissingAssetLogsOnceAndGivesNull) {
     EXPECT_EQ(KtGraphic::fromAssetKey("nope.png"), nullptr);
     ASSERT_EQ(logged.size(), 1u);

@@ -227,7 +227,7 @@ TEST_F(KtSaveTest, FailedWriteLeavesErrorUntilTheNextBind) {
     // Just before it, the file and the system's reason.
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].rfind("Could not write the engine save /proc/no-such/Velmora/QuorletBrindory.sol: Could not "
-                               "create directory:/proc/no-such/Velmora (",
+                               "create directory: /proc/no-such/Velmora (",
                                0),
               0u)
         << reports[0];

@@ -1,13 +1,21 @@
 #include "platform/app/Assets.h"
 #include "platform/app/PlatformStatics.h"
 #include "platform/errors/Error.h"
+#include "support/FifoGuard.h"
 #include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace platform;
 using testing_support::TempDir;
@@ -104,6 +112,111 @@ TEST_F(AssetsTest, MissingOrBrokenAssetsGiveNullAndALogLine) {
     EXPECT_FALSE(Assets::getText("assets/data/missing.txt").has_value());
     EXPECT_FALSE(Assets::getBytes("assets/data/missing.bin").has_value());
     EXPECT_TRUE(captured.contains("assets/data/missing.txt")) << captured.text();
+}
+
+// However often the game asks for an asset that is missing or broken, and
+// by whichever getter, the line about it comes once in the run.
+TEST_F(AssetsTest, AMissingOrBrokenAssetIsSaidOncePerRun) {
+    Assets::loadLibrary("default");
+    for (const char* id : {"assets/images/nothing.png", "assets/images/broken.png", "assets/images/gone.png"}) {
+        testing_support::LogCapture captured;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Assets::getBitmapData(id), nullptr) << id;
+            EXPECT_EQ(Assets::getBitmapData(id, false), nullptr) << id;
+        }
+        EXPECT_EQ(captured.count(id), 1u) << captured.text();
+    }
+    {
+        testing_support::LogCapture captured;
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(Assets::getBytes("assets/music/song.ogg").has_value());
+        EXPECT_EQ(captured.count("assets/music/song.ogg"), 1u) << captured.text();
+        EXPECT_TRUE(captured.contains("there is no such file")) << captured.text();
+    }
+    // A new run (the harness's restart) says it again.
+    Assets::reset();
+    Assets::libraryPaths()["default"] = (dir / "manifest/default.json").string();
+    Assets::loadLibrary("default");
+    testing_support::LogCapture captured;
+    EXPECT_EQ(Assets::getBitmapData("assets/images/gone.png"), nullptr);
+    EXPECT_EQ(captured.count("assets/images/gone.png"), 1u) << captured.text();
+}
+
+// What stands in an asset file's place and is no regular file.
+struct NotAFileCase {
+    const char* name;
+    const char* kind;  // as the line names it
+    std::function<bool(const std::string& path)> make;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+bool makeSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return ::close(fd), false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);  // the socket file stays
+    return bound;
+}
+
+class AssetNotAFileTest : public AssetsTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+// A named pipe would hold its reader until something writes to it: each
+// request is bounded (FifoGuard), and a request that had to be freed fails.
+// The game gets what a missing asset gives, and one line naming the file.
+TEST_P(AssetNotAFileTest, GivesWhatAMissingAssetGivesWithOneLineAndNoWait) {
+    const NotAFileCase& c = GetParam();
+    const std::string image = (dir / "assets/images/red.png").string();
+    const std::string text = (dir / "assets/data/hello.txt").string();
+    for (const std::string& path : {image, text}) {
+        std::filesystem::remove(path);
+        ASSERT_TRUE(c.make(path)) << path;
+    }
+    Assets::loadLibrary("default");
+    testing_support::LogCapture captured;
+    for (int i = 0; i < 3; ++i) {
+        testing_support::FifoGuard guard({image, text}, std::chrono::milliseconds(testing_support::kGenerousMs));
+        EXPECT_EQ(Assets::getBitmapData("assets/images/red.png"), nullptr);
+        EXPECT_FALSE(Assets::getText("assets/data/hello.txt").has_value());
+        EXPECT_FALSE(Assets::getBytes("assets/data/hello.txt").has_value());
+        ASSERT_FALSE(guard.hung()) << "a request waited on the " << c.name;
+    }
+    for (const std::string& path : {image, text}) {
+        EXPECT_EQ(captured.count("\"" + path + "\""), 1u) << captured.text();
+        EXPECT_EQ(captured.count(std::string("\"" + path + "\"") + " of asset"), 1u) << captured.text();
+    }
+    EXPECT_EQ(captured.count(std::string("it is ") + c.kind + ", not a regular file"), 2u) << captured.text();
+    EXPECT_EQ(captured.lines().size(), 2u) << captured.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AssetNotAFileTest,
+    ::testing::Values(
+        NotAFileCase{"NamedPipe", "a named pipe (FIFO)", [](const std::string& p) { return testing_support::FifoGuard::make(p); }},
+        NotAFileCase{"Socket", "a socket", makeSocket},
+        NotAFileCase{"LinkToADevice", "a character device",
+                     [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }},
+        NotAFileCase{"Folder", "a folder",
+                     [](const std::string& p) { return std::filesystem::create_directory(p); }}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
+
+// The manifest itself in a named pipe's place: the same clear error as a
+// missing one, at once.
+TEST_F(AssetsTest, AManifestThatIsNoFileIsAnErrorWithoutAWait) {
+    const std::string manifest = (dir / "manifest/default.json").string();
+    std::filesystem::remove(manifest);
+    ASSERT_TRUE(testing_support::FifoGuard::make(manifest));
+    testing_support::FifoGuard guard({manifest}, std::chrono::milliseconds(testing_support::kGenerousMs));
+    try {
+        Assets::loadLibrary("default");
+        ADD_FAILURE() << "the manifest loaded";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("a named pipe"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(guard.hung()) << "the manifest's read waited on the pipe";
 }
 
 TEST_F(AssetsTest, TextAndBytesReadTheFile) {

@@ -9,13 +9,16 @@
 
 #include "platform/media/OggEncode.h"
 #include "platform/text/TextTestFonts.h"
+#include "support/FifoGuard.h"
 #include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,4 +186,90 @@ TEST_F(AssetsSoundTest, TextFieldRegistersAFontAssetOnFirstUse) {
     EXPECT_TRUE(captured.lines().empty()) << captured.text();  // found, so no fallback line
     FontFace& face = Font::findByAssetId("assets/fonts/Hand.ttf")->face(16);
     EXPECT_DOUBLE_EQ(h, face.ascent() + face.descent());
+}
+
+namespace {
+
+struct PipedCase {
+    const char* name;
+    const char* id;
+    std::string file;  // under the library's folder
+    std::function<bool()> load;
+};
+
+void PrintTo(const PipedCase& c, std::ostream* os) { *os << c.name; }
+
+class AssetsPipedTest : public AssetsSoundTest, public ::testing::WithParamInterface<PipedCase> {};
+
+} // namespace
+
+// A named pipe in a sound's, the music's or a font's place: each request is
+// bounded (FifoGuard) and gives what a missing file gives, with one line that
+// names the file and what it is.
+TEST_P(AssetsPipedTest, IsNotWaitedForAndSaidOnce) {
+    const PipedCase& c = GetParam();
+    const std::string path = (dir / c.file).string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(testing_support::FifoGuard::make(path));
+    Font::clearRegistered();
+    testing_support::LogCapture captured;
+    for (int i = 0; i < 3; ++i) {
+        testing_support::FifoGuard guard({path}, std::chrono::milliseconds(testing_support::kGenerousMs));
+        EXPECT_FALSE(c.load()) << c.id;
+        ASSERT_FALSE(guard.hung()) << "the load waited on the pipe";
+    }
+    MainThread::runPending();
+    EXPECT_EQ(captured.count(path), 1u) << captured.text();
+    EXPECT_TRUE(captured.contains("a named pipe (FIFO), not a regular file")) << captured.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, AssetsPipedTest,
+    ::testing::Values(
+        PipedCase{"Sound", "assets/sounds/beep.ogg", "assets/sounds/beep.ogg",
+                  [] { return Assets::getSound("assets/sounds/beep.ogg") != nullptr; }},
+        PipedCase{"Music", "assets/music/song.ogg", "assets/music/song.ogg",
+                  [] { return Assets::getSound("assets/music/song.ogg") != nullptr; }},
+        PipedCase{"Font", "assets/fonts/Hand.ttf", "assets/fonts/hand.otf",
+                  [] { return Assets::getFont("assets/fonts/Hand.ttf") != nullptr; }}),
+    [](const ::testing::TestParamInfo<PipedCase>& info) { return std::string(info.param.name); });
+
+// Music whose file ends early (cut in half) or is damaged part-way still
+// plays as far as it decodes, and is said to be so once, however often it is
+// asked for, the cache dropped in between (as a screen switch does).
+TEST_F(AssetsSoundTest, MusicCutShortOrDamagedPlaysAndIsSaidOnce) {
+    // The game's own music: its pages are as a player's copy has them.
+    std::ifstream shipped(std::string(QB_SOURCE_DIR) + "/assets/music/milk_and_sugar.ogg", std::ios::binary);
+    const std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 100000u);
+    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+    std::vector<std::uint8_t> damaged = whole;
+    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i) damaged[i] ^= 0x5A;
+    writeBytes(dir / "assets/music/song.ogg", cut);
+    writeBytes(dir / "assets/sounds/beep.ogg", damaged);
+    struct Case {
+        const char* id;
+        const char* says;
+    };
+    for (const Case& c : {Case{"assets/music/song.ogg", "is cut short"}, Case{"assets/sounds/beep.ogg", "is damaged"}}) {
+        testing_support::LogCapture captured;
+        for (int i = 0; i < 3; ++i) {
+            SoundPtr sound = Assets::getSound(c.id);
+            ASSERT_NE(sound, nullptr) << c.id << "\n" << captured.text();
+            EXPECT_GT(sound->length(), 0);
+            EXPECT_NE(sound->play(), nullptr);
+            Assets::cache().clear();
+        }
+        MainThread::runPending();
+        EXPECT_EQ(captured.count(c.id), 1u) << captured.text();
+        EXPECT_EQ(captured.count(std::string("audio: the sound '") + c.id + "' " + c.says), 1u) << captured.text();
+    }
+}
+
+TEST_F(AssetsSoundTest, WholeSoundsSayNothing) {
+    testing_support::LogCapture captured;
+    EXPECT_NE(Assets::getSound("assets/sounds/beep.ogg"), nullptr);
+    EXPECT_NE(Assets::getSound("assets/music/song.ogg"), nullptr);
+    MainThread::runPending();
+    EXPECT_TRUE(captured.lines().empty()) << captured.text();
 }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -146,3 +149,76 @@ TEST(OggStreamTest, ChainedLinksOfAnotherRateAreRefused) {
 TEST(OggStreamTest, MissingFileGivesNull) {
     EXPECT_EQ(Sound::loadFromFile("/nonexistent/sound.ogg"), nullptr);
 }
+
+namespace {
+
+// Where each page of a stream starts.
+std::vector<std::size_t> pageStarts(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); ++i)
+        if (bytes[i] == 'O' && bytes[i + 1] == 'g' && bytes[i + 2] == 'g' && bytes[i + 3] == 'S') starts.push_back(i);
+    return starts;
+}
+
+struct PagesCase {
+    const char* name;
+    std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> change;
+    const char* trouble;  // the start of what pageTrouble says; empty: nothing
+};
+
+void PrintTo(const PagesCase& c, std::ostream* os) { *os << c.name; }
+
+class OggPagesTest : public ::testing::TestWithParam<PagesCase> {};
+
+} // namespace
+
+// A stream that opens and plays can still end early or skip part of itself;
+// its pages tell, without decoding it.
+TEST_P(OggPagesTest, TellWhetherTheStreamIsWhole) {
+    const PagesCase& c = GetParam();
+    const auto bytes = c.change(media_test::encodeOgg(44100, 2, 44100 * 2));
+    ASSERT_NE(OggStream::open(share(bytes)), nullptr) << "it still opens";
+    const std::string trouble = OggStream::pageTrouble(bytes);
+    if (std::string(c.trouble).empty()) {
+        EXPECT_EQ(trouble, "");
+    } else {
+        EXPECT_EQ(trouble.rfind(c.trouble, 0), 0u) << trouble;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, OggPagesTest,
+    ::testing::Values(
+        PagesCase{"Whole", [](std::vector<std::uint8_t> b) { return b; }, ""},
+        PagesCase{"ChainedLinks",
+                  [](std::vector<std::uint8_t> b) {
+                      return chain({b, media_test::encodeOgg(44100, 1, 4410, 330, 0.5, "", "", 77)});
+                  },
+                  ""},
+        PagesCase{"CutInHalf",
+                  [](std::vector<std::uint8_t> b) {
+                      b.resize(b.size() / 2);
+                      return b;
+                  },
+                  "is cut short"},
+        PagesCase{"LastPageGone",
+                  [](std::vector<std::uint8_t> b) {
+                      b.resize(pageStarts(b).back());
+                      return b;
+                  },
+                  "is cut short"},
+        PagesCase{"ABitFlippedInAPage",
+                  [](std::vector<std::uint8_t> b) {
+                      const auto starts = pageStarts(b);
+                      b[starts[starts.size() / 2] + 100] ^= 0x10;
+                      return b;
+                  },
+                  "is damaged"},
+        PagesCase{"BytesBetweenPages",
+                  [](std::vector<std::uint8_t> b) {
+                      const auto at = static_cast<long>(pageStarts(b)[pageStarts(b).size() / 2]);
+                      b.insert(b.begin() + at, 40, 0x00);
+                      return b;
+                  },
+                  "is damaged"}),
+    [](const ::testing::TestParamInfo<PagesCase>& info) { return std::string(info.param.name); });

@@ -28,6 +28,26 @@ std::string errorOf(const std::function<void()>& action) {
     return "(no error)";
 }
 
+// A rename refused: its kind by the system's reason, and a message that
+// names both paths and that reason. An empty from stands for a temporary
+// name of the call's own.
+::testing::AssertionResult refusedAs(const std::function<void()>& action, int code, const std::string& from,
+                                     const std::string& to) {
+    try {
+        action();
+    } catch (const platform::RenameError& e) {
+        const std::string head = "Could not rename " + from, tail = " to " + to + " (" + std::strerror(code) + ")";
+        const std::string said = e.message();
+        if (e.code() != code || !said.starts_with(head) || !said.ends_with(tail) ||
+            (!from.empty() && said.size() != head.size() + tail.size()))
+            return ::testing::AssertionFailure() << "refused as " << e.code() << ": " << said;
+        return ::testing::AssertionSuccess();
+    } catch (const platform::Error& e) {
+        return ::testing::AssertionFailure() << "no RenameError: " << e.message();
+    }
+    return ::testing::AssertionFailure() << "not refused";
+}
+
 TEST(FileSystemTest, TextAndBytesRoundTrip) {
     TempDir dir;
     std::string path = (dir / "game.json").string();
@@ -54,6 +74,20 @@ TEST(FileSystemTest, OpenFailuresNameFileOpenAndThePath) {
     EXPECT_EQ(errorOf([&] { FileSystem::writeText(missing, "x"); }).rfind("file_open: " + missing, 0), 0u);
     EXPECT_EQ(errorOf([&] { platform::FileInput in(missing); }).rfind("file_open: " + missing, 0), 0u);
     EXPECT_EQ(errorOf([&] { platform::FileOutput out(missing); }).rfind("file_open: " + missing, 0), 0u);
+}
+
+// A bounded read refuses a larger file by its size, before a byte is read:
+// a sparse file of a gigabyte costs nothing.
+TEST(FileSystemTest, ABoundedReadRefusesALargerFileBeforeItsBytesAreRead) {
+    TempDir dir;
+    std::string path = (dir / "q.png").string();
+    FileSystem::writeBytes(path, {1, 2, 3, 4});
+    EXPECT_EQ(FileSystem::readBytes(path, 4), (FileSystem::Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(errorOf([&] { FileSystem::readBytes(path, 3); }),
+              "file_read: " + path + " (4 bytes, more than the 3 it may have; it is not read)");
+    std::filesystem::resize_file(path, std::uintmax_t(1) << 30);
+    EXPECT_EQ(errorOf([&] { FileSystem::readBytes(path, 1 << 20); }),
+              "file_read: " + path + " (1073741824 bytes, more than the 1048576 it may have; it is not read)");
 }
 
 TEST(FileSystemTest, ReadingAFolderAsAFileIsAnError) {
@@ -109,7 +143,7 @@ TEST(FileSystemTest, ReadDirectoryListsNamesSortedWithoutDots) {
     EXPECT_TRUE(FileSystem::isDirectory((dir / "kitchen").string()));
     std::string missing = (dir / "nope").string();
     EXPECT_EQ(errorOf([&] { FileSystem::readDirectory(missing); }),
-              "Could not read directory:" + missing + " (" + std::strerror(ENOENT) + ")");
+              "Could not read directory: " + missing + " (" + std::strerror(ENOENT) + ")");
 }
 
 TEST(FileSystemTest, CreateDirectoryMakesParentsAndAcceptsAnExistingFolder) {
@@ -127,7 +161,7 @@ TEST(FileSystemTest, CreateDirectoryFailureNamesThePath) {
     // A folder can neither replace a file nor live below one.
     // With the system's reason, whichever it gives.
     const auto withReason = [](const std::string& error, const std::string& path) {
-        const std::string head = "Could not create directory:" + path + " (";
+        const std::string head = "Could not create directory: " + path + " (";
         return error.size() > head.size() + 1 && error.compare(0, head.size(), head) == 0 && error.back() == ')';
     };
     EXPECT_PRED2(withReason, errorOf([&] { FileSystem::createDirectory(file); }), file);
@@ -141,7 +175,7 @@ TEST(FileSystemTest, DeleteFile) {
     FileSystem::writeText(path, "x");
     FileSystem::deleteFile(path);
     EXPECT_FALSE(FileSystem::exists(path));
-    EXPECT_EQ(errorOf([&] { FileSystem::deleteFile(path); }).rfind("Could not delete file:" + path, 0), 0u);
+    EXPECT_EQ(errorOf([&] { FileSystem::deleteFile(path); }).rfind("Could not delete file: " + path, 0), 0u);
 }
 
 TEST(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTempFile) {
@@ -248,7 +282,8 @@ TEST(FileSystemTest, AtomicWriteOfANewFileRefusesAnExistingOne) {
     std::string path = (dir / "q.png").string();
     FileSystem::writeNewBytesAtomic(path, {1, 2, 3});
     EXPECT_EQ(FileSystem::readBytes(path), (FileSystem::Bytes{1, 2, 3}));
-    EXPECT_EQ(errorOf([&] { FileSystem::writeNewBytesAtomic(path, {9}); }), "Could not rename");
+    // From the temporary file, whose name is its own.
+    EXPECT_TRUE(refusedAs([&] { FileSystem::writeNewBytesAtomic(path, {9}); }, EEXIST, "", path));
     EXPECT_EQ(FileSystem::readBytes(path), (FileSystem::Bytes{1, 2, 3}));
     EXPECT_EQ(FileSystem::readDirectory(dir.str()), std::vector<std::string>{"q.png"});
 }
@@ -278,12 +313,12 @@ TEST_P(RenameTest, MovesAFile) {
 TEST_P(RenameTest, NeverOverwritesAndRefusesAMissingSource) {
     FileSystem::writeText(from, "A");
     FileSystem::writeText(to, "B");
-    EXPECT_EQ(errorOf([&] { rename(from, to); }), "Could not rename");
+    EXPECT_TRUE(refusedAs([&] { rename(from, to); }, EEXIST, from, to));
     EXPECT_EQ(FileSystem::readText(from), "A");
     EXPECT_EQ(FileSystem::readText(to), "B");
     std::string missing = (dir / "missing.png").string();
     std::string other = (dir / "c.png").string();
-    EXPECT_EQ(errorOf([&] { rename(missing, other); }), "Could not rename");
+    EXPECT_TRUE(refusedAs([&] { rename(missing, other); }, ENOENT, missing, other));
     EXPECT_FALSE(FileSystem::exists(other));
 }
 
@@ -292,7 +327,7 @@ TEST_P(RenameTest, MovesAFolderButNotOntoAnother) {
     rename(from, to);
     EXPECT_TRUE(FileSystem::isDirectory(to));
     FileSystem::createDirectory(from);
-    EXPECT_EQ(errorOf([&] { rename(from, to); }), "Could not rename");
+    EXPECT_TRUE(refusedAs([&] { rename(from, to); }, EEXIST, from, to));
     EXPECT_TRUE(FileSystem::isDirectory(from));
 }
 
@@ -301,7 +336,7 @@ TEST_P(RenameTest, LeavesNoOtherName) {
     FileSystem::writeText(to + "x", "B");
     rename(from, to);
     EXPECT_EQ(FileSystem::readDirectory(dir.str()), (std::vector<std::string>{"b.png", "b.pngx"}));
-    EXPECT_THROW(rename(to + "x", to), platform::Error);
+    EXPECT_TRUE(refusedAs([&] { rename(to + "x", to); }, EEXIST, to + "x", to));
     EXPECT_EQ(FileSystem::readDirectory(dir.str()), (std::vector<std::string>{"b.png", "b.pngx"}));
 }
 
@@ -338,7 +373,7 @@ TEST_F(LinkRenameTest, MovesAndRefusesAsTheNoReplaceFlagDoes) {
     EXPECT_TRUE(FileSystem::readDirectory((dir / "a").string()).empty());
     EXPECT_EQ(FileSystem::readDirectory((dir / "b").string()), (std::vector<std::string>{"q.png"}));
     FileSystem::writeText(from, "B");
-    EXPECT_EQ(errorOf([&] { FileSystem::rename(from, to); }), "Could not rename");
+    EXPECT_TRUE(refusedAs([&] { FileSystem::rename(from, to); }, EEXIST, from, to));
     EXPECT_EQ(FileSystem::readText(from), "B");
     EXPECT_EQ(FileSystem::readText(to), "A");
     EXPECT_EQ(FileSystem::readDirectory((dir / "b").string()), (std::vector<std::string>{"q.png"}));

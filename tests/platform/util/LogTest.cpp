@@ -21,6 +21,18 @@ TEST(PlatformLogTest, EveryLineIsTheAreaAColonAndTheText) {
               (std::vector<std::string>{"audio: no output device (none); sounds are silent", "text: ", ": bare"}));
 }
 
+// Whatever the text holds (a file's name, a library's message), the line is
+// one line: bytes that do not print, line breaks and tabs among them, show
+// as \xNN; whole UTF-8 sequences stay. Text the program laid out itself
+// may keep its line breaks and tabs.
+TEST(PlatformLogTest, ALineIsOneLineWhateverItsTextHolds) {
+    LogCapture captured;
+    platform::log("text", "cannot read font file 'caf\xc3\xa9\n[ERROR] forged\t\r\x01\x7f'");
+    EXPECT_EQ(captured.lines(),
+              std::vector<std::string>{"text: cannot read font file 'caf\xc3\xa9\\x0a[ERROR] forged\\x09\\x0d\\x01\\x7f'"});
+    EXPECT_EQ(platform::printable("two\nlines\tand \x01", true), "two\nlines\tand \\x01");
+}
+
 // The default sink is the platform's one writer to stderr.
 TEST(PlatformLogTest, WithoutASinkTheLineGoesToStderr) {
     platform::LogSink before = platform::setLogSink(nullptr);

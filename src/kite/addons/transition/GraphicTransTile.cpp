@@ -1,6 +1,7 @@
 #include "kite/addons/transition/GraphicTransTile.h"
 
 #include "kite/KtG.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "platform/app/Assets.h"
@@ -14,9 +15,7 @@ namespace {
 platform::BitmapDataPtr loadSheet(const char* id) {
     if (platform::Assets::exists(id))
         if (auto bitmap = platform::Assets::getBitmapData(id, false)) return bitmap;
-    if (KtG::log)
-        KtG::log->advanced(std::string("Could not find a BitmapData asset with ID '") + id + "'.", LogStyle::ERROR,
-                           true);
+    KtAssets::reportMissing(std::string("Could not find a BitmapData asset with ID '") + id + "'.");
     return nullptr;
 }
 

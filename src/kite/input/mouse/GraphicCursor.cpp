@@ -1,6 +1,7 @@
 #include "kite/input/mouse/GraphicCursor.h"
 
 #include "kite/KtG.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "platform/app/Assets.h"
@@ -12,9 +13,7 @@ namespace kite {
 platform::BitmapDataPtr GraphicCursor::make() {
     if (platform::Assets::exists(ASSET_ID))
         if (auto bitmap = platform::Assets::getBitmapData(ASSET_ID, false)) return bitmap;
-    if (KtG::log)
-        KtG::log->advanced(std::string("Could not find a BitmapData asset with ID '") + ASSET_ID + "'.",
-                           LogStyle::ERROR, true);
+    KtAssets::reportMissing(std::string("Could not find a BitmapData asset with ID '") + ASSET_ID + "'.");
     return drawArrow();
 }
 

@@ -5,6 +5,7 @@
 #include "kite/input/mouse/GraphicCursor.h"
 #include "kite/math/KtNumeric.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
@@ -179,8 +180,8 @@ platform::BitmapPtr KtMouse::makeCursor(const KtCursorGraphic& graphic) const {
     if (auto* id = std::get_if<std::string>(&graphic)) {
         platform::BitmapDataPtr data;
         if (platform::Assets::exists(*id)) data = platform::Assets::getBitmapData(*id, false);
-        else if (KtG::log)
-            KtG::log->advanced("Could not find a BitmapData asset with ID '" + *id + "'.", LogStyle::ERROR, true);
+        else
+            KtAssets::reportMissing(std::string("Could not find a BitmapData asset with ID '") + *id + "'.");
         return ofData(data);
     }
     return ofData(GraphicCursor::make());

@@ -36,6 +36,7 @@ public:
     void notice(const KtDynamic& data);
 
     void setSink(Sink sink) { sink_ = std::move(sink); }
+    bool hasSink() const { return static_cast<bool>(sink_); }
 
 private:
     Sink sink_;

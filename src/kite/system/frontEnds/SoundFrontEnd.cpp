@@ -5,6 +5,7 @@
 #include "kite/input/KtInputStatus.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/sound/KtSoundGroup.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/ui/KtSoundTray.h"
 #include "kite/util/KtSave.h"
@@ -58,7 +59,7 @@ std::shared_ptr<KtSound> SoundFrontEnd::play(const KtSoundAsset& asset, double v
             platform::Assets::exists(*key, platform::AssetType::MUSIC)) {
             source = platform::Assets::getSound(*key, true);
         } else {
-            KtG::log->error("Could not find a Sound asset with an ID of '" + *key + "'.");
+            KtAssets::reportMissing("Could not find a Sound asset with an ID of '" + *key + "'.");
             source = nullptr;
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/errors/Error.h"
 #include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
+#include "platform/util/Log.h"
 #include "platform/util/Path.h"
 
 #include <cstdint>
@@ -55,8 +56,8 @@ void keepUnreadable(const std::string& path, std::string problem) {
     std::string copy = platform::FileSystem::keepCopy(path, KtSharedObject::unreadableSuffix);
     if (problem.size() > 200) problem = problem.substr(0, 200) + "...";
     if (KtG::log)
-        KtG::log->advanced("The engine save " + path + " could not be read (" + problem + "); it is kept as " + copy +
-                               " and a new one is written.",
+        KtG::log->advanced(platform::printable("The engine save " + path + " could not be read (" + problem +
+                                               "); it is kept as " + copy + " and a new one is written."),
                            LogStyle::ERROR, true);
 }
 
@@ -68,9 +69,9 @@ bool notRegular(const std::string& path) {
     if (kind.empty() || platform::FileSystem::isDirectory(path)) return false;
     static std::set<std::string> said;
     if (said.insert(path).second && KtG::log)
-        KtG::log->advanced("The engine save " + path + " is " + kind +
-                               ", not a regular file: it is not read, and the engine's settings are not written there"
-                               " while it is.",
+        KtG::log->advanced(platform::printable("The engine save " + path + " is " + kind +
+                                               ", not a regular file: it is not read, and the engine's settings are "
+                                               "not written there while it is."),
                            LogStyle::ERROR, true);
     return true;
 }
@@ -211,6 +212,8 @@ int KtSharedObject::flush(int) {
     if (!record || record->empty()) return 0;
     std::string text = KtSolFormat::write(data);
     try {
+        // A run that could not lock the game's save folder keeps nothing.
+        if (auto why = platform::StorageTrouble::keepingNothing()) throw platform::Error(*why);
         std::string path = getPath(localPath_, name_);
         if (notRegular(path)) return 0;
         std::string directory = platform::Path::directory(path);
@@ -235,12 +238,15 @@ void KtSharedObject::reportUnwritten(const std::string& reason) const {
     } catch (const std::exception&) {
         path = markFolders(name_) + ".sol"; // no storage folder to be had
     }
-    if (KtG::log) KtG::log->advanced("Could not write the engine save " + path + ": " + reason, LogStyle::ERROR, true);
-    platform::StorageTrouble::note(reason);
+    if (KtG::log)
+        KtG::log->advanced(platform::printable("Could not write the engine save " + path + ": " + reason),
+                           LogStyle::ERROR, true);
+    platform::StorageTrouble::note(platform::printable(reason));
 }
 
 bool KtSharedObject::clear() {
     data = KtRecord::make();
+    if (platform::StorageTrouble::keepingNothing()) return false;
     try {
         std::string path = getPath(localPath_, name_);
         if (platform::FileSystem::exists(path)) platform::FileSystem::deleteFile(path);

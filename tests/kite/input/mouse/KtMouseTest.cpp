@@ -249,7 +249,7 @@ TEST_F(KtMouseTest, CursorHiddenShownAndReplaced) {
 TEST_F(KtMouseTest, AMissingCursorAssetLogsAndShowsNothing) {
     mouse()->load(std::string("assets/images/none.png"));
     mouse()->load(std::string("assets/images/none.png"));
-    ASSERT_EQ(errors.size(), 2u); // the log itself keeps no once-only memory
+    ASSERT_EQ(errors.size(), 1u);  // said once in the run (KtAssets::reportMissing)
     EXPECT_EQ(errors[0], "[ERROR] Could not find a BitmapData asset with ID 'assets/images/none.png'.");
     EXPECT_EQ(cursorImages(), 1);
     EXPECT_FALSE(mouse()->cursor()->bitmapData());

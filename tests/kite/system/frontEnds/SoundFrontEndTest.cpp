@@ -94,19 +94,20 @@ TEST_F(SoundFrontEndTest, PlayingAMissingKeyLogsAndPlaysNothing) {
     // Once never loaded, once a sound destroyed at a state switch and reused.
     auto before = KtG::sound->play("assets/sounds/tone.ogg");
     KtG::sound->destroy(false);
+    logged.clear();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        logged.clear();
         auto s = KtG::sound->play("assets/sounds/none.ogg", 0.5);
         ASSERT_TRUE(s);
         EXPECT_EQ(s, before);
         EXPECT_FALSE(s->get_playing());
         EXPECT_FALSE(s->get_exists());  // left for the next play to reuse
         EXPECT_EQ(voices(), 0);
-        ASSERT_FALSE(logged.empty());
-        EXPECT_EQ(logged.front(), "[ERROR] Could not find a Sound asset with an ID of 'assets/sounds/none.ogg'.");
         tick(100);
     }
+    // Said once in the run, however often it is played.
+    EXPECT_EQ(logged, std::vector<std::string>{
+                          "[ERROR] Could not find a Sound asset with an ID of 'assets/sounds/none.ogg'."});
     EXPECT_EQ(listSize(), 1u);
 }
 
