@@ -2,6 +2,7 @@
 
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
+#include "platform/app/PlatformStatics.h"
 #include "platform/app/System.h"
 #include "platform/display/BitmapData.h"
 #include "platform/text/Font.h"
@@ -21,16 +22,14 @@ constexpr int kGameW = 1920, kGameH = 1080;
 class GameAssetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        platform::Assets::reset();
-        platform::Font::clearRegistered();
+        platform::resetStatics();
         platform::Font::setDefaultFontPath(platform::System::applicationDirectory() + "assets/fonts/DejaVuSans.ttf");
         platform::Assets::libraryPaths()["default"] = platform::System::applicationDirectory() + "manifest/default.json";
         library() = platform::Assets::loadLibrary("default");
     }
     static void TearDownTestSuite() {
         library().reset();
-        platform::Assets::reset();
-        platform::Font::clearRegistered();
+        platform::resetStatics();
     }
     static platform::AssetLibraryPtr& library() {
         static platform::AssetLibraryPtr lib;
