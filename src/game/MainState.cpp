@@ -30,9 +30,9 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr double kFadeSeconds = 0.2;
+constexpr uint32_t kMainBlack = 0xFF000000;
+constexpr uint32_t kMainWhite = 0xFFFFFFFF;
+constexpr double kMainFadeSeconds = 0.2;
 constexpr double kLocationBottom = 930;
 
 std::string countText(std::size_t n) { return std::to_string(n) + " Quorlets"; }
@@ -66,12 +66,12 @@ void MainState::init(bool transIn) {
     areaSpriteLink.clear();
     locationQty.clear();
     mousePosition = kite::KtPoint::get(0, 0);
-    auto fade = kite::make<kite::TransitionData>("fade", kBlack, kFadeSeconds);
+    auto fade = kite::make<kite::TransitionData>("fade", kMainBlack, kMainFadeSeconds);
     KtTransitionableState::init(transIn ? fade : nullptr, fade);
 }
 
 void MainState::create() {
-    set_bgColor(kBlack);
+    set_bgColor(kMainBlack);
     KtTransitionableState::create();
     if (canPlayMusic()) playMusic();
 
@@ -167,8 +167,8 @@ void MainState::startLoad() {
 
 std::shared_ptr<kite::KtText> MainState::makeCountText(double x, double y, double fieldWidth) {
     auto text = kite::make<kite::KtText>(x, y, fieldWidth, std::string(LOADING_TEXT));
-    text->setFormat(std::string(AssetKeys::FONT), 50, kWhite, std::string("center"), kite::KtTextBorderStyle::OUTLINE,
-                    kBlack);
+    text->setFormat(std::string(AssetKeys::FONT), 50, kMainWhite, std::string("center"), kite::KtTextBorderStyle::OUTLINE,
+                    kMainBlack);
     text->set_borderSize(3);
     return text;
 }
@@ -179,7 +179,7 @@ void MainState::addLocationSpr(const std::string& picture, double centreFraction
     sprite->set_x(centreFraction * kite::KtG::width - sprite->get_width() * 0.5);
     sprite->set_y(bottom - sprite->get_height());
 
-    auto outline = std::make_shared<kite::KtOutlineEffect>(kite::KtOutlineMode::NORMAL, kWhite, 20);
+    auto outline = std::make_shared<kite::KtOutlineEffect>(kite::KtOutlineMode::NORMAL, kMainWhite, 20);
     auto effectSprite = kite::make<kite::KtEffectSprite>(sprite, std::vector<kite::IKtEffectPtr>{outline});
     effectSprite->effectsEnabled = false;
     // Built now, while the screen is being set up, rather than on the first
@@ -230,8 +230,8 @@ void MainState::showStorageNotice() {
     const double margin = 260;
     storageNotice = kite::make<kite::KtText>(margin, kite::KtG::height - 110, W - 2 * margin,
                                              *notice);
-    storageNotice->setFormat(std::string(AssetKeys::FONT), 30, kWhite, std::string("center"),
-                             kite::KtTextBorderStyle::OUTLINE, kBlack);
+    storageNotice->setFormat(std::string(AssetKeys::FONT), 30, kMainWhite, std::string("center"),
+                             kite::KtTextBorderStyle::OUTLINE, kMainBlack);
     storageNotice->set_borderSize(3);
     add(storageNotice);
 }

@@ -26,12 +26,12 @@ namespace kite {
 
 namespace {
 
-BitmapFrontEnd& cache() {
+BitmapFrontEnd& spriteBitmaps() {
     if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *KtG::bitmap;
 }
 
-void warn(const std::string& message) {
+void warnSprite(const std::string& message) {
     if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
 }
 
@@ -112,19 +112,19 @@ std::shared_ptr<KtSprite> KtSprite::clone() {
 KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, int32_t w, int32_t h, bool unique,
                                 const KtGraphicKey& key) {
     if (destroyed()) return this;
-    KtGraphicPtr graphic = cache().add(source, unique, key);
+    KtGraphicPtr graphic = spriteBitmaps().add(source, unique, key);
     if (!graphic) return this;
 
     if (w == 0) {
         w = std::min(animated ? graphic->height : graphic->width, graphic->width);
     } else if (w > graphic->width) {
-        warn("frameWidth:" + std::to_string(w) + " is larger than the graphic's width:" +
+        warnSprite("frameWidth:" + std::to_string(w) + " is larger than the graphic's width:" +
              std::to_string(graphic->width));
     }
     if (h == 0) {
         h = std::min(animated ? w : graphic->height, graphic->height);
     } else if (h > graphic->height) {
-        warn("frameHeight:" + std::to_string(h) + " is larger than the graphic's height:" +
+        warnSprite("frameHeight:" + std::to_string(h) + " is larger than the graphic's height:" +
              std::to_string(graphic->height));
     }
 
@@ -142,7 +142,7 @@ KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, in
 
 KtSprite* KtSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique, const KtGraphicKey& key) {
     if (destroyed()) return this;
-    KtGraphicPtr graphic = cache().create(width, height, color, unique, key);
+    KtGraphicPtr graphic = spriteBitmaps().create(width, height, color, unique, key);
     if (graphic) set_frames(graphic->get_imageFrame());
     return this;
 }
@@ -224,8 +224,8 @@ KtGraphicPtr KtSprite::set_graphic(const KtGraphicPtr& value) {
 platform::BitmapDataPtr KtSprite::get_pixels() const { return graphic_ ? graphic_->get_bitmap() : nullptr; }
 
 platform::BitmapDataPtr KtSprite::set_pixels(const platform::BitmapDataPtr& bitmap) {
-    KtGraphicKey key = cache().findKeyForBitmap(bitmap);
-    KtGraphicPtr graphic = key ? cache().get(*key) : cache().add(bitmap, false, cache().getUniqueKey());
+    KtGraphicKey key = spriteBitmaps().findKeyForBitmap(bitmap);
+    KtGraphicPtr graphic = key ? spriteBitmaps().get(*key) : spriteBitmaps().add(bitmap, false, spriteBitmaps().getUniqueKey());
     // A null bitmap gives no graphic (the cache reports it): keep what is shown.
     if (!graphic) return bitmap;
     set_graphic(graphic);

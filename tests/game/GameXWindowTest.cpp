@@ -89,7 +89,7 @@ ino_t inodeOf(const fs::path& path) {
     return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
 }
 
-std::string readFile(const fs::path& path) {
+std::string readWindowFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -187,7 +187,7 @@ void expectEndedWithZeroAndSaved(ProgramInX& game, ino_t before) {
     const ino_t after = inodeOf(game.engineSave());
     EXPECT_NE(after, 0u);
     EXPECT_NE(after, before) << "the engine save was not written at the exit";
-    const std::string sol = readFile(game.engineSave());
+    const std::string sol = readWindowFile(game.engineSave());
     EXPECT_NE(sol.find("probe"), std::string::npos) << sol;
     EXPECT_NE(sol.find("musicVolume"), std::string::npos) << sol;
 }

@@ -63,7 +63,7 @@ TEST(QuickClickTest, APressAndReleaseInOneBatchClickMenuCreateQuorletAndCancel) 
 }
 
 // Mean difference per channel of two frames of one size, over every pixel.
-double meanDifference(const platform::BitmapData& a, const platform::BitmapData& b) {
+double quickMeanDifference(const platform::BitmapData& a, const platform::BitmapData& b) {
     double sum = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
@@ -102,7 +102,7 @@ TEST_P(QuickClickInX, AnXTestPressAndReleaseSentBackToBackOpenTheMenu) {
         offscreen.step(60);
         open = offscreen.frame();
         ASSERT_TRUE(closed && open);
-        ASSERT_GT(meanDifference(*closed, *open), 5.0) << "the open menu should change the picture";
+        ASSERT_GT(quickMeanDifference(*closed, *open), 5.0) << "the open menu should change the picture";
     }
 
     XDisplay x(GetParam().wm);
@@ -125,7 +125,7 @@ TEST_P(QuickClickInX, AnXTestPressAndReleaseSentBackToBackOpenTheMenu) {
     auto shows = [&] {
         platform::BitmapDataPtr shown = client.image(window);
         if (!shown || shown->width() != open->width() || shown->height() != open->height()) return Shows::NEITHER;
-        const double toClosed = meanDifference(*shown, *closed), toOpen = meanDifference(*shown, *open);
+        const double toClosed = quickMeanDifference(*shown, *closed), toOpen = quickMeanDifference(*shown, *open);
         if (std::min(toClosed, toOpen) > 6.0) return Shows::NEITHER;
         return toOpen < toClosed ? Shows::OPEN : Shows::CLOSED;
     };

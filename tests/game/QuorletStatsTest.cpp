@@ -11,7 +11,7 @@ using J = platform::Json::Value;
 
 namespace {
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kStatMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 TEST(QuorletStatsTest, WritesItsFieldsInOrder) {
@@ -33,11 +33,11 @@ TEST(QuorletStatsTest, ValuesThatAreNotUsableNumbersReadZeroAndLargeOnesClamp) {
         {"-7", -7},
         {"2.9", 2},
         {"-2.9", -2},
-        {"1e20", kMax},
+        {"1e20", kStatMax},
         {"-1e20", kMin},
-        {"2147483648", kMax},
+        {"2147483648", kStatMax},
         {"-2147483649", kMin},
-        {"18446744073709551615", kMax},
+        {"18446744073709551615", kStatMax},
         {"1e400", 0}, // not finite once read
         {"\"5\"", 0},
         {"true", 0},
@@ -56,9 +56,9 @@ TEST(QuorletStatsTest, ValuesThatAreNotUsableNumbersReadZeroAndLargeOnesClamp) {
 }
 
 TEST(QuorletStatsTest, SumsSaturate) {
-    EXPECT_EQ(QuorletStats::addPoints(kMax, 1), kMax);
+    EXPECT_EQ(QuorletStats::addPoints(kStatMax, 1), kStatMax);
     EXPECT_EQ(QuorletStats::addPoints(kMin, -1), kMin);
-    EXPECT_EQ(QuorletStats::addPoints(kMax, kMin), -1);
+    EXPECT_EQ(QuorletStats::addPoints(kStatMax, kMin), -1);
     EXPECT_EQ(QuorletStats::addPoints(2, 3), 5);
 }
 

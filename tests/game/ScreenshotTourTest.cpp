@@ -52,13 +52,13 @@ Box windowBox(const GameHarness& game, double x, double y, double w, double h) {
 }
 
 // A picture and where the game places it, in game coordinates.
-struct Placed {
+struct TourPlaced {
     const platform::BitmapData* picture = nullptr;
     double x = 0, y = 0, width = 0, height = 0;
 };
 
 // An unturned sprite shows its graphic over its box.
-Placed placedSprite(const kite::KtSprite& sprite) {
+TourPlaced placedSprite(const kite::KtSprite& sprite) {
     const auto& graphic = sprite.get_graphic();
     return {graphic ? graphic->get_bitmap().get() : nullptr, sprite.get_x(), sprite.get_y(), sprite.get_width(),
             sprite.get_height()};
@@ -69,7 +69,7 @@ Placed placedSprite(const kite::KtSprite& sprite) {
 // may lie outside the picture) and how many picture pixels one window pixel
 // spans.
 template <class Visit>
-void walk(const GameHarness& game, const platform::BitmapData& frame, const Placed& placed, int grow, Visit visit) {
+void walk(const GameHarness& game, const platform::BitmapData& frame, const TourPlaced& placed, int grow, Visit visit) {
     const Box box = windowBox(game, placed.x, placed.y, placed.width, placed.height);
     const double boxW = box.right - box.left, boxH = box.bottom - box.top;
     if (!placed.picture || boxW <= 0 || boxH <= 0) return;
@@ -95,7 +95,7 @@ struct Match {
     double share() const { return sampled ? double(same) / sampled : 0; }
 };
 
-Match pictureShown(const GameHarness& game, const platform::BitmapData& frame, const Placed& placed,
+Match pictureShown(const GameHarness& game, const platform::BitmapData& frame, const TourPlaced& placed,
                    const Box& covered = {0, 0, 0, 0}) {
     Match m;
     walk(game, frame, placed, 0, [&](int x, int y, int u, int v, double span) {
@@ -118,7 +118,7 @@ Match pictureShown(const GameHarness& game, const platform::BitmapData& frame, c
 // Of the frame pixels just outside the picture's outline (transparent in the
 // picture, with an opaque pixel `reach` picture pixels away), the share that
 // shows `colour`: how much of an outline of that colour is drawn around it.
-Match ringShown(const GameHarness& game, const platform::BitmapData& frame, const Placed& placed, int reach,
+Match ringShown(const GameHarness& game, const platform::BitmapData& frame, const TourPlaced& placed, int reach,
                 uint32_t colour) {
     Match m;
     if (!placed.picture) return m;
@@ -225,7 +225,7 @@ void checkHub(GameHarness& game, const platform::BitmapData& frame) {
     // office's, not hovered, without.
     auto picture = [&](int index) {
         const auto& link = hub->areaSpriteLink[std::size_t(index)];
-        Placed p = placedSprite(*link.sprite->target);
+        TourPlaced p = placedSprite(*link.sprite->target);
         p.x = link.sprite->get_x();
         p.y = link.sprite->get_y();
         return p;

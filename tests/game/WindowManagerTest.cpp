@@ -54,14 +54,14 @@ bool until(const std::function<bool()>& done, int baseMs) {
     return testing_support::waitUntil(done, std::chrono::milliseconds(baseMs), std::chrono::milliseconds(20));
 }
 
-std::string readFile(const fs::path& path) {
+std::string readManagerFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-ino_t inodeOf(const fs::path& path) {
+ino_t managerInode(const fs::path& path) {
     struct stat s {};
     return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
 }
@@ -214,7 +214,7 @@ protected:
         engineSave = data / "Velmora" / "QuorletBrindory.sol";
         fs::create_directories(engineSave.parent_path());
         std::ofstream(engineSave) << kEngineSave;
-        seeded = inodeOf(engineSave);
+        seeded = managerInode(engineSave);
         game = std::make_unique<ChildProcess>(testing_support::gameProgram(), std::vector<std::string>{},
                                               std::map<std::string, std::optional<std::string>>{
                                                   {"DISPLAY", x->name()},
@@ -331,8 +331,8 @@ protected:
         ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << " (or killed at the deadline): "
                                      << game->err();
         EXPECT_EQ(code, 0) << game->err();
-        EXPECT_NE(inodeOf(engineSave), seeded) << "the engine save was not written at the end";
-        EXPECT_EQ(readFile(engineSave), kEngineSave);
+        EXPECT_NE(managerInode(engineSave), seeded) << "the engine save was not written at the end";
+        EXPECT_EQ(readManagerFile(engineSave), kEngineSave);
     }
 };
 
@@ -451,7 +451,7 @@ TEST_P(SettingsAtTheEndTest, TheSlidersValuesAreKept) {
     const int code = game->wait(kGenerousMs);
     ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << ": " << game->err();
     EXPECT_EQ(code, 0) << game->err();
-    EXPECT_EQ(readFile(engineSave), "oy4:mutefy6:volumed0.5y11:musicVolumei1g");
+    EXPECT_EQ(readManagerFile(engineSave), "oy4:mutefy6:volumed0.5y11:musicVolumei1g");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,15 +34,15 @@ using testing_support::XDisplay;
 
 namespace {
 
-constexpr double kGameWidth = 1920, kGameHeight = 1080;
+constexpr double kSystemGameWidth = 1920, kSystemGameHeight = 1080;
 
 // Where a game point shows in a window of the given size: the canvas fitted
 // in with its aspect ratio kept and centred, worked out from the window's
 // size alone (not from what the engine believes).
-struct Fit {
+struct SystemFit {
     double sx = 0, sy = 0, ox = 0, oy = 0;
-    Fit(int width, int height) {
-        const double ratio = kGameWidth / kGameHeight;
+    SystemFit(int width, int height) {
+        const double ratio = kSystemGameWidth / kSystemGameHeight;
         double gw = 0, gh = 0;
         if (ratio > static_cast<double>(width) / height) {
             gw = width;
@@ -51,8 +51,8 @@ struct Fit {
             gh = height;
             gw = std::floor(gh * ratio);
         }
-        sx = gw / kGameWidth;
-        sy = gh / kGameHeight;
+        sx = gw / kSystemGameWidth;
+        sy = gh / kSystemGameHeight;
         ox = std::ceil((width - gw) * 0.5);
         oy = std::ceil((height - gh) * 0.5);
     }
@@ -69,7 +69,7 @@ bool reddish(std::uint32_t argb) {
     return r > 150 && g < 100 && b < 100;
 }
 
-void writePng(const platform::BitmapDataPtr& img, const std::string& name) {
+void writeSystemPng(const platform::BitmapDataPtr& img, const std::string& name) {
     if (!img) return;
     const auto bytes = img->encode(img->rect());
     std::ofstream(testing_support::artefactPath(name), std::ios::binary)
@@ -218,17 +218,17 @@ protected:
         return nullptr;
     }
 
-    Fit fit() {
+    SystemFit fit() {
         int w = 0, h = 0;
         shown->size(w, h);
-        return Fit(w, h);
+        return SystemFit(w, h);
     }
 
     // A click from outside at the point of the window where the button shows.
     void clickShown(const std::string& label) {
         auto b = button(label);
         ASSERT_TRUE(b) << label;
-        const Fit f = fit();
+        const SystemFit f = fit();
         const int px = f.x(b->get_x() + b->get_width() / 2), py = f.y(b->get_y() + b->get_height() / 2);
         shown->move(px, py);
         frames(3);
@@ -243,7 +243,7 @@ protected:
     bool buttonShown(const std::string& label, bool (*colour)(std::uint32_t)) {
         auto b = button(label);
         if (!b) return false;
-        const Fit f = fit();
+        const SystemFit f = fit();
         platform::BitmapDataPtr img = shown->image();
         const int px = f.x(b->get_x() + b->get_width() * 0.1), py = f.y(b->get_y() + b->get_height() / 2);
         return img && px >= 0 && py >= 0 && px < img->width() && py < img->height() && colour(img->getPixel32(px, py));
@@ -294,7 +294,7 @@ TEST_P(FullScreenWindowTest, TheWholeCanvasShowsAndTheMenuWorksWhereItIsShown) {
     EXPECT_TRUE(until([this] { return stageFollowsTheWindow(); })) << describe();
     EXPECT_TRUE(until([this] { return buttonShown("Close", greenish) && buttonShown("End Game", reddish); }))
         << describe();
-    writePng(shown->image(), artefact("menu"));
+    writeSystemPng(shown->image(), artefact("menu"));
 
     clickShown("Close");
     EXPECT_TRUE(until([this] { return button("Close") == nullptr; })) << "the menu stays open; " << describe();
@@ -303,7 +303,7 @@ TEST_P(FullScreenWindowTest, TheWholeCanvasShowsAndTheMenuWorksWhereItIsShown) {
     {
         // Where the window's shape differs from the canvas's, bars of the
         // stage's white lie beside it.
-        const Fit f = fit();
+        const SystemFit f = fit();
         platform::BitmapDataPtr img = shown->image();
         ASSERT_TRUE(img);
         if (f.oy > 1) {
@@ -312,7 +312,7 @@ TEST_P(FullScreenWindowTest, TheWholeCanvasShowsAndTheMenuWorksWhereItIsShown) {
         if (f.ox > 1) {
             EXPECT_EQ(img->getPixel32(static_cast<int>(f.ox / 2), img->height() / 2), 0xFFFFFFFFu);
         }
-        writePng(img, artefact("hub"));
+        writeSystemPng(img, artefact("hub"));
     }
 
     clickShown("Menu");
@@ -326,7 +326,7 @@ TEST_P(FullScreenWindowTest, TheWholeCanvasShowsAndTheMenuWorksWhereItIsShown) {
     })) << describe();
     EXPECT_TRUE(until([this] { return buttonShown("Close", greenish) && buttonShown("End Game", reddish); }))
         << describe();
-    writePng(shown->image(), artefact("windowed"));
+    writeSystemPng(shown->image(), artefact("windowed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,7 +350,7 @@ struct LostWindowCase {
     int code;
 };
 
-std::string readFile(const fs::path& path) {
+std::string readSystemFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -420,7 +420,7 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
     struct stat after {};
     ASSERT_EQ(::stat(engineSave.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "the engine save was not written at the end";
-    EXPECT_EQ(readFile(engineSave), saved);
+    EXPECT_EQ(readSystemFile(engineSave), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(

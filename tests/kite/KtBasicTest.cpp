@@ -34,11 +34,11 @@ public:
 class KtBasicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
     }
     void TearDown() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
     }
 };

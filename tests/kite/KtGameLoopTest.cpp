@@ -50,7 +50,7 @@ void note(const std::string& s) {
 }
 
 // The second screen: does nothing but report.
-class SecondState : public KtState {
+class LoopSecondState : public KtState {
 public:
     void create() override { note("second.create"); }
     void update(double elapsed) override {
@@ -88,7 +88,7 @@ public:
         KtState::update(elapsed);
         if (KtG::overlap(nullptr, nullptr, nullptr, [](KtObject& x, KtObject& y) { return KtObject::separate(x, y); }))
             ++collisions;
-        if (++updates == switchAfter) KtG::switchState(kite::make<SecondState>());
+        if (++updates == switchAfter) KtG::switchState(kite::make<LoopSecondState>());
     }
     void draw() override {
         note("first.draw");

@@ -60,14 +60,14 @@ public:
 class KtStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
         state = kite::make<State>();
         state->log = &log;
         state->name = "state";
     }
     void TearDown() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
     }
 

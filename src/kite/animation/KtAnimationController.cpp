@@ -12,7 +12,7 @@ namespace kite {
 
 namespace {
 
-void warn(const std::string& message) {
+void warnAnimation(const std::string& message) {
     if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
 }
 
@@ -58,7 +58,7 @@ void KtAnimationController::add(const std::string& name, const std::vector<int32
                                 bool looped, bool flipX, bool flipY) {
     int32_t numFrames = _sprite ? _sprite->get_numFrames() : 0;
     if (numFrames == 0) {
-        warn("Could not create animation: " + quoted(name) + ", this sprite has no frames");
+        warnAnimation("Could not create animation: " + quoted(name) + ", this sprite has no frames");
         return;
     }
     std::vector<int32_t> kept;
@@ -67,14 +67,14 @@ void KtAnimationController::add(const std::string& name, const std::vector<int32
         if (index < numFrames) kept.push_back(index);
     bool dropped = kept.size() != frames.size();
     if (kept.empty()) {
-        warn("Could not create animation: " + quoted(name) + ", no valid frames were given");
+        warnAnimation("Could not create animation: " + quoted(name) + ", no valid frames were given");
         return;
     }
     auto anim = std::make_shared<KtAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY);
     // A replaced animation is not destroyed: it may still be current.
     if (auto* slot = slotFor(name)) *slot = anim;
     else animations_.emplace_back(name, anim);
-    if (dropped) warn("Could not add frames above " + std::to_string(numFrames - 1) + " to animation: " + quoted(name));
+    if (dropped) warnAnimation("Could not add frames above " + std::to_string(numFrames - 1) + " to animation: " + quoted(name));
 }
 
 void KtAnimationController::play(const std::optional<std::string>& animName, bool force, bool reversed,
@@ -88,7 +88,7 @@ void KtAnimationController::play(const std::optional<std::string>& animName, boo
     }
     std::shared_ptr<KtAnimation> anim = animName ? getByName(*animName) : nullptr;
     if (!anim) {
-        warn("No animation called " + quoted(animName.value_or("null")));
+        warnAnimation("No animation called " + quoted(animName.value_or("null")));
         return;
     }
     bool oldFlipX = false, oldFlipY = false;

@@ -10,7 +10,7 @@ namespace kite {
 
 namespace {
 
-platform::Stage* applicationStage() {
+platform::Stage* keyStage() {
     auto root = platform::Lib::current();
     return root ? root->stage() : nullptr;
 }
@@ -25,7 +25,7 @@ std::weak_ptr<platform::Stage> weakStage(platform::Stage* stage) {
 KtKeyManager::~KtKeyManager() { removeListeners(); }
 
 void KtKeyManager::init(KeyListFactory factory, platform::Stage* stage) {
-    if (!stage) stage = applicationStage();
+    if (!stage) stage = keyStage();
     stage_ = weakStage(stage);
     if (auto s = stage_.lock()) {
         std::weak_ptr<KtKeyManager> self = weak_from_this();

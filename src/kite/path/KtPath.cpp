@@ -11,7 +11,7 @@
 namespace kite {
 
 namespace {
-constexpr double kEpsilon = 1e-7;
+constexpr double kPathEpsilon = 1e-7;
 }
 
 KtPath::KtPath(const std::vector<KtPoint*>& nodes) {
@@ -88,7 +88,7 @@ void KtPath::update(double elapsed) {
     target = object.lock();
     if (!target || !target->velocity || speed == 0 || !node) return;
     measure(*target);
-    if (std::abs(node->get_x() - _px) <= kEpsilon && std::abs(node->get_y() - _py) <= kEpsilon) {
+    if (std::abs(node->get_x() - _px) <= kPathEpsilon && std::abs(node->get_y() - _py) <= kPathEpsilon) {
         target->velocity->set(0, 0);
     } else {
         calculateVelocity(node, axes == KtPathAxes::X, axes == KtPathAxes::Y);
@@ -168,7 +168,7 @@ void KtPath::calculateVelocity(KtPoint* node, bool horizontalOnly, bool vertical
         if (!verticalOnly) v->set_x(0);
     } else {
         v->set(node->get_x() - _px, node->get_y() - _py);
-        if (std::abs(v->get_x()) >= kEpsilon || std::abs(v->get_y()) >= kEpsilon) {
+        if (std::abs(v->get_x()) >= kPathEpsilon || std::abs(v->get_y()) >= kPathEpsilon) {
             double a = std::atan2(v->get_y(), v->get_x());
             v->set(std::cos(a) * speed, std::sin(a) * speed);
         }

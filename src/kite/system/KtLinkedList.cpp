@@ -8,7 +8,7 @@ namespace {
 
 using ListCache = KtNodeCache<KtLinkedList, 256>;
 
-ListCache& cache() {
+ListCache& listCache() {
     static ListCache instance;
     return instance;
 }
@@ -16,7 +16,7 @@ ListCache& cache() {
 } // namespace
 
 KtLinkedList* KtLinkedList::recycle() {
-    KtLinkedList* node = cache().pop();
+    KtLinkedList* node = listCache().pop();
     node->object = nullptr;
     node->exists = true;
     node->next = nullptr;
@@ -26,7 +26,7 @@ KtLinkedList* KtLinkedList::recycle() {
 
 void KtLinkedList::destroy() {
     // A loop, not recursion: one node can list thousands of objects.
-    ListCache& c = cache();
+    ListCache& c = listCache();
     KtLinkedList* node = this;
     while (node && node->exists) {
         KtLinkedList* following = node->next;
@@ -37,8 +37,8 @@ void KtLinkedList::destroy() {
     }
 }
 
-int32_t KtLinkedList::cachedCount() { return cache().count(); }
+int32_t KtLinkedList::cachedCount() { return listCache().count(); }
 
-int32_t KtLinkedList::madeCount() { return cache().made(); }
+int32_t KtLinkedList::madeCount() { return listCache().made(); }
 
 } // namespace kite

@@ -17,7 +17,7 @@ namespace kite {
 
 namespace {
 
-BitmapFrontEnd& cache() {
+BitmapFrontEnd& textBitmaps() {
     if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *KtG::bitmap;
 }
@@ -291,7 +291,7 @@ void KtText::updateColorTransform() {
 KtGraphicPtr KtText::set_graphic(const KtGraphicPtr& value) {
     KtGraphicPtr previous = get_graphic();
     KtSprite::set_graphic(value);
-    cache().removeIfNoUse(previous);
+    textBitmaps().removeIfNoUse(previous);
     return value;
 }
 
@@ -337,7 +337,7 @@ void KtText::regenGraphic() {
     if (textHeight == 0) newHeight = oldHeight;
 
     if (newWidth != oldWidth || newHeight != oldHeight) {
-        const std::string key = cache().getUniqueKey(std::string(CACHE_KEY));
+        const std::string key = textBitmaps().getUniqueKey(std::string(CACHE_KEY));
         makeGraphic(newWidth, newHeight, 0x00000000, false, key);
         if (_autoHeight) textField->setHeight(newHeight);
         _flashRect.setTo(0, 0, newWidth, newHeight);

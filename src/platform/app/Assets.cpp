@@ -12,15 +12,15 @@ namespace platform {
 
 namespace {
 
-struct Registry {
+struct AssetRegistry {
     std::map<std::string, std::string> paths;
     std::map<std::string, AssetLibraryPtr> libraries;
     AssetCache cache;
     std::unique_ptr<EventDispatcher> events = std::make_unique<EventDispatcher>();
 };
 
-Registry& registry() {
-    static Registry r;
+AssetRegistry& assetRegistry() {
+    static AssetRegistry r;
     return r;
 }
 
@@ -38,7 +38,7 @@ Reported& reported() {
 
 // Drops the cached assets that came from the library.
 void forgetCached(const std::string& name) {
-    Registry& r = registry();
+    AssetRegistry& r = assetRegistry();
     r.cache.clearIf([&](const std::string& id) {
         const auto colon = id.find(':');
         const bool other = colon != std::string::npos && r.libraries.count(id.substr(0, colon)) != 0 &&
@@ -49,21 +49,21 @@ void forgetCached(const std::string& name) {
 
 void sendChange() {
     Event change(Event::CHANGE);
-    registry().events->dispatchEvent(change);
+    assetRegistry().events->dispatchEvent(change);
 }
 
 } // namespace
 
-std::map<std::string, std::string>& Assets::libraryPaths() { return registry().paths; }
+std::map<std::string, std::string>& Assets::libraryPaths() { return assetRegistry().paths; }
 
 AssetLibraryPtr Assets::getLibrary(const std::string& name) {
-    auto& libs = registry().libraries;
+    auto& libs = assetRegistry().libraries;
     auto it = libs.find(name);
     return it == libs.end() ? nullptr : it->second;
 }
 
 AssetLibraryPtr Assets::loadLibrary(const std::string& name) {
-    auto& paths = registry().paths;
+    auto& paths = assetRegistry().paths;
     auto it = paths.find(name);
     if (it == paths.end()) throw Error("There is no asset library named \"" + name + "\"");
     AssetLibraryPtr lib = AssetLibrary::fromManifestFile(it->second);
@@ -73,7 +73,7 @@ AssetLibraryPtr Assets::loadLibrary(const std::string& name) {
 
 void Assets::registerLibrary(const std::string& name, AssetLibraryPtr library) {
     if (!library) return;
-    auto& libs = registry().libraries;
+    auto& libs = assetRegistry().libraries;
     const bool replaced = libs.count(name) != 0;
     libs[name] = std::move(library);
     if (replaced) {
@@ -83,9 +83,9 @@ void Assets::registerLibrary(const std::string& name, AssetLibraryPtr library) {
 }
 
 void Assets::unloadLibrary(const std::string& name) {
-    if (registry().libraries.count(name) == 0) return;
+    if (assetRegistry().libraries.count(name) == 0) return;
     forgetCached(name);
-    registry().libraries.erase(name);
+    assetRegistry().libraries.erase(name);
     sendChange();
 }
 
@@ -130,13 +130,13 @@ std::string Assets::getPath(const std::string& id) {
 
 std::vector<std::string> Assets::list(std::optional<AssetType> type) {
     std::vector<std::string> out;
-    for (const auto& [name, lib] : registry().libraries)
+    for (const auto& [name, lib] : assetRegistry().libraries)
         for (const auto& id : lib->list(type)) out.push_back(name == "default" ? id : name + ":" + id);
     return out;
 }
 
 BitmapDataPtr Assets::getBitmapData(const std::string& id, bool useCache) {
-    AssetCache& c = registry().cache;
+    AssetCache& c = assetRegistry().cache;
     if (useCache)
         if (BitmapDataPtr cached = c.getBitmapData(id)) return cached;
     std::string local;
@@ -170,9 +170,9 @@ std::optional<std::vector<std::uint8_t>> Assets::getBytes(const std::string& id)
     return lib->getBytes(local);
 }
 
-AssetCache& Assets::cache() { return registry().cache; }
+AssetCache& Assets::cache() { return assetRegistry().cache; }
 
-EventDispatcher& Assets::dispatcher() { return *registry().events; }
+EventDispatcher& Assets::dispatcher() { return *assetRegistry().events; }
 
 ListenerId Assets::addEventListener(const std::string& type, EventListener listener, bool useCapture,
                                     int priority, bool useWeakReference) {
@@ -184,7 +184,7 @@ void Assets::removeEventListener(const std::string& type, ListenerId id, bool us
 }
 
 void Assets::reset() {
-    Registry& r = registry();
+    AssetRegistry& r = assetRegistry();
     r.paths.clear();
     r.libraries.clear();
     r.cache.clear();

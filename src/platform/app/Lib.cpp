@@ -10,19 +10,19 @@ struct LibState {
     MovieClipPtr current;
 };
 
-LibState& state() {
+LibState& libState() {
     static LibState s;
     return s;
 }
 
 } // namespace
 
-MovieClipPtr Lib::current() { return state().current; }
+MovieClipPtr Lib::current() { return libState().current; }
 
-void Lib::setCurrent(MovieClipPtr root) { state().current = std::move(root); }
+void Lib::setCurrent(MovieClipPtr root) { libState().current = std::move(root); }
 
 std::int64_t Lib::getTimer64() {
-    const LibState& s = state();
+    const LibState& s = libState();
     return (s.clock->nowNanos() - s.startNanos) / 1000000;
 }
 
@@ -32,11 +32,11 @@ int Lib::getTimer() {
 }
 
 void Lib::setClock(ClockPtr clock) {
-    LibState& s = state();
+    LibState& s = libState();
     s.clock = clock ? std::move(clock) : std::make_shared<SteadyClock>();
     s.startNanos = s.clock->nowNanos();
 }
 
-const ClockPtr& Lib::clock() { return state().clock; }
+const ClockPtr& Lib::clock() { return libState().clock; }
 
 } // namespace platform

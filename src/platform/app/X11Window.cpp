@@ -47,7 +47,7 @@ std::atomic<int> connectionFd{-1};
 std::atomic<bool> cutByUs{false};
 std::atomic<int> cutCode{0};
 
-Watch& watch() {
+Watch& x11Watch() {
     static Watch w;
     return w;
 }
@@ -58,7 +58,7 @@ bool contains(const std::vector<::Window>& ids, ::Window id) {
     return false;
 }
 
-bool isGone(::Window id) { return contains(watch().gone, id); }
+bool isGone(::Window id) { return contains(x11Watch().gone, id); }
 
 bool windowInfo(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
@@ -69,7 +69,7 @@ bool windowInfo(SDL_Window* window, SDL_SysWMinfo& info) {
 // frames, e.g. on the first frame of the CPU renderer. Reads SDL's own
 // record only: safe inside Xlib's handlers.
 void refreshId() {
-    Watch& w = watch();
+    Watch& w = x11Watch();
     SDL_SysWMinfo info;
     if (!w.sdlWindow || !windowInfo(w.sdlWindow, info) || info.info.x11.window == w.window) return;
     if (w.window != 0 && !contains(w.earlier, w.window)) w.earlier.push_back(w.window);
@@ -78,7 +78,7 @@ void refreshId() {
 }
 
 int onError(Display* display, XErrorEvent* error) {
-    Watch& w = watch();
+    Watch& w = x11Watch();
     if (display != w.display) return w.previous ? w.previous(display, error) : 0;
     // After a window is lost, what fails next (drawing into it, SDL's own
     // clean-up) follows from the loss: the game is closing anyway.
@@ -94,7 +94,7 @@ int onError(Display* display, XErrorEvent* error) {
 }
 
 int onIOError(Display* display) {
-    Watch& w = watch();
+    Watch& w = x11Watch();
     if (display != w.display) return w.previousIO ? w.previousIO(display) : 0;
     static bool ending = false;
     // Cut on purpose, the program ends as it was to end.
@@ -115,7 +115,7 @@ int onIOError(Display* display) {
 }
 
 void markLost(::Window id) {
-    Watch& w = watch();
+    Watch& w = x11Watch();
     w.anyLost = true;
     if (id != 0 && !isGone(id)) w.gone.push_back(id);
 }
@@ -125,7 +125,7 @@ void markLost(::Window id) {
 std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<void(int)> onConnectionLost) {
     SDL_SysWMinfo info;
     if (!window || !windowInfo(window, info)) return nullptr;
-    Watch& w = watch();
+    Watch& w = x11Watch();
     // One window at a time: what was kept of an earlier one (perhaps on
     // another server, where ids mean other windows) no longer applies.
     w.earlier.clear();
@@ -161,7 +161,7 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window, std::function<v
 X11Window::X11Window() = default;
 
 void X11Window::detach() {
-    Watch& w = watch();
+    Watch& w = x11Watch();
     refreshId();
     // SDL hides a window it still takes as shown before it destroys it, and
     // waits for the server's word that it is unmapped. A window that another
@@ -185,7 +185,7 @@ void X11Window::detach() {
 }
 
 X11Window::~X11Window() {
-    Watch& w = watch();
+    Watch& w = x11Watch();
     // SDL has destroyed the window by now. The errors of destroying one that
     // is gone come here, not to the handler SDL puts back when its video stops.
     if (w.display) XSync(w.display, False);
@@ -201,14 +201,14 @@ bool X11Window::notice(const SDL_Event& event) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const int type = event.syswm.msg->msg.x11.event.type;
     if (type != ConfigureNotify && type != DestroyNotify) return false;
-    watch().sizeKnown = false;
+    x11Watch().sizeKnown = false;
     return true;
 }
 
-void X11Window::forgetSize() { watch().sizeKnown = false; }
+void X11Window::forgetSize() { x11Watch().sizeKnown = false; }
 
 bool X11Window::querySize(int& width, int& height) {
-    Watch& w = watch();
+    Watch& w = x11Watch();
     if (w.window == 0 || isGone(w.window)) return false;
     refreshId();
     if (w.sizeKnown && !w.errorOnWindow) {
@@ -235,7 +235,7 @@ bool X11Window::querySize(int& width, int& height) {
 }
 
 bool X11Window::lost() {
-    const Watch& w = watch();
+    const Watch& w = x11Watch();
     if (w.window == 0 || isGone(w.window)) return true;
     if (!w.errorOnWindow) return false;
     int width = 0, height = 0;
@@ -243,7 +243,7 @@ bool X11Window::lost() {
 }
 
 bool X11Window::pointer(int& x, int& y) {
-    const Watch& w = watch();
+    const Watch& w = x11Watch();
     if (!w.display) return false;
     ::Window root = 0, child = 0;
     int inX = 0, inY = 0;
@@ -252,7 +252,7 @@ bool X11Window::pointer(int& x, int& y) {
 }
 
 void X11Window::warpPointer(int x, int y) {
-    const Watch& w = watch();
+    const Watch& w = x11Watch();
     if (!w.display) return;
     XWarpPointer(w.display, None, DefaultRootWindow(w.display), 0, 0, 0, 0, x, y);
     XFlush(w.display);

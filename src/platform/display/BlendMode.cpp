@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::pair<BlendMode, const char*>, 14> kNames{{
+constexpr std::array<std::pair<BlendMode, const char*>, 14> kBlendModeNames{{
     {BlendMode::NORMAL, "normal"},
     {BlendMode::ADD, "add"},
     {BlendMode::MULTIPLY, "multiply"},
@@ -27,13 +27,13 @@ constexpr std::array<std::pair<BlendMode, const char*>, 14> kNames{{
 } // namespace
 
 std::string blendModeName(BlendMode mode) {
-    for (const auto& [m, name] : kNames)
+    for (const auto& [m, name] : kBlendModeNames)
         if (m == mode) return name;
     return "normal";
 }
 
 std::optional<BlendMode> blendModeFromName(const std::string& name) {
-    for (const auto& [m, n] : kNames)
+    for (const auto& [m, n] : kBlendModeNames)
         if (name == n) return m;
     return std::nullopt;
 }

@@ -10,9 +10,6 @@ namespace platform {
 
 namespace {
 
-template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
-template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
-
 bool isPathCommand(const GraphicsCommand& c) {
     return std::holds_alternative<gfx::MoveTo>(c) || std::holds_alternative<gfx::LineTo>(c) ||
            std::holds_alternative<gfx::DrawRect>(c) || std::holds_alternative<gfx::DrawEllipse>(c) ||

@@ -11,15 +11,12 @@ namespace platform {
 
 namespace {
 
-template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
-template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
-
 constexpr double kGradientHalf = 819.2;
 
 double srgbToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double linearToSrgb(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
 
-double channel(std::uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; }
+double channelOf(std::uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; }
 
 void addStop(cairo_pattern_t* p, double offset, double r, double g, double b, double a) {
     cairo_pattern_add_color_stop_rgba(p, std::clamp(offset, 0.0, 1.0), r, g, b, std::clamp(a, 0.0, 1.0));
@@ -31,11 +28,11 @@ void addGradientStops(cairo_pattern_t* p, const GradientFill& g) {
     constexpr int kSteps = 16;
     for (size_t i = 0; i < g.colors.size(); ++i) {
         double off = g.ratios[i] / 255.0;
-        double r = channel(g.colors[i], 16), gr = channel(g.colors[i], 8), b = channel(g.colors[i], 0);
+        double r = channelOf(g.colors[i], 16), gr = channelOf(g.colors[i], 8), b = channelOf(g.colors[i], 0);
         if (g.interpolation == InterpolationMethod::LINEAR_RGB && i > 0) {
             double prevOff = g.ratios[i - 1] / 255.0;
-            double pr = srgbToLinear(channel(g.colors[i - 1], 16)), pg = srgbToLinear(channel(g.colors[i - 1], 8));
-            double pb = srgbToLinear(channel(g.colors[i - 1], 0));
+            double pr = srgbToLinear(channelOf(g.colors[i - 1], 16)), pg = srgbToLinear(channelOf(g.colors[i - 1], 8));
+            double pb = srgbToLinear(channelOf(g.colors[i - 1], 0));
             double lr = srgbToLinear(r), lg = srgbToLinear(gr), lb = srgbToLinear(b);
             for (int s = 1; s < kSteps; ++s) {
                 double t = static_cast<double>(s) / kSteps;
@@ -75,7 +72,7 @@ bool setFillSource(cairo_t* cr, const Fill& fill) {
     return std::visit(
         overloaded{
             [&](const SolidFill& s) {
-                cairo_set_source_rgba(cr, channel(s.rgb, 16), channel(s.rgb, 8), channel(s.rgb, 0), s.alpha);
+                cairo_set_source_rgba(cr, channelOf(s.rgb, 16), channelOf(s.rgb, 8), channelOf(s.rgb, 0), s.alpha);
                 return true;
             },
             [&](const GradientFill& g) {
@@ -122,7 +119,7 @@ void setLineStyle(cairo_t* cr, const LineStyle& s, double deviceScale) {
                             : s.joints == JointStyle::BEVEL ? CAIRO_LINE_JOIN_BEVEL
                                                             : CAIRO_LINE_JOIN_ROUND);
     cairo_set_miter_limit(cr, std::max(1.0, s.miterLimit));
-    cairo_set_source_rgba(cr, channel(s.rgb, 16), channel(s.rgb, 8), channel(s.rgb, 0), s.alpha);
+    cairo_set_source_rgba(cr, channelOf(s.rgb, 16), channelOf(s.rgb, 8), channelOf(s.rgb, 0), s.alpha);
 }
 
 // One drawing step of a block, kept so the fill and the strokes can be

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// std::visit over the drawing commands, one lambda for each kind.
+template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
+template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
+
 // Rasterises RASTER segments of a Graphics with cairo (CPU only).
 namespace GraphicsRaster {
 // Draws commands [first, last) at a scale into a fresh premultiplied bitmap

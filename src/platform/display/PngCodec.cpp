@@ -18,7 +18,7 @@ struct ErrorSink {
     char message[200] = {0};
 };
 
-void onError(png_structp png, png_const_charp msg) {
+void onPngError(png_structp png, png_const_charp msg) {
     auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
     if (sink) {
         std::strncpy(sink->message, msg ? msg : "libpng error", sizeof(sink->message) - 1);
@@ -170,7 +170,7 @@ std::optional<PngCodec::Image> PngCodec::decode(const std::uint8_t* data, std::s
     if (imageDataTooShort(data, size, *idat)) return fail("PNG image data too short for its size");
     ErrorSink sink;
     ReadHandles h;
-    h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+    h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onWarning);
     if (!h.png) return fail("libpng unavailable");
     h.info = png_create_info_struct(h.png);
     if (!h.info) return fail("libpng unavailable");
@@ -197,7 +197,7 @@ std::vector<std::uint8_t> PngCodec::encode(const Image& image, bool fastCompress
         return out;
     ErrorSink sink;
     WriteHandles h;
-    h.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+    h.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onWarning);
     if (!h.png) return out;
     h.info = png_create_info_struct(h.png);
     if (!h.info) return out;

@@ -21,7 +21,7 @@ struct State {
     }
 };
 
-State& state() {
+State& audioState() {
     static State s;
     return s;
 }
@@ -38,7 +38,7 @@ void install(std::unique_ptr<IAudioDevice> device) {
     // The first thread to touch the platform is taken as the main one; it
     // must be this one, not the mixing thread that posts the first completion.
     MainThread::isMainThread();
-    State& s = state();
+    State& s = audioState();
     if (s.device) s.device->attach(nullptr);
     if (s.mixer) s.mixer->removeAll();
     s.device = std::move(device);
@@ -47,19 +47,19 @@ void install(std::unique_ptr<IAudioDevice> device) {
 }
 
 void ensure() {
-    if (!state().device) install(openDefault());
+    if (!audioState().device) install(openDefault());
 }
 
 } // namespace
 
 Mixer& AudioEngine::mixer() {
     ensure();
-    return *state().mixer;
+    return *audioState().mixer;
 }
 
 IAudioDevice& AudioEngine::device() {
     ensure();
-    return *state().device;
+    return *audioState().device;
 }
 
 void AudioEngine::useDevice(std::unique_ptr<IAudioDevice> device) {
@@ -68,7 +68,7 @@ void AudioEngine::useDevice(std::unique_ptr<IAudioDevice> device) {
 }
 
 void AudioEngine::shutdown() {
-    State& s = state();
+    State& s = audioState();
     if (s.device) s.device->attach(nullptr);
     s.device.reset();
     s.mixer.reset();

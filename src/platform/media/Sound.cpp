@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // Only a regular file, opened without waiting (FileInput).
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out) {
     try {
         out = FileSystem::readBytes(path);
     } catch (const Error&) {
@@ -73,7 +73,7 @@ SoundPtr Sound::fromBytes(std::vector<std::uint8_t> bytes, bool streamed, const 
 
 SoundPtr Sound::loadFromFile(const std::string& path, bool streamed) {
     std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes)) {
+    if (!readSoundFile(path, bytes)) {
         Assets::report("audio", "cannot read sound file '" + path + "'");
         return nullptr;
     }
@@ -99,7 +99,7 @@ SoundPtr Sound::fromSamples(int sampleRate, int channels, const std::vector<floa
 
 void Sound::load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    bool ok = readFile(path, bytes) && setBytes(std::move(bytes), true, path);
+    bool ok = readSoundFile(path, bytes) && setBytes(std::move(bytes), true, path);
     std::weak_ptr<Sound> weak = weak_from_this();
     MainThread::post([weak, ok] {
         auto self = weak.lock();

@@ -21,7 +21,7 @@ namespace platform {
 
 namespace {
 
-struct Registry {
+struct FontRegistry {
     std::vector<FontPtr> fonts;
     std::map<std::string, FontPtr> byAsset;
     std::string defaultPath;
@@ -30,9 +30,9 @@ struct Registry {
     std::set<std::string> reported;
 };
 
-Registry& registry() {
+FontRegistry& fontRegistry() {
     freeTypeLibrary();  // made first so that it outlives the faces at exit
-    static Registry r;
+    static FontRegistry r;
     return r;
 }
 
@@ -42,7 +42,7 @@ std::string lower(std::string s) {
 }
 
 // Only a regular file, opened without waiting (FileInput).
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
+bool readFontFile(const std::string& path, std::vector<std::uint8_t>& out) {
     try {
         out = FileSystem::readBytes(path);
     } catch (const Error&) {
@@ -59,7 +59,7 @@ std::string notAFile(const std::string& path) {
 }
 
 std::string defaultFontPath() {
-    Registry& r = registry();
+    FontRegistry& r = fontRegistry();
     if (!r.defaultPath.empty()) return r.defaultPath;
     const std::string rel = "assets/fonts/DejaVuSans.ttf";
     if (char* base = SDL_GetBasePath()) {
@@ -99,7 +99,7 @@ FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::stri
     auto font = fromBytes(std::move(bytes), assetId);
     if (!font) return nullptr;
     font->assetId_ = assetId;
-    Registry& r = registry();
+    FontRegistry& r = fontRegistry();
     r.fonts.push_back(font);
     if (!assetId.empty()) r.byAsset[assetId] = font;
     return font;
@@ -108,11 +108,11 @@ FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::stri
 FontPtr Font::registerFont(const std::string& path, const std::string& assetId) {
     // A file that gave no font is not read again: every text would ask for
     // it, and its line is said once.
-    Registry& r = registry();
+    FontRegistry& r = fontRegistry();
     const std::string failedKey = "file:" + path;
     if (r.reported.count(failedKey)) return nullptr;
     std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes)) {
+    if (!readFontFile(path, bytes)) {
         r.reported.insert(failedKey);
         log("text", "cannot read font file '" + path + "'" + notAFile(path) + "; the default face is used");
         return nullptr;
@@ -125,10 +125,10 @@ FontPtr Font::registerFont(const std::string& path, const std::string& assetId) 
         for (const char* style : {"-Bold", "-Italic", "-BoldItalic"}) {
             std::string sibling = path.substr(0, pos) + style + ext;
             std::vector<std::uint8_t> more;
-            if (!readFile(sibling, more)) continue;
+            if (!readFontFile(sibling, more)) continue;
             if (auto f = fromBytes(std::move(more), sibling); f && f->family_ == font->family_) {
                 f->assetId_ = sibling;
-                registry().fonts.push_back(f);
+                fontRegistry().fonts.push_back(f);
             }
         }
     }
@@ -136,7 +136,7 @@ FontPtr Font::registerFont(const std::string& path, const std::string& assetId) 
 }
 
 FontPtr Font::findByAssetId(const std::string& assetId) {
-    auto& m = registry().byAsset;
+    auto& m = fontRegistry().byAsset;
     auto it = m.find(assetId);
     return it == m.end() ? nullptr : it->second;
 }
@@ -144,7 +144,7 @@ FontPtr Font::findByAssetId(const std::string& assetId) {
 FontPtr Font::findFamily(const std::string& family, bool bold, bool italic) {
     FontPtr best;
     std::string want = lower(family);
-    for (auto& f : registry().fonts) {
+    for (auto& f : fontRegistry().fonts) {
         if (lower(f->family_) != want) continue;
         if (!best || styleRank(*f, bold, italic) > styleRank(*best, bold, italic)) best = f;
     }
@@ -157,26 +157,26 @@ std::string Font::familyForName(const std::string& name) {
 }
 
 FontPtr Font::defaultFont() {
-    Registry& r = registry();
+    FontRegistry& r = fontRegistry();
     if (!r.defaultTried) {
         r.defaultTried = true;
         std::string path = defaultFontPath();
         std::vector<std::uint8_t> bytes;
-        if (readFile(path, bytes)) r.defaultFont = fromBytes(std::move(bytes), path);
+        if (readFontFile(path, bytes)) r.defaultFont = fromBytes(std::move(bytes), path);
         if (!r.defaultFont) log("text", "default font '" + path + "'" + notAFile(path) + " missing; text is not drawn");
     }
     return r.defaultFont;
 }
 
 void Font::setDefaultFontPath(const std::string& path) {
-    Registry& r = registry();
+    FontRegistry& r = fontRegistry();
     r.defaultPath = path;
     r.defaultTried = false;
     r.defaultFont.reset();
 }
 
 void Font::clearRegistered() {
-    Registry& r = registry();
+    FontRegistry& r = fontRegistry();
     r.fonts.clear();
     r.byAsset.clear();
     r.reported.clear();
@@ -208,7 +208,7 @@ FontChoice chooseFont(const std::string& name, bool bold, bool italic) {
     if (font) font = Font::findFamily(font->fontName(), bold, italic);
     else font = Font::findFamily(name, bold, italic);
     if (!font) {
-        Registry& r = registry();
+        FontRegistry& r = fontRegistry();
         // Device names ("_sans", "_serif", "_typewriter") mean the default face.
         bool device = name.empty() || name[0] == '_';
         if (!device && r.reported.insert(name).second)

@@ -11,23 +11,23 @@ namespace platform {
 
 namespace {
 
-struct Registry {
+struct InputRegistry {
     bool started = false;
     bool supported = false;
     std::vector<GameInputDevicePtr> devices;
     std::vector<GameInput*> listeners;
 };
 
-Registry& registry() {
-    static Registry r;
+InputRegistry& inputRegistry() {
+    static InputRegistry r;
     return r;
 }
 
 void notify(const char* type, const GameInputDevicePtr& device) {
     // Copy: a listener may create or destroy GameInput objects.
-    std::vector<GameInput*> targets = registry().listeners;
+    std::vector<GameInput*> targets = inputRegistry().listeners;
     for (GameInput* gi : targets) {
-        auto& live = registry().listeners;
+        auto& live = inputRegistry().listeners;
         if (std::find(live.begin(), live.end(), gi) == live.end()) continue;
         GameInputEvent event(type, device);
         gi->dispatchEvent(event);
@@ -35,7 +35,7 @@ void notify(const char* type, const GameInputDevicePtr& device) {
 }
 
 bool known(SDL_JoystickID id) {
-    for (auto& d : registry().devices)
+    for (auto& d : inputRegistry().devices)
         if (d->instanceId() == id) return true;
     return false;
 }
@@ -49,12 +49,12 @@ void openAt(int index, bool announce) {
         return;
     }
     auto device = std::make_shared<GameInputDevice>(c);
-    registry().devices.push_back(device);
+    inputRegistry().devices.push_back(device);
     if (announce) notify(GameInputEvent::DEVICE_ADDED, device);
 }
 
 void removeInstance(SDL_JoystickID id) {
-    auto& list = registry().devices;
+    auto& list = inputRegistry().devices;
     auto it = std::find_if(list.begin(), list.end(), [id](const GameInputDevicePtr& d) { return d->instanceId() == id; });
     if (it == list.end()) return;
     GameInputDevicePtr device = *it;
@@ -77,16 +77,16 @@ int watchEvents(void*, SDL_Event* event) {
 
 GameInput::GameInput() {
     start();
-    registry().listeners.push_back(this);
+    inputRegistry().listeners.push_back(this);
 }
 
 GameInput::~GameInput() {
-    auto& l = registry().listeners;
+    auto& l = inputRegistry().listeners;
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
 void GameInput::start() {
-    Registry& r = registry();
+    InputRegistry& r = inputRegistry();
     if (r.started) return;
     r.started = true;
     r.supported = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -100,29 +100,29 @@ void GameInput::start() {
 
 bool GameInput::isSupported() {
     start();
-    return registry().supported;
+    return inputRegistry().supported;
 }
 
 int GameInput::numDevices() {
     start();
-    return static_cast<int>(registry().devices.size());
+    return static_cast<int>(inputRegistry().devices.size());
 }
 
 GameInputDevicePtr GameInput::getDeviceAt(int index) {
     start();
-    auto& list = registry().devices;
+    auto& list = inputRegistry().devices;
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
     return list[static_cast<std::size_t>(index)];
 }
 
 void GameInput::handleEvent(const SDL_Event& event) {
-    if (!registry().supported) return;
+    if (!inputRegistry().supported) return;
     if (event.type == SDL_CONTROLLERDEVICEADDED) openAt(event.cdevice.which, true);
     else if (event.type == SDL_CONTROLLERDEVICEREMOVED) removeInstance(event.cdevice.which);
 }
 
 void GameInput::shutdown() {
-    Registry& r = registry();
+    InputRegistry& r = inputRegistry();
     for (auto& d : r.devices) d->disconnect();
     r.devices.clear();
     if (r.supported) {

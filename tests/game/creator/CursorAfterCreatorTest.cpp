@@ -34,11 +34,11 @@ using creator::QuorletCreatorState;
 using creator_test::findButton;
 
 // The gem menu's first item, "dimond".
-constexpr double kGemItemX = 1424 + 64, kGemItemY = 150 + 64;
+constexpr double kCursorGemItemX = 1424 + 64, kCursorGemItemY = 150 + 64;
 // Where the hub is looked at: open sky, nothing under the cursor.
 constexpr double kHubX = 700, kHubY = 160;
 
-bool near(uint32_t a, uint32_t b, int tolerance) {
+bool nearCursorColour(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {16, 8, 0})
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
     return true;
@@ -53,22 +53,22 @@ double shownShare(const platform::BitmapData& frame, const platform::BitmapData&
             uint32_t p = image.getPixel32(ix, iy);
             if ((p >> 24) != 0xFF) continue;
             ++opaque;
-            if (x + ix < frame.width() && y + iy < frame.height() && near(p, frame.getPixel32(x + ix, y + iy), 24))
+            if (x + ix < frame.width() && y + iy < frame.height() && nearCursorColour(p, frame.getPixel32(x + ix, y + iy), 24))
                 ++same;
         }
     return opaque ? double(same) / opaque : 0;
 }
 
-enum class Display { OFFSCREEN, X11 };
+enum class CursorDisplay { OFFSCREEN, X11 };
 
-class CursorAfterCreatorTest : public ::testing::TestWithParam<Display> {
+class CursorAfterCreatorTest : public ::testing::TestWithParam<CursorDisplay> {
 protected:
     std::optional<testing_support::XDisplay> x;
     std::unique_ptr<harness::GameHarness> game;
     platform::BitmapDataPtr pointer, grab;
 
     void SetUp() override {
-        if (GetParam() == Display::X11) {
+        if (GetParam() == CursorDisplay::X11) {
             x.emplace();
             if (!x->available()) GTEST_SKIP() << x->whyUnavailable();
             x->use();
@@ -103,8 +103,8 @@ protected:
     kite::KtButton* button(const std::string& caption) const { return findButton(game->state().get(), caption); }
     // A press on the gem item, held: the creator holds a new part.
     bool holdPart() {
-        game->mouseMove(kGemItemX, kGemItemY);
-        game->mouseDown(kGemItemX, kGemItemY);
+        game->mouseMove(kCursorGemItemX, kCursorGemItemY);
+        game->mouseDown(kCursorGemItemX, kCursorGemItemY);
         game->step();
         return creator() && creator()->heldComponent;
     }
@@ -143,7 +143,7 @@ protected:
         EXPECT_GT(shownShare(*frame, *pointer, wx, wy), 0.9) << "no pointer drawn at the mouse; see " << path;
         EXPECT_LT(shownShare(*frame, *grab, wx, wy), 0.5) << "the grab hand is drawn; see " << path;
     }
-    std::string suffix() const { return GetParam() == Display::X11 ? "-x11.png" : "-offscreen.png"; }
+    std::string suffix() const { return GetParam() == CursorDisplay::X11 ? "-x11.png" : "-offscreen.png"; }
 };
 
 // The finding: a part pressed out of a menu, carried onto "Cancel" and let go
@@ -156,7 +156,7 @@ TEST_P(CursorAfterCreatorTest, CancelReleasedWhileHoldingAPartGivesThePointerBac
     kite::KtButton* cancel = button("Cancel");
     ASSERT_TRUE(cancel);
     const double cx = cancel->get_x() + cancel->get_width() / 2, cy = cancel->get_y() + cancel->get_height() / 2;
-    moveTo(kGemItemX, kGemItemY, cx, cy);
+    moveTo(kCursorGemItemX, kCursorGemItemY, cx, cy);
     ASSERT_TRUE(creator()->heldComponent);
     game->mouseUp(cx, cy);
     ASSERT_TRUE(game->runUntil([this] { return hub() != nullptr; }, 120)) << "Cancel took the game back to the hub";
@@ -169,7 +169,7 @@ TEST_P(CursorAfterCreatorTest, CancelReleasedWhileHoldingAPartGivesThePointerBac
 TEST_P(CursorAfterCreatorTest, FinishAndAnySwitchLeaveThePointer) {
     ASSERT_TRUE(openCreator());
     ASSERT_TRUE(holdPart());
-    moveTo(kGemItemX, kGemItemY, 600, 500);
+    moveTo(kCursorGemItemX, kCursorGemItemY, 600, 500);
     game->mouseUp(600, 500);
     game->step();
     ASSERT_TRUE(creator()->gem && !creator()->heldComponent);
@@ -193,12 +193,12 @@ TEST_P(CursorAfterCreatorTest, FinishAndAnySwitchLeaveThePointer) {
     ASSERT_TRUE(game::QuorletGame::cursorGrab);
     kite::KtG::switchState(game::newMainState(true));
     ASSERT_TRUE(game->runUntil([this] { return hub() != nullptr; }, 120));
-    game->mouseUp(kGemItemX, kGemItemY);
-    restOnHub(kGemItemX, kGemItemY);
+    game->mouseUp(kCursorGemItemX, kCursorGemItemY);
+    restOnHub(kCursorGemItemX, kCursorGemItemY);
     expectPointer("cursor-after-switch" + suffix());
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, CursorAfterCreatorTest, ::testing::Values(Display::OFFSCREEN, Display::X11),
-                         [](const auto& info) { return info.param == Display::X11 ? "XDisplay" : "Offscreen"; });
+INSTANTIATE_TEST_SUITE_P(Displays, CursorAfterCreatorTest, ::testing::Values(CursorDisplay::OFFSCREEN, CursorDisplay::X11),
+                         [](const auto& info) { return info.param == CursorDisplay::X11 ? "XDisplay" : "Offscreen"; });
 
 } // namespace

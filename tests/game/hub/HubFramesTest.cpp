@@ -18,8 +18,8 @@ int red(uint32_t p) { return (p >> 16) & 0xFF; }
 int green(uint32_t p) { return (p >> 8) & 0xFF; }
 int blue(uint32_t p) { return p & 0xFF; }
 bool white(uint32_t p) { return red(p) > 235 && green(p) > 235 && blue(p) > 235; }
-bool greenish(uint32_t p) { return green(p) > 120 && red(p) < 60 && blue(p) < 60; }
-bool reddish(uint32_t p) { return red(p) > 120 && green(p) < 60 && blue(p) < 60; }
+bool hubGreenish(uint32_t p) { return green(p) > 120 && red(p) < 60 && blue(p) < 60; }
+bool hubReddish(uint32_t p) { return red(p) > 120 && green(p) < 60 && blue(p) < 60; }
 
 // How many pixels of the rectangle pass the test.
 int count(const platform::BitmapData& frame, int x0, int y0, int w, int h, bool (*test)(uint32_t)) {
@@ -65,11 +65,11 @@ TEST_F(HubTest, FramesOfTheHubMenuAndSettings) {
     // "Create Quorlet" green at the top right, "Release" red at the bottom left.
     auto& create = *h->createButton;
     EXPECT_GT(count(*hubFrame, int(create.get_x()), int(create.get_y()), int(create.get_width()),
-                    int(create.get_height()), greenish),
+                    int(create.get_height()), hubGreenish),
               create.get_width() * create.get_height() / 4);
     auto release = button<ui::Button>(*h, "Release");
     EXPECT_GT(count(*hubFrame, int(release->get_x()), int(release->get_y()), int(release->get_width()),
-                    int(release->get_height()), reddish),
+                    int(release->get_height()), hubReddish),
               release->get_width() * release->get_height() / 4);
     // The counts are white text.
     auto& total = *h->qty;
@@ -110,8 +110,8 @@ TEST_F(HubTest, FramesOfTheHubMenuAndSettings) {
                o.get_width() * o.get_height() / 4;
     };
     auto settings = button<ui::Button>(*menu, "Settings");
-    EXPECT_TRUE(inside(*settings, greenish));
-    EXPECT_TRUE(inside(*button<ui::Button>(*menu, "End Game"), reddish));
+    EXPECT_TRUE(inside(*settings, hubGreenish));
+    EXPECT_TRUE(inside(*button<ui::Button>(*menu, "End Game"), hubReddish));
 
     // The settings over the menu: two white tracks with green handles.
     clickCentre(*settings);
@@ -123,7 +123,7 @@ TEST_F(HubTest, FramesOfTheHubMenuAndSettings) {
     testing_support::saveFrame(*settingsFrame, testing_support::artefactPath("hub-settings.png").string());
     for (int trackY : {270 + 18 + 25, 540 + 18 + 25}) {
         EXPECT_GT(count(*settingsFrame, 107, trackY - 2, 1720, 4, white), 1000) << trackY;
-        EXPECT_GT(count(*settingsFrame, 107, trackY - 20, 1720, 40, greenish), 50 * 20) << trackY;
+        EXPECT_GT(count(*settingsFrame, 107, trackY - 20, 1720, 40, hubGreenish), 50 * 20) << trackY;
     }
     // Darkened twice.
     uint32_t twice = settingsFrame->getPixel32(1200, 400);

@@ -43,7 +43,7 @@ using game::QuorletLocation;
 using harness::GameHarness;
 
 // A quorlet file as the game writes it.
-std::vector<uint8_t> quorletFile(int seed, int size = 64) {
+std::vector<uint8_t> hubQuorletFile(int seed, int size = 64) {
     auto bitmap = platform::BitmapData::create(size, size, true, 0xFF000000u | uint32_t(seed * 0x101010));
     auto q = std::make_shared<game::QuorletRecord>();
     q->id = "x";
@@ -55,7 +55,7 @@ std::vector<uint8_t> quorletFile(int seed, int size = 64) {
     return bytes;
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+void writeHubFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -75,7 +75,7 @@ protected:
         if (!quorlets.empty()) {
             game::initStatics();
             for (std::size_t i = 0; i < quorlets.size(); ++i)
-                writeFile(saves.str() + "/quorlets/" + quorlets[i], quorletFile(int(i) + 1));
+                writeHubFile(saves.str() + "/quorlets/" + quorlets[i], hubQuorletFile(int(i) + 1));
         }
         GameHarness::Options options;
         options.storageDir = saves.str();

@@ -23,7 +23,7 @@ std::vector<std::shared_ptr<T>> membersOf(kite::KtState& state) {
     return found;
 }
 
-std::shared_ptr<ui::Button> button(kite::KtState& state, const std::string& label) {
+std::shared_ptr<ui::Button> overlayButton(kite::KtState& state, const std::string& label) {
     for (const auto& b : membersOf<ui::Button>(state))
         if (b->get_text() == label) return b;
     return nullptr;
@@ -42,13 +42,13 @@ protected:
         ASSERT_TRUE(settle());
     }
     std::shared_ptr<game::MenuSubState> openMenu() {
-        clickCentre(*button(*hub(), "Menu"));
+        clickCentre(*overlayButton(*hub(), "Menu"));
         step();
         return std::dynamic_pointer_cast<game::MenuSubState>(hub()->subState);
     }
     // Clicks a button of the top overlay by label and runs the step that applies it.
     void press(const std::string& label) {
-        auto b = button(*top(), label);
+        auto b = overlayButton(*top(), label);
         ASSERT_TRUE(b) << label;
         clickCentre(*b);
         step();
@@ -125,7 +125,7 @@ TEST_F(OverlayTest, InputGoesOnlyToTheTopOverlay) {
     press("Settings");
     auto settings = std::dynamic_pointer_cast<game::SettingsSubState>(menu->subState);
     ASSERT_TRUE(settings);
-    auto credits = button(*menu, "Credits");
+    auto credits = overlayButton(*menu, "Credits");
     clickCentre(*credits);
     step(2);
     EXPECT_EQ(menu->subState, settings);
@@ -157,7 +157,7 @@ TEST_F(OverlayTest, SettingsCloseStoresBothVolumes) {
     auto settings = std::dynamic_pointer_cast<game::SettingsSubState>(top());
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->get_bgColor(), 0x90000000u);
-    auto close = button(*settings, "Close");
+    auto close = overlayButton(*settings, "Close");
     ASSERT_TRUE(close);
     EXPECT_EQ(close->get_x(), 20);
     EXPECT_EQ(close->get_y(), 1080 - close->get_height() - 20);

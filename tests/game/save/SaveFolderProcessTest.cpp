@@ -62,12 +62,12 @@ bool waitForTheHub(ChildProcess& game, const fs::path& saves) {
     return game.running() && holdsALock(game.pid());
 }
 
-ino_t inodeOf(const fs::path& path) {
+ino_t folderInode(const fs::path& path) {
     struct stat s {};
     return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
 }
 
-std::string readFile(const fs::path& path) {
+std::string readFolderFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -97,7 +97,7 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
         record->set("probe", 7);
         std::ofstream(sol) << kite::KtSolFormat::write(kite::KtDynamic(record));
     }
-    const ino_t before = inodeOf(sol);
+    const ino_t before = folderInode(sol);
 
     ChildProcess first(testing_support::gameProgram(), {}, offscreen(home.str()));
     ASSERT_TRUE(waitForTheHub(first, saves)) << first.err();
@@ -108,8 +108,8 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
     ::kill(first.pid(), SIGTERM);
     EXPECT_EQ(first.wait(20000), 0) << first.err();
     // Its end wrote the engine save anew, with what was there.
-    EXPECT_NE(inodeOf(sol), before);
-    EXPECT_NE(readFile(sol).find("probe"), std::string::npos) << readFile(sol);
+    EXPECT_NE(folderInode(sol), before);
+    EXPECT_NE(readFolderFile(sol).find("probe"), std::string::npos) << readFolderFile(sol);
 }
 
 // The harness holds the folder as the game does: the program started on it

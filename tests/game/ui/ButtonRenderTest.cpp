@@ -25,7 +25,7 @@ constexpr uint32_t kBackground = 0xFF707880u;
 struct Rgb {
     int r, g, b;
 };
-Rgb rgb(uint32_t p) { return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)}; }
+Rgb buttonRgb(uint32_t p) { return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)}; }
 
 // Glyph pixels of a black caption within a rectangle: dark in every channel
 // (the caption is drawn at 0.8 alpha while the button is normal).
@@ -33,7 +33,7 @@ int darkPixels(const platform::BitmapData& f, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            Rgb c = rgb(f.getPixel32(x, y));
+            Rgb c = buttonRgb(f.getPixel32(x, y));
             if (c.r < 70 && c.g < 70 && c.b < 70) ++n;
         }
     return n;
@@ -68,15 +68,15 @@ TEST(GameButtonRenderTest, GreenAndRedButtonsWithTheirCaptionsWithQuadsAndWithBl
         auto f = run.frame();
         testing_support::saveFrame(*f, testing_support::artefactPath(std::string("game-buttons-") + context + ".png").string());
         // Faces, beside the captions: green only, red only.
-        Rgb green = rgb(f->getPixel32(20 + 30, 20 + 60));
+        Rgb green = buttonRgb(f->getPixel32(20 + 30, 20 + 60));
         EXPECT_EQ(green.r, 0);
         EXPECT_EQ(green.b, 0);
         EXPECT_GT(green.g, 150);
-        Rgb red = rgb(f->getPixel32(420 + 20, 20 + 30));
+        Rgb red = buttonRgb(f->getPixel32(420 + 20, 20 + 30));
         EXPECT_GT(red.r, 150);
         EXPECT_EQ(red.g, 0);
         EXPECT_EQ(red.b, 0);
-        Rgb miniFace = rgb(f->getPixel32(20 + 12, 220 + 36));
+        Rgb miniFace = buttonRgb(f->getPixel32(20 + 12, 220 + 36));
         EXPECT_EQ(miniFace.r, 0);
         EXPECT_GT(miniFace.g, 150);
         // The captions, centred on the faces.

@@ -48,12 +48,12 @@ protected:
     }
 };
 
-struct TypeCase {
+struct ButtonTypeCase {
     ButtonType type;
     const char* graphic;
     int width, height;
 };
-const TypeCase kTypes[] = {{ButtonType::LARGE, game::AssetKeys::BUTTON_LARGE, 360, 160},
+const ButtonTypeCase kTypes[] = {{ButtonType::LARGE, game::AssetKeys::BUTTON_LARGE, 360, 160},
                            {ButtonType::SMALL, game::AssetKeys::BUTTON_SMALL, 210, 76},
                            {ButtonType::MINI, game::AssetKeys::BUTTON_MINI, 72, 72}};
 

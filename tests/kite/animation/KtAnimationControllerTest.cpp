@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr double kStep = 0.101;
+constexpr double kControllerStep = 0.101;
 
 } // namespace
 
@@ -86,7 +86,7 @@ TEST_F(KtAnimationControllerTest, PlayingAnUnknownNameWarnsAndKeepsTheCurrentOne
     s->animation->play("jump");
     EXPECT_EQ(s->animation->get_name(), "a");
     EXPECT_FALSE(s->animation->_curAnim->finished);
-    s->animation->update(kStep);
+    s->animation->update(kControllerStep);
     EXPECT_EQ(s->animation->get_frameIndex(), 1);
     EXPECT_THAT(logged, ElementsAre(warning("No animation called \"jump\"")));
 }
@@ -108,8 +108,8 @@ TEST_F(KtAnimationControllerTest, PlayingTheRunningAnimationAgainContinuesUnless
     auto s = spriteWithFrames(5);
     s->animation->add("a", {0, 1, 2, 3, 4}, 10);
     s->animation->play("a");
-    s->animation->update(kStep);
-    s->animation->update(kStep);
+    s->animation->update(kControllerStep);
+    s->animation->update(kControllerStep);
     auto anim = s->animation->_curAnim;
     ASSERT_EQ(anim->get_curFrame(), 2);
     anim->paused = true;
@@ -119,7 +119,7 @@ TEST_F(KtAnimationControllerTest, PlayingTheRunningAnimationAgainContinuesUnless
     s->animation->play("a", true);
     EXPECT_EQ(anim->get_curFrame(), 0);
     EXPECT_EQ(anim->_frameTimer, 0);
-    s->animation->update(kStep);
+    s->animation->update(kControllerStep);
     s->animation->play("a", false, true);
     EXPECT_TRUE(anim->reversed);
     EXPECT_EQ(anim->get_curFrame(), 4);
@@ -130,7 +130,7 @@ TEST_F(KtAnimationControllerTest, SwitchingStopsTheOldAnimationSoComingBackResta
     s->animation->add("a", {0, 1, 2}, 10);
     s->animation->add("b", {3}, 10);
     s->animation->play("a");
-    s->animation->update(kStep);
+    s->animation->update(kControllerStep);
     auto a = s->animation->_curAnim;
     s->animation->play("b");
     EXPECT_TRUE(a->finished);
@@ -187,7 +187,7 @@ TEST_F(KtAnimationControllerTest, TheCallbackHearsNamePositionAndIndex) {
     s->animation->set_frameIndex(3);
     s->animation->add("a", {4, 2, 0}, 10);
     s->animation->play("a");
-    s->animation->update(kStep);
+    s->animation->update(kControllerStep);
     using T = std::tuple<std::optional<std::string>, int32_t, int32_t>;
     EXPECT_THAT(heard, ElementsAre(T{std::nullopt, 3, 3}, T{"a", 0, 4}, T{"a", 1, 2}));
 }
@@ -211,7 +211,7 @@ TEST_F(KtAnimationControllerTest, ANegativeEntryShowsNoFrameAndTakesTheFrameRate
     EXPECT_EQ(s->animation->get_frameIndex(), -1);
     EXPECT_EQ(s->get_frame(), s->get_frames()->getByIndex(0));
     EXPECT_DOUBLE_EQ(s->animation->_curAnim->getCurrentFrameDuration(), 0.1);
-    s->animation->update(kStep);
+    s->animation->update(kControllerStep);
     EXPECT_EQ(s->animation->get_frameIndex(), 2);
 }
 
@@ -359,33 +359,33 @@ TEST_F(KtAnimationControllerTest, NumericPropertiesGoThroughTheSetters) {
 TEST_F(KtAnimationControllerTest, AnIdleSpriteAnimatesAgainOnceAnAnimationPlays) {
     auto s = spriteWithFrames(4);
     s->animation->add("walk", {0, 1, 2, 3}, 10);
-    for (int i = 0; i < 3; ++i) s->update(kStep); // nothing plays yet
+    for (int i = 0; i < 3; ++i) s->update(kControllerStep); // nothing plays yet
     EXPECT_EQ(s->animation->get_frameIndex(), 0);
     s->animation->play("walk");
     std::vector<int32_t> shown;
     for (int i = 0; i < 3; ++i) {
-        s->update(kStep);
+        s->update(kControllerStep);
         shown.push_back(s->animation->get_frameIndex());
     }
     EXPECT_THAT(shown, ElementsAre(1, 2, 3));
     // Stopped and started again by name: still updated.
     s->animation->play(std::nullopt);
-    s->update(kStep);
+    s->update(kControllerStep);
     s->animation->play("walk", true);
-    s->update(kStep);
+    s->update(kControllerStep);
     EXPECT_EQ(s->animation->get_frameIndex(), 1);
 }
 
 TEST_F(KtAnimationControllerTest, AControllerGivenToAnIdleSpriteIsUpdated) {
     auto s = spriteWithFrames(4);
-    s->update(kStep); // the first controller has nothing to play
+    s->update(kControllerStep); // the first controller has nothing to play
     auto next = std::make_shared<KtAnimationController>(s.get());
     next->add("walk", {0, 1, 2, 3}, 10);
     next->play("walk");
     s->animation = next;
-    s->update(kStep);
+    s->update(kControllerStep);
     EXPECT_EQ(next->get_frameIndex(), 1);
-    s->updateAnimation(kStep);
+    s->updateAnimation(kControllerStep);
     EXPECT_EQ(next->get_frameIndex(), 2);
 }
 
@@ -394,8 +394,8 @@ TEST_F(KtAnimationControllerTest, AnIdleSpriteCopyingAPlayingOneAnimates) {
     source->animation->add("walk", {0, 1, 2, 3}, 10);
     source->animation->play("walk");
     auto s = spriteWithFrames(4);
-    s->update(kStep);
+    s->update(kControllerStep);
     s->loadGraphicFromSprite(source.get());
-    s->update(kStep);
+    s->update(kControllerStep);
     EXPECT_EQ(s->animation->get_frameIndex(), 1);
 }

@@ -18,7 +18,7 @@ namespace {
 
 // A step a little longer than a frame at 10 per second, so each update
 // moves exactly one position for the first few dozen steps.
-constexpr double kStep = 0.101;
+constexpr double kAnimationStep = 0.101;
 
 } // namespace
 
@@ -79,7 +79,7 @@ TEST_F(KtAnimationTest, UnloopedForwardStopsOnTheLastPositionAndReportsOnce) {
     s->animation->add("once", {0, 1, 2}, 10, false);
     s->animation->play("once");
     indices.clear();
-    for (int i = 0; i < 4; ++i) s->animation->update(kStep);
+    for (int i = 0; i < 4; ++i) s->animation->update(kAnimationStep);
     auto anim = s->animation->_curAnim;
     EXPECT_TRUE(anim->finished);
     EXPECT_FALSE(anim->paused);
@@ -96,7 +96,7 @@ TEST_F(KtAnimationTest, UnloopedReversedStopsOnTheFirstPosition) {
     s->animation->add("back", {0, 1, 2, 3}, 10, false);
     s->animation->play("back", false, true);
     EXPECT_EQ(s->animation->get_frameIndex(), 3);
-    EXPECT_THAT(indicesOver(*s->animation, 5, kStep), ElementsAre(2, 1, 0, 0, 0));
+    EXPECT_THAT(indicesOver(*s->animation, 5, kAnimationStep), ElementsAre(2, 1, 0, 0, 0));
     EXPECT_TRUE(s->animation->_curAnim->finished);
     EXPECT_EQ(s->animation->_curAnim->get_curFrame(), 0);
     EXPECT_EQ(finishes, 1);
@@ -108,10 +108,10 @@ TEST_F(KtAnimationTest, LoopPointIsWhereForwardLoopsGoOnAndWhereReversedLoopsTur
     auto anim = s->animation->getByName("loop");
     anim->loopPoint = 2;
     s->animation->play("loop");
-    EXPECT_THAT(indicesOver(*s->animation, 8, kStep), ElementsAre(1, 2, 3, 4, 2, 3, 4, 2));
+    EXPECT_THAT(indicesOver(*s->animation, 8, kAnimationStep), ElementsAre(1, 2, 3, 4, 2, 3, 4, 2));
     s->animation->play("loop", false, true);
     EXPECT_EQ(s->animation->get_frameIndex(), 4);
-    EXPECT_THAT(indicesOver(*s->animation, 7, kStep), ElementsAre(3, 2, 4, 3, 2, 4, 3));
+    EXPECT_THAT(indicesOver(*s->animation, 7, kAnimationStep), ElementsAre(3, 2, 4, 3, 2, 4, 3));
     EXPECT_FALSE(anim->finished);
 }
 
@@ -151,7 +151,7 @@ TEST_F(KtAnimationTest, AFrameOwnDurationReplacesTheFrameRate) {
     s->animation->add("a", {0, 1, 2}, 10);
     s->animation->play("a");
     EXPECT_DOUBLE_EQ(s->animation->_curAnim->getCurrentFrameDuration(), 0.1);
-    s->animation->update(kStep);
+    s->animation->update(kAnimationStep);
     EXPECT_EQ(s->animation->get_frameIndex(), 1);
     EXPECT_DOUBLE_EQ(s->animation->_curAnim->getCurrentFrameDuration(), 0.5);
     s->animation->update(0.4);
@@ -192,7 +192,7 @@ TEST_F(KtAnimationTest, ACycleOfPositionsWithoutDurationEndsTheUpdate) {
     EXPECT_EQ(changes, 0);
     // A frame rate again gets it going.
     anim->set_frameRate(10);
-    s->animation->update(kStep);
+    s->animation->update(kAnimationStep);
     EXPECT_NE(s->animation->get_frameIndex(), rested);
 }
 
@@ -202,7 +202,7 @@ TEST_F(KtAnimationTest, PositionsPastALoopPointOffTheListShowIndexZero) {
     auto anim = s->animation->getByName("a");
     anim->loopPoint = 10;
     s->animation->play("a");
-    EXPECT_THAT(indicesOver(*s->animation, 3, kStep), ElementsAre(1, 0, 0));
+    EXPECT_THAT(indicesOver(*s->animation, 3, kAnimationStep), ElementsAre(1, 0, 0));
     EXPECT_EQ(anim->get_curFrame(), 11);
 }
 
@@ -259,7 +259,7 @@ TEST_F(KtAnimationTest, ANonFiniteStepLeavesTheTimerUsable) {
         EXPECT_EQ(anim->_frameTimer, 0) << scale;
     }
     anim->timeScale = 1;
-    s->animation->update(kStep);
+    s->animation->update(kAnimationStep);
     EXPECT_EQ(anim->get_curFrame(), 1);
 }
 
@@ -269,10 +269,10 @@ TEST_F(KtAnimationTest, PositionsRunningOffTheListStayDefinedAtTheIntegerLimit) 
     a.loopPoint = kInt32Max;
     a.play();
     a.set_curFrame(1);
-    a.update(kStep);
+    a.update(kAnimationStep);
     EXPECT_EQ(a.get_curFrame(), kInt32Max);
     // One more wraps below 0, which picks a random position.
-    a.update(kStep);
+    a.update(kAnimationStep);
     EXPECT_GE(a.get_curFrame(), 0);
     EXPECT_LE(a.get_curFrame(), 1);
 }

@@ -46,13 +46,13 @@ class SubCounter : public Counter {};
 class KtTypedGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
         KtG::log->setSink([this](const std::string& m, const LogStyle&) { log.push_back(m); });
         group = make<KtGroup>();
     }
     void TearDown() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
     }
 

@@ -21,12 +21,11 @@ using sprite_test::SpriteTest;
 
 namespace {
 
-using SpritePtr = std::shared_ptr<KtSprite>;
 using GroupPtr = std::shared_ptr<KtSpriteGroup>;
 
 // A member that calls hook before each of its setters runs, so a test can
 // look at the group at the moment the member is changed.
-class Probe : public KtSprite {
+class GroupProbe : public KtSprite {
 public:
     std::function<void()> hook;
     void seen() {
@@ -69,7 +68,7 @@ public:
     }
 };
 
-SpritePtr sprite(double x, double y, double w = 0, double h = 0) {
+KtSpritePtr spriteAt(double x, double y, double w = 0, double h = 0) {
     auto s = make<KtSprite>(x, y);
     s->set_width(w);
     s->set_height(h);
@@ -108,7 +107,7 @@ TEST_F(KtTypedSpriteGroupTest, NewGroupIsASpriteGroupWithCallbackPoints) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, WorkedPositionAndAngle) {
-    auto s = sprite(10, 5);
+    auto s = spriteAt(10, 5);
     group->add(s);
     EXPECT_EQ(s->get_x(), 110);
     EXPECT_EQ(s->get_y(), 55);
@@ -124,15 +123,15 @@ TEST_F(KtTypedSpriteGroupTest, WorkedPositionAndAngle) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, AddTwiceShiftsTwiceAndAFullGroupShiftsWithoutAdding) {
-    auto s = sprite(0, 0);
+    auto s = spriteAt(0, 0);
     EXPECT_EQ(group->add(s), s);
     EXPECT_EQ(group->add(s), s);
     EXPECT_EQ(s->get_x(), 200);
     EXPECT_EQ(group->group->length, 1);
 
     auto full = make<KtSpriteGroup>(10.0, 0.0, 1);
-    full->add(sprite(0, 0));
-    auto extra = sprite(1, 0);
+    full->add(spriteAt(0, 0));
+    auto extra = spriteAt(1, 0);
     EXPECT_EQ(full->add(extra), extra);
     EXPECT_EQ(extra->get_x(), 11);
     EXPECT_EQ(full->group->length, 1);
@@ -157,7 +156,7 @@ TEST_F(KtTypedSpriteGroupTest, AddTakesOnAlphaScrollFactorCamerasAndClipOnly) {
     group->set_color(0x123456);
     group->set_flipX(true);
 
-    auto s = sprite(5, 5);
+    auto s = spriteAt(5, 5);
     s->set_alpha(0.8);
     group->add(s);
     EXPECT_DOUBLE_EQ(s->get_alpha(), 0.4);
@@ -180,7 +179,7 @@ TEST_F(KtTypedSpriteGroupTest, AddTakesOnAlphaScrollFactorCamerasAndClipOnly) {
 
 TEST_F(KtTypedSpriteGroupTest, NoCamerasOfItsOwnGiveTheMemberNone) {
     auto own = std::make_shared<KtCameraList>();
-    auto s = sprite(0, 0);
+    auto s = spriteAt(0, 0);
     s->set_cameras(own);
     group->add(s);
     // The group's stored list (none), not the default list.
@@ -205,7 +204,7 @@ TEST_F(KtTypedSpriteGroupTest, WorkedAlphaNumbers) {
     };
     for (const AlphaCase& c : cases) {
         auto g = make<KtSpriteGroup>();
-        auto s = sprite(0, 0);
+        auto s = spriteAt(0, 0);
         g->add(s);
         g->set_alpha(c.groupFrom);
         s->set_alpha(c.memberAlpha);
@@ -265,7 +264,7 @@ TEST_F(KtTypedSpriteGroupTest, EveryForwardedPropertyChangesMembersBeforeTheGrou
     };
     for (const Case& c : cases) {
         auto g = make<KtSpriteGroup>(100.0, 50.0);
-        auto probe = make<Probe>();
+        auto probe = make<GroupProbe>();
         g->add(probe);
         int calls = 0;
         bool groupAlreadyChanged = false;
@@ -297,13 +296,13 @@ TEST_F(KtTypedSpriteGroupTest, PointsAreCopiedWholeOntoEveryMember) {
     };
     for (const Case& c : cases) {
         auto g = make<KtSpriteGroup>();
-        auto a = sprite(0, 0), b = sprite(0, 0);
+        auto a = spriteAt(0, 0), b = spriteAt(0, 0);
         (a.get()->*c.point)->set(9, 9);
         (b.get()->*c.point)->set(-1, 2);
         g->add(a);
         g->add(b);
         (g.get()->*c.point)->set(3, 4);
-        for (const SpritePtr& s : {a, b}) {
+        for (const KtSpritePtr& s : {a, b}) {
             EXPECT_EQ((s.get()->*c.point)->get_x(), 3) << c.name;
             EXPECT_EQ((s.get()->*c.point)->get_y(), 4) << c.name;
         }
@@ -316,7 +315,7 @@ TEST_F(KtTypedSpriteGroupTest, PointsAreCopiedWholeOntoEveryMember) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, FlagsReachMembersOnlyWhileTheGroupExistsExceptLifeAndCameras) {
-    auto s = sprite(0, 0);
+    auto s = spriteAt(0, 0);
     group->add(s);
     group->set_exists(false);
     EXPECT_FALSE(s->get_exists());
@@ -334,7 +333,7 @@ TEST_F(KtTypedSpriteGroupTest, FlagsReachMembersOnlyWhileTheGroupExistsExceptLif
 }
 
 TEST_F(KtTypedSpriteGroupTest, NonExistingGroupMovesAlone) {
-    auto s = sprite(0, 0);
+    auto s = spriteAt(0, 0);
     group->add(s);
     group->set_exists(false);
     group->set_x(group->get_x() + 10);
@@ -346,7 +345,7 @@ TEST_F(KtTypedSpriteGroupTest, NonExistingGroupMovesAlone) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, SetPositionMovesExistingMembersOnlyAndSetXMovesAll) {
-    auto here = sprite(0, 0), gone = sprite(0, 0);
+    auto here = spriteAt(0, 0), gone = spriteAt(0, 0);
     group->add(here);
     group->add(gone);
     gone->set_exists(false);
@@ -373,8 +372,8 @@ TEST_F(KtTypedSpriteGroupTest, WorkedExtents) {
     EXPECT_EQ(group->findMinX(), 100);
     EXPECT_EQ(group->findMaxY(), 50);
     auto g = make<KtSpriteGroup>();
-    g->add(sprite(10, 0, 20, 3));
-    g->add(sprite(50, 4, 5, 6));
+    g->add(spriteAt(10, 0, 20, 3));
+    g->add(spriteAt(50, 4, 5, 6));
     EXPECT_EQ(g->get_width(), 45);
     EXPECT_EQ(g->get_height(), 10);
     EXPECT_EQ(g->findMinX(), 10);
@@ -385,7 +384,7 @@ TEST_F(KtTypedSpriteGroupTest, WorkedExtents) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, OnlyFreeSlotsMeasureLikeAnEmptyGroup) {
-    auto s = sprite(10, 10, 5, 5);
+    auto s = spriteAt(10, 10, 5, 5);
     group->add(s);
     group->group->remove(s);
     ASSERT_EQ(group->group->length, 1);
@@ -398,7 +397,7 @@ TEST_F(KtTypedSpriteGroupTest, OnlyFreeSlotsMeasureLikeAnEmptyGroup) {
     // An outer group measuring it gets finite numbers too.
     auto outer = make<KtSpriteGroup>();
     outer->add(group);
-    outer->add(sprite(0, 0, 10, 10));
+    outer->add(spriteAt(0, 0, 10, 10));
     EXPECT_TRUE(std::isfinite(outer->get_width()));
     EXPECT_EQ(outer->get_width(), 100);
 }
@@ -406,9 +405,9 @@ TEST_F(KtTypedSpriteGroupTest, OnlyFreeSlotsMeasureLikeAnEmptyGroup) {
 TEST_F(KtTypedSpriteGroupTest, NestedGroupsFollowTheOuterGroup) {
     auto outer = make<KtSpriteGroup>(0.0, 0.0);
     auto inner = make<KtSpriteGroup>(10.0, 10.0);
-    auto deep = sprite(5, 5, 10, 10);
+    auto deep = spriteAt(5, 5, 10, 10);
     inner->add(deep);
-    auto flat = sprite(-20, 0, 5, 5);
+    auto flat = spriteAt(-20, 0, 5, 5);
     outer->add(inner);
     outer->add(flat);
     EXPECT_EQ(deep->get_x(), 15);
@@ -426,7 +425,7 @@ TEST_F(KtTypedSpriteGroupTest, NestedGroupsFollowTheOuterGroup) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, ClipRectGivesEachMemberItsOwnRoundedRectangle) {
-    auto a = sprite(0, 0), b = sprite(10, 20);
+    auto a = spriteAt(0, 0), b = spriteAt(10, 20);
     group->add(a);
     group->add(b);
     size_t before = KtRect::pool().inUse();
@@ -456,7 +455,7 @@ TEST_F(KtTypedSpriteGroupTest, ClipRectGivesEachMemberItsOwnRoundedRectangle) {
 
 TEST_F(KtTypedSpriteGroupTest, MembersOwnClipRectanglesAreNotPutBack) {
     KtRect* own = KtRect::get(0, 0, 5, 5);
-    auto s = sprite(0, 0);
+    auto s = spriteAt(0, 0);
     s->set_clipRect(own);
     group->add(s);
     KtRect* clip = KtRect::get(0, 0, 1, 1);
@@ -474,7 +473,7 @@ TEST_F(KtTypedSpriteGroupTest, DestroyReleasesPointsGroupMembersAndClipRectangle
         auto g = make<KtSpriteGroup>(1.0, 2.0);
         KtRect* clip = KtRect::get(0, 0, 1, 1);
         g->set_clipRect(clip);
-        auto s = sprite(0, 0);
+        auto s = spriteAt(0, 0);
         g->add(s);
         g->add(make<KtSpriteGroup>());
         g->destroy();
@@ -496,7 +495,7 @@ TEST_F(KtTypedSpriteGroupTest, DestroyReleasesPointsGroupMembersAndClipRectangle
 }
 
 TEST_F(KtTypedSpriteGroupTest, KillAndReviveSwitchTheMembersThroughTheGroup) {
-    auto s = sprite(0, 0);
+    auto s = spriteAt(0, 0);
     group->add(s);
     group->kill();
     EXPECT_FALSE(group->get_alive());
@@ -510,7 +509,7 @@ TEST_F(KtTypedSpriteGroupTest, KillAndReviveSwitchTheMembersThroughTheGroup) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, UpdateRunsMembersAndMovesTheGroupWithThem) {
-    auto s = sprite(0, 0);
+    auto s = spriteAt(0, 0);
     s->velocity->set(0, 10);
     group->add(s);
     group->velocity->set(20, 0);
@@ -525,8 +524,8 @@ TEST_F(KtTypedSpriteGroupTest, UpdateRunsMembersAndMovesTheGroupWithThem) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, OverlapsPointAsksShowingMembersInOrder) {
-    auto hidden = sprite(0, 0, 50, 50);
-    auto shown = sprite(0, 0, 10, 10);
+    auto hidden = spriteAt(0, 0, 50, 50);
+    auto shown = spriteAt(0, 0, 10, 10);
     group->add(hidden);
     group->add(shown);
     hidden->set_visible(false);
@@ -539,7 +538,7 @@ TEST_F(KtTypedSpriteGroupTest, OverlapsPointAsksShowingMembersInOrder) {
 
 TEST_F(KtTypedSpriteGroupTest, OverlapsPointGivesEachMemberItsOwnPoint) {
     auto spoiler = make<PointSpoiler>();
-    auto target = sprite(0, 0, 10, 10);
+    auto target = spriteAt(0, 0, 10, 10);
     group->add(spoiler);
     group->add(target);
     size_t before = KtPoint::pool().inUse();
@@ -604,7 +603,7 @@ TEST_F(KtTypedSpriteGroupTest, CloneCopiesPlaceLimitAndMembers) {
     s->makeGraphic(3, 3, 0xFFFFFFFF);
     g->add(s);
     g->add(make<KtSpriteGroup>());
-    auto freed = sprite(0, 0);
+    auto freed = spriteAt(0, 0);
     g->add(freed);
     g->group->remove(freed);
     ASSERT_EQ(g->group->length, 3);
@@ -635,9 +634,9 @@ TEST_F(KtTypedSpriteGroupTest, CollisionSeesTheMembersNotTheGroup) {
     EXPECT_EQ(KtGroupBase::resolveGroup(group.get()), group->group.get());
     KtG::worldBounds->x = KtG::worldBounds->y = -10;
     KtG::worldBounds->width = KtG::worldBounds->height = 2000;
-    auto a = sprite(0, 0, 10, 10);
+    auto a = spriteAt(0, 0, 10, 10);
     group->add(a);
-    auto other = sprite(105, 55, 10, 10);
+    auto other = spriteAt(105, 55, 10, 10);
     std::vector<std::pair<KtObject*, KtObject*>> pairs;
     bool hit = KtG::overlap(group, other, [&](KtObject& x, KtObject& y) { pairs.emplace_back(&x, &y); });
     EXPECT_TRUE(hit);
@@ -651,14 +650,14 @@ TEST_F(KtTypedSpriteGroupTest, CollisionSeesTheMembersNotTheGroup) {
 }
 
 TEST_F(KtTypedSpriteGroupTest, TypedGroupsHoldTheirClassAndCloneOnlyWhatStaysOfIt) {
-    auto typed = make<KtTypedSpriteGroup<Probe>>(10.0, 0.0);
-    auto probe = make<Probe>();
+    auto typed = make<KtTypedSpriteGroup<GroupProbe>>(10.0, 0.0);
+    auto probe = make<GroupProbe>();
     EXPECT_EQ(typed->add(probe), probe);
     EXPECT_EQ(probe->get_x(), 10);
     typed->set_y(4);
     EXPECT_EQ(probe->get_y(), 4);
     // A plain sprite's clone is no Probe: the copy cannot hold it.
-    auto copy = std::dynamic_pointer_cast<KtTypedSpriteGroup<Probe>>(typed->clone());
+    auto copy = std::dynamic_pointer_cast<KtTypedSpriteGroup<GroupProbe>>(typed->clone());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->group->length, 0);
     // A sprite group of them still takes part in an outer group.
@@ -669,9 +668,9 @@ TEST_F(KtTypedSpriteGroupTest, TypedGroupsHoldTheirClassAndCloneOnlyWhatStaysOfI
 }
 
 TEST_F(KtTypedSpriteGroupTest, MembersAddedDuringAPassAreVisitedByIt) {
-    auto probe = make<Probe>();
+    auto probe = make<GroupProbe>();
     group->add(probe);
-    auto late = sprite(0, 0);
+    auto late = spriteAt(0, 0);
     bool added = false;
     probe->hook = [&] {
         if (added) return;

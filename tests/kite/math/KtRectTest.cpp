@@ -9,7 +9,7 @@ using kite::KtRect;
 
 namespace {
 
-void expectRect(const KtRect* r, double x, double y, double w, double h) {
+void expectRectIs(const KtRect* r, double x, double y, double w, double h) {
     EXPECT_NEAR(r->x, x, 1e-9);
     EXPECT_NEAR(r->y, y, 1e-9);
     EXPECT_NEAR(r->width, w, 1e-9);
@@ -29,7 +29,7 @@ TEST(KtRect, RotatedBoundsAboutTopLeft) {
     for (const auto& c : cases) {
         KtRect* bounds = rect.getRotatedBounds(c.degrees);
         SCOPED_TRACE(c.degrees);
-        expectRect(bounds, c.x, c.y, c.w, c.h);
+        expectRectIs(bounds, c.x, c.y, c.w, c.h);
         bounds->put();
     }
 }
@@ -38,14 +38,14 @@ TEST(KtRect, RotatedBoundsAboutCentreAndIntoItself) {
     KtRect rect(0, 0, 10, 20);
     KtPoint* centre = KtPoint::get(5, 10);
     KtRect out;
-    expectRect(rect.getRotatedBounds(180, centre, &out), 0, 0, 10, 20);
+    expectRectIs(rect.getRotatedBounds(180, centre, &out), 0, 0, 10, 20);
     EXPECT_FALSE(centre->inPool());  // not weak: stays the caller's
     // 45 degrees about the centre, written into the rectangle itself.
     KtRect self(0, 0, 10, 10);
     KtPoint* mid = KtPoint::get(5, 5);
     self.getRotatedBounds(45, mid, &self);
     double half = 5 * std::sqrt(2.0);
-    expectRect(&self, 5 - half, 5 - half, 2 * half, 2 * half);
+    expectRectIs(&self, 5 - half, 5 - half, 2 * half, 2 * half);
     centre->put();
     mid->put();
 }
@@ -63,17 +63,17 @@ TEST(KtRect, WeakOriginIsGivenBackOnEveryPath) {
 TEST(KtRect, Intersection) {
     KtRect a(0, 0, 10, 10);
     KtRect* overlap = a.intersection(KtRect::weak(5, 5, 10, 10));
-    expectRect(overlap, 5, 5, 5, 5);
+    expectRectIs(overlap, 5, 5, 5, 5);
     overlap->put();
 
     KtRect* fresh = a.intersection(KtRect::weak(10, 0, 5, 5));  // touching
-    expectRect(fresh, 0, 0, 0, 0);
+    expectRectIs(fresh, 0, 0, 0, 0);
     fresh->put();
 
     KtRect kept(1, 2, 3, 4);
     KtRect other(0, 10, 5, 5);  // touching below
     a.intersection(&other, &kept);
-    expectRect(&kept, 1, 2, 3, 4);
+    expectRectIs(&kept, 1, 2, 3, 4);
 }
 
 TEST(KtRect, IntersectionGivesWeakArgumentBackOnAllPaths) {
@@ -93,9 +93,9 @@ TEST(KtRect, EmptyOrNegativeSizeNeverOverlaps) {
     for (auto& s : shapes) {
         KtRect result(7, 7, 7, 7);
         big.intersection(&s, &result);
-        expectRect(&result, 7, 7, 7, 7);
+        expectRectIs(&result, 7, 7, 7, 7);
         s.intersection(&big, &result);
-        expectRect(&result, 7, 7, 7, 7);
+        expectRectIs(&result, 7, 7, 7, 7);
     }
 }
 
@@ -107,6 +107,6 @@ TEST(KtRect, PutTwiceStoresOnce) {
     EXPECT_EQ(KtRect::pool().count(), before + 1);
     KtRect* again = KtRect::weak();
     EXPECT_EQ(again, r);
-    expectRect(again, 0, 0, 0, 0);
+    expectRectIs(again, 0, 0, 0, 0);
     again->put();
 }

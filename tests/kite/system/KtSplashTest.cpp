@@ -28,13 +28,13 @@ using kite::KtSplash;
 
 namespace {
 
-std::vector<std::string>* journal = nullptr;
+std::vector<std::string>* splashJournal = nullptr;
 
 // The game's real first state.
-class FirstState : public kite::KtState {
+class SplashFirstState : public kite::KtState {
 public:
     void create() override {
-        if (journal) journal->push_back("first.create");
+        if (splashJournal) splashJournal->push_back("first.create");
     }
 };
 
@@ -56,7 +56,7 @@ protected:
         KtG::log->setSink([this](const std::string& text, const kite::LogStyle& style) {
             reports.emplace_back(text, &style);
         });
-        journal = &log;
+        splashJournal = &log;
         KtG::signals->preGameStart->add([this] { log.push_back("preGameStart"); });
         KtG::signals->postGameStart->add([this] { log.push_back("postGameStart"); });
         stage = platform::Stage::create(1280, 720);
@@ -68,12 +68,12 @@ protected:
         if (game && game->parent()) root->removeChild(game);
         game = nullptr;
         platform::Lib::setCurrent(nullptr);
-        journal = nullptr;
+        splashJournal = nullptr;
         world.reset();
     }
 
     void start(bool skipSplash = false) {
-        game = KtGame::create(1920, 1080, 60, 60, skipSplash, false, [] { return kite::make<FirstState>(); });
+        game = KtGame::create(1920, 1080, 60, 60, skipSplash, false, [] { return kite::make<SplashFirstState>(); });
         game->getTimer = [this] { return now; };
         root->addChild(game);
     }
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(KtSplashTest, SplashComesFirstUnlessTheGameSkipsIt) {
     start(true);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SplashFirstState>(game->_state));
     EXPECT_EQ(log, (std::vector<std::string>{"preGameStart", "first.create", "postGameStart"}));
     root->removeChild(game);
     TearDown();
@@ -111,7 +111,7 @@ TEST_F(KtSplashTest, SplashComesFirstUnlessTheGameSkipsIt) {
     EXPECT_TRUE(game->_skipSplash);
     ASSERT_GT(runToHandOver(100, 100), 0);
     tick(100);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SplashFirstState>(game->_state));
     // The game-start signals come with the first real state.
     EXPECT_EQ(log, (std::vector<std::string>{"preGameStart", "first.create", "postGameStart"}));
 }
@@ -156,7 +156,7 @@ TEST_F(KtSplashTest, PiecesAppearAtTheirTimesAndTheNameTakesTheirColours) {
     EXPECT_EQ(s->_sprite->parent(), nullptr);
     EXPECT_EQ(s->_text->parent(), nullptr);
     tick(10);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SplashFirstState>(game->_state));
 }
 
 TEST_F(KtSplashTest, SettingsAreTakenOverAndGivenBack) {
@@ -226,7 +226,7 @@ TEST_F(KtSplashTest, AMissingSoundLeavesTheSplashSilentButWhole) {
     EXPECT_EQ(platform::AudioEngine::mixer().voiceCount(), before);
     EXPECT_GT(runToHandOver(100, 100), 0);
     tick(100);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SplashFirstState>(game->_state));
 }
 
 TEST_F(KtSplashTest, MutedIsReadAndWrittenByName) {
@@ -271,12 +271,12 @@ TEST_F(KtSplashTest, LeavingBeforeTheFadeEndsTakesLogoAndNameOffTheStage) {
     tick(100);
     game->_resetGame = true;
     tick(100);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SplashFirstState>(game->_state));
     EXPECT_EQ(sprite->parent(), nullptr);
     EXPECT_EQ(text->parent(), nullptr);
     EXPECT_EQ(s->_sprite, nullptr);
     for (int i = 0; i < 50; ++i) tick(100);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SplashFirstState>(game->_state));
 }
 
 TEST_F(KtSplashTest, TheDefaultFontNameLeadsToAShippedFont) {

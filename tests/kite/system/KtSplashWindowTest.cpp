@@ -22,10 +22,10 @@ using kite::KtSplash;
 
 namespace {
 
-class FirstState : public kite::KtState {};
+class SplashWindowFirstState : public kite::KtState {};
 
 // Channels within a small tolerance (the GPU blends in 8 bits).
-bool near(uint32_t argb, uint32_t rgb, int tolerance = 3) {
+bool nearSplash(uint32_t argb, uint32_t rgb, int tolerance = 3) {
     for (int shift : {16, 8, 0}) {
         int a = static_cast<int>((argb >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
         if (std::abs(a - b) > tolerance) return false;
@@ -34,7 +34,7 @@ bool near(uint32_t argb, uint32_t rgb, int tolerance = 3) {
 }
 
 // rgb at opacity f over the background.
-uint32_t over(uint32_t rgb, double f, uint32_t background) {
+uint32_t overSplash(uint32_t rgb, double f, uint32_t background) {
     uint32_t out = 0;
     for (int shift : {16, 8, 0}) {
         double c = ((rgb >> shift) & 0xFF) * f + ((background >> shift) & 0xFF) * (1 - f);
@@ -69,7 +69,7 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     KtG::signals->preStateCreate->add([](std::shared_ptr<kite::KtState> next) {
         if (std::dynamic_pointer_cast<KtSplash>(next)) KtG::cameras->set_bgColor(0xFF203040);
     });
-    auto game = KtGame::create(320, 180, 60, 60, false, false, [] { return kite::make<FirstState>(); });
+    auto game = KtGame::create(320, 180, 60, 60, false, false, [] { return kite::make<SplashWindowFirstState>(); });
     platform::Lib::current()->addChild(game);
     auto splash = std::dynamic_pointer_cast<KtSplash>(game->_state);
     ASSERT_TRUE(splash);
@@ -86,7 +86,7 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     auto nameShows = [&](uint32_t rgb) {
         for (int y = 145; y < 175; ++y)
             for (int x = 0; x < 320; ++x)
-                if (near(pixel(x, y), rgb, 8)) return true;
+                if (nearSplash(pixel(x, y), rgb, 8)) return true;
         return false;
     };
 
@@ -95,27 +95,27 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     app.step();
     ASSERT_TRUE(window.lastFrame());
     const uint32_t background = pixel(300, 10) & 0xFFFFFF;
-    for (const Probe& p : pieces) ASSERT_TRUE(near(pixel(p.x, p.y), background));
+    for (const Probe& p : pieces) ASSERT_TRUE(nearSplash(pixel(p.x, p.y), background));
     int frame = 1;
     for (int part = 0; part < 5; ++part) {
         while (frame < appearAt[part] - 1) {
             app.step();
             ++frame;
         }
-        EXPECT_TRUE(near(pixel(pieces[part].x, pieces[part].y), background)) << "piece " << part << " too early";
+        EXPECT_TRUE(nearSplash(pixel(pieces[part].x, pieces[part].y), background)) << "piece " << part << " too early";
         app.step();
         ++frame;
-        EXPECT_TRUE(near(pixel(pieces[part].x, pieces[part].y), pieces[part].color)) << "piece " << part;
+        EXPECT_TRUE(nearSplash(pixel(pieces[part].x, pieces[part].y), pieces[part].color)) << "piece " << part;
         EXPECT_TRUE(nameShows(pieces[part].color)) << "name colour " << part;
         for (int later = part + 1; later < 5; ++later)
-            EXPECT_TRUE(near(pixel(pieces[later].x, pieces[later].y), background)) << later << " at " << part;
+            EXPECT_TRUE(nearSplash(pixel(pieces[later].x, pieces[later].y), background)) << later << " at " << part;
     }
-    EXPECT_TRUE(near(pixel(300, 10), background));
+    EXPECT_TRUE(nearSplash(pixel(300, 10), background));
     EXPECT_EQ(KtG::cameras->get_bgColor(), 0xFF000000u);
 
     // 1.5 s into the quadOut fade a quarter of each colour is left.
     for (int i = 0; i < 150; ++i) app.step();
-    for (const Probe& p : pieces) EXPECT_TRUE(near(pixel(p.x, p.y), over(p.color, 0.25, background), 6)) << p.x << "," << p.y;
+    for (const Probe& p : pieces) EXPECT_TRUE(nearSplash(pixel(p.x, p.y), overSplash(p.color, 0.25, background), 6)) << p.x << "," << p.y;
 
     // The fade ends about 3 s after the last piece; then the next state.
     int more = 0;
@@ -128,7 +128,7 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     EXPECT_TRUE(KtG::fixedTimestep);
     EXPECT_TRUE(KtG::autoPause);
     app.step();
-    EXPECT_TRUE(std::dynamic_pointer_cast<FirstState>(game->_state));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SplashWindowFirstState>(game->_state));
     // Logo and name are gone: the canvas is one colour again.
     for (const Probe& p : pieces) EXPECT_EQ(pixel(p.x, p.y), pixel(300, 10)) << p.x << "," << p.y;
     EXPECT_FALSE(nameShows(pieces[4].color));

@@ -77,7 +77,7 @@ std::function<void(KtText&)> format(int size, std::uint32_t color, const std::st
     };
 }
 
-std::vector<CameraScene> scenes() {
+std::vector<CameraScene> textScenes() {
     std::vector<CameraScene> all;
     all.push_back(textScene("textPlain", {
         {8, 6, 0, "Default font, size 8", nullptr},
@@ -171,7 +171,7 @@ TEST_P(TextRenderAgreementTest, QuadsAndBlittingGiveTheSameFrame) {
     EXPECT_GT(testing_support::countDifferingPixels(*blitted, *background, 8), total / 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextRenderAgreementTest, ::testing::ValuesIn(scenes()),
+INSTANTIATE_TEST_SUITE_P(Texts, TextRenderAgreementTest, ::testing::ValuesIn(textScenes()),
                          [](const ::testing::TestParamInfo<CameraScene>& info) { return info.param.name; });
 
 // In a running game an unchanged text is rendered once: every later frame

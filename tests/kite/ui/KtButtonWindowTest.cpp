@@ -38,7 +38,7 @@ namespace {
 constexpr uint32_t kNormalFace = 0xFFCCCCD1;
 constexpr uint32_t kHighlightFace = 0xFFEBEBF3;
 constexpr uint32_t kPressedFace = 0xFF9E9EA8;
-constexpr uint32_t kBackground = 0xFF2A3A4A;
+constexpr uint32_t kButtonBackground = 0xFF2A3A4A;
 
 // A 640 x 360 game in a real offscreen window of the same size, so window
 // and game pixels agree. Input arrives as SDL events; each step is one
@@ -66,7 +66,7 @@ protected:
         game = KtGame::create(640, 360, 60, 60, true, false);
         platform::Lib::current()->addChild(game);
         app->step();
-        KtG::cameras->set_bgColor(kBackground);
+        KtG::cameras->set_bgColor(kButtonBackground);
         KtG::get_mouse()->set_visible(false); // no cursor over the pixels judged
         button = make<KtButton>(200, 100, std::string("Go"), note("up"));
         button->onDown->callback = note("down");
@@ -84,7 +84,7 @@ protected:
         platform::Lib::current()->removeChild(game);
         game = nullptr;
         app = nullptr;
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
         saveSandbox.reset();
         platform::AudioEngine::shutdown();
@@ -138,7 +138,7 @@ TEST_F(KtButtonWindowTest, AClickThroughTheWindowsEvents) {
     };
     ASSERT_TRUE(window->lastFrame());
     EXPECT_EQ(face(), kNormalFace);
-    EXPECT_EQ(pixel(150, 50), kBackground);
+    EXPECT_EQ(pixel(150, 50), kButtonBackground);
     keep("normal");
     over();
     app->step();
@@ -223,7 +223,7 @@ TEST_F(KtButtonWindowTest, MaxInputMovementThroughTheWindow) {
 TEST_F(KtButtonWindowTest, TwoCamerasShowTheButtonAndEitherViewClicksIt) {
     auto second = make<KtCamera>(320, 0, 320, 360);
     KtG::cameras->add(second, false);
-    second->bgColor = kBackground;
+    second->bgColor = kButtonBackground;
     KtG::camera->set_width(320);
     button->set_cameras(std::make_shared<KtCameraList>(KtCameraList{KtG::camera, second}));
     app->step();

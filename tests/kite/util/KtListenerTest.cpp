@@ -8,8 +8,8 @@ using kite::Listener;
 
 namespace {
 
-struct Counter {
-    virtual ~Counter() = default;
+struct ListenerCounter {
+    virtual ~ListenerCounter() = default;
     int hits = 0;
     void hit() { ++hits; }
     void other() {}
@@ -21,7 +21,7 @@ struct SecondBase {
 };
 
 // The counter base sits at a non-zero offset inside Derived.
-struct Derived : SecondBase, Counter {};
+struct Derived : SecondBase, ListenerCounter {};
 
 int freeCalls = 0;
 void freeFunction() { ++freeCalls; }
@@ -30,25 +30,25 @@ void otherFunction() {}
 } // namespace
 
 TEST(KtListener, BoundMethodEqualsEveryOtherBindingOfThatMethodToThatObject) {
-    Counter a, b;
-    Listener<void()> first(&a, &Counter::hit);
-    Listener<void()> again(&a, &Counter::hit);
+    ListenerCounter a, b;
+    Listener<void()> first(&a, &ListenerCounter::hit);
+    Listener<void()> again(&a, &ListenerCounter::hit);
     EXPECT_TRUE(first == again);
-    EXPECT_FALSE(first == Listener<void()>(&b, &Counter::hit));   // other object
-    EXPECT_FALSE(first == Listener<void()>(&a, &Counter::other)); // other method
+    EXPECT_FALSE(first == Listener<void()>(&b, &ListenerCounter::hit));   // other object
+    EXPECT_FALSE(first == Listener<void()>(&a, &ListenerCounter::other)); // other method
 }
 
 TEST(KtListener, SharedAndRawBindingsOfOneObjectAreEqual) {
     auto shared = std::make_shared<Derived>();
-    Counter* asBase = shared.get();
-    Listener<void()> raw(asBase, &Counter::hit);
-    Listener<void()> viaShared(shared, &Counter::hit);
+    ListenerCounter* asBase = shared.get();
+    Listener<void()> raw(asBase, &ListenerCounter::hit);
+    Listener<void()> viaShared(shared, &ListenerCounter::hit);
     EXPECT_TRUE(raw == viaShared);
 }
 
 TEST(KtListener, SharedBindingDoesNothingOnceObjectIsGone) {
-    auto counter = std::make_shared<Counter>();
-    Listener<void()> listener(counter, &Counter::hit);
+    auto counter = std::make_shared<ListenerCounter>();
+    Listener<void()> listener(counter, &ListenerCounter::hit);
     listener();
     EXPECT_EQ(counter->hits, 1);
     counter.reset();
@@ -78,10 +78,10 @@ TEST(KtListener, PlainFunctionEqualsItself) {
 
 TEST(KtListener, NullForms) {
     void (*none)() = nullptr;
-    Counter* noObject = nullptr;
+    ListenerCounter* noObject = nullptr;
     const Listener<void()> nulls[] = {Listener<void()>(), Listener<void()>(nullptr), Listener<void()>(none),
                                       Listener<void()>(std::function<void()>()),
-                                      Listener<void()>(noObject, &Counter::hit)};
+                                      Listener<void()>(noObject, &ListenerCounter::hit)};
     for (const auto& listener : nulls) {
         EXPECT_FALSE(listener);
         EXPECT_TRUE(listener == nullptr);

@@ -15,9 +15,9 @@ namespace {
 // A small class hierarchy with the shapes of the engine's: a virtual setter
 // that a subclass overrides, an Int, a read-only value, a plain field, a
 // pooled point child, a shared child, and a non-numeric property.
-class Thing : public IKtProperties {
+class PropertyThing : public IKtProperties {
 public:
-    ~Thing() override {
+    ~PropertyThing() override {
         if (scale_) scale_->put();
     }
     double get_alpha() const { return alpha_; }
@@ -26,43 +26,43 @@ public:
     int32_t set_count(int32_t v) { return count_ = v; }
     int32_t get_ID() const { return 42; }
     KtPoint* get_scale() const { return scale_; }
-    std::shared_ptr<Thing> get_child() const { return child_; }
+    std::shared_ptr<PropertyThing> get_child() const { return child_; }
     double plain = 0;
 
     KtPropertyRef findProperty(std::string_view name) override {
-        using Table = KtPropertyTable<Thing>;
+        using Table = KtPropertyTable<PropertyThing>;
         static const Table table{
-            Table::number("alpha", &Thing::get_alpha, &Thing::set_alpha),
-            Table::number("count", &Thing::get_count, &Thing::set_count),
-            Table::number("ID", &Thing::get_ID),
-            Table::number("plain", &Thing::plain),
-            Table::object("scale", &Thing::get_scale),
-            Table::object("child", &Thing::get_child),
+            Table::number("alpha", &PropertyThing::get_alpha, &PropertyThing::set_alpha),
+            Table::number("count", &PropertyThing::get_count, &PropertyThing::set_count),
+            Table::number("ID", &PropertyThing::get_ID),
+            Table::number("plain", &PropertyThing::plain),
+            Table::object("scale", &PropertyThing::get_scale),
+            Table::object("child", &PropertyThing::get_child),
             Table::other("name"),
         };
         return table.find(this, name);
     }
 
     KtPoint* scale_ = KtPoint::get(1, 1);
-    std::shared_ptr<Thing> child_;
+    std::shared_ptr<PropertyThing> child_;
     double alpha_ = 1;
     int32_t count_ = 0;
 };
 
-class ClampedThing : public Thing {
+class ClampedThing : public PropertyThing {
 public:
-    double set_alpha(double v) override { return Thing::set_alpha(v > 1 ? 1 : v); }
+    double set_alpha(double v) override { return PropertyThing::set_alpha(v > 1 ? 1 : v); }
     double extra = 5;
 
     KtPropertyRef findProperty(std::string_view name) override {
         using Table = KtPropertyTable<ClampedThing>;
         static const Table table{Table::number("extra", &ClampedThing::extra)};
         if (auto found = table.find(this, name)) return found;
-        return Thing::findProperty(name);
+        return PropertyThing::findProperty(name);
     }
 };
 
-std::string errorOf(const std::function<void()>& f) {
+std::string propertyError(const std::function<void()>& f) {
     try {
         f();
     } catch (const KtError& e) {
@@ -86,7 +86,7 @@ TEST(KtProperty, NumbersGoThroughTheMostDerivedSetter) {
 }
 
 TEST(KtProperty, IntSettersReceiveCheckedConversions) {
-    Thing thing;
+    PropertyThing thing;
     auto count = resolvePropertyPath(thing, "count");
     count.write(7.9);
     EXPECT_EQ(thing.get_count(), 7);
@@ -97,8 +97,8 @@ TEST(KtProperty, IntSettersReceiveCheckedConversions) {
 }
 
 TEST(KtProperty, DottedPathsReachChildObjects) {
-    Thing thing;
-    thing.child_ = std::make_shared<Thing>();
+    PropertyThing thing;
+    thing.child_ = std::make_shared<PropertyThing>();
     auto sx = resolvePropertyPath(thing, "scale.x");
     EXPECT_EQ(sx.object(), thing.get_scale());
     sx.write(4);
@@ -111,7 +111,7 @@ TEST(KtProperty, DottedPathsReachChildObjects) {
 }
 
 TEST(KtProperty, ErrorsForMissingAndNonNumericNames) {
-    Thing thing;
+    PropertyThing thing;
     struct Case {
         std::function<void()> action;
         std::string message;
@@ -129,19 +129,19 @@ TEST(KtProperty, ErrorsForMissingAndNonNumericNames) {
         {[&] { resolvePropertyPath(thing, "name").write(1); }, "The property \"name\" is not numeric."},
         {[&] { resolvePropertyPath(thing, "ID").write(1); }, "The property \"ID\" is read-only."},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf(c.action), c.message);
+    for (const auto& c : cases) EXPECT_EQ(propertyError(c.action), c.message);
     EXPECT_EQ(resolvePropertyPath(thing, "ID").read(), 42);
 }
 
 TEST(KtProperty, LastSegmentIsNotCheckedWhenResolving) {
-    Thing thing;
+    PropertyThing thing;
     auto target = resolvePropertyPath(thing, "scale.z");
     EXPECT_EQ(target.field(), "z");
-    EXPECT_EQ(errorOf([&] { target.read(); }), "The object does not have the property \"z\"");
+    EXPECT_EQ(propertyError([&] { target.read(); }), "The object does not have the property \"z\"");
 }
 
 TEST(KtProperty, FindPropertyReportsKinds) {
-    Thing thing;
+    PropertyThing thing;
     EXPECT_EQ(thing.findProperty("alpha").kind(), KtPropertyKind::Number);
     EXPECT_TRUE(thing.findProperty("alpha").writable());
     EXPECT_FALSE(thing.findProperty("ID").writable());

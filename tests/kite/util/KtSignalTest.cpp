@@ -9,7 +9,7 @@ using namespace kite;
 
 namespace {
 
-struct Recorder {
+struct SignalRecorder {
     std::string log;
     void a() { log += "A"; }
     void b() { log += "B"; }
@@ -17,7 +17,7 @@ struct Recorder {
     void d() { log += "D"; }
 };
 
-std::string errorOf(const std::function<void()>& f) {
+std::string signalError(const std::function<void()>& f) {
     try {
         f();
     } catch (const KtError& e) {
@@ -29,27 +29,27 @@ std::string errorOf(const std::function<void()>& f) {
 } // namespace
 
 TEST(KtSignal, AddTwiceKeepsOneHandlerInItsFirstPlace) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
-    s.add(&r, &Recorder::a);
-    s.add(&r, &Recorder::b);
-    s.add(&r, &Recorder::a);
+    s.add(&r, &SignalRecorder::a);
+    s.add(&r, &SignalRecorder::b);
+    s.add(&r, &SignalRecorder::a);
     EXPECT_EQ(s.handlers().size(), 2u);
     s.dispatch();
     EXPECT_EQ(r.log, "AB");
 }
 
 TEST(KtSignal, ConflictingRegistrationsRaiseInBothDirections) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
-    Listener<void()> a(&r, &Recorder::a);
+    Listener<void()> a(&r, &SignalRecorder::a);
     s.registerListener(a, true);
-    EXPECT_EQ(errorOf([&] { s.add(a); }), KtSignal0::kConflictMessage);
+    EXPECT_EQ(signalError([&] { s.add(a); }), KtSignal0::kConflictMessage);
     EXPECT_EQ(std::string(KtSignal0::kConflictMessage),
               "You cannot addOnce() then add() the same listener without removing the relationship first.");
     s.remove(a);
     EXPECT_NO_THROW(s.add(a));
-    EXPECT_EQ(errorOf([&] { s.registerListener(a, true); }), KtSignal0::kConflictMessage);
+    EXPECT_EQ(signalError([&] { s.registerListener(a, true); }), KtSignal0::kConflictMessage);
     EXPECT_EQ(s.handlers().size(), 1u);  // unchanged by the failed call
     EXPECT_FALSE(s.handlers()[0]->dispatchOnce);
     s.remove(a);
@@ -67,28 +67,28 @@ TEST(KtSignal, NullsAndUnknownListenersDoNothing) {
 }
 
 TEST(KtSignal, TwoObjectsWithTheSameMethodAreTwoListeners) {
-    Recorder r1, r2;
+    SignalRecorder r1, r2;
     KtSignal0 s;
-    s.add(&r1, &Recorder::a);
-    s.add(&r2, &Recorder::a);
-    s.add(&r1, &Recorder::a);
+    s.add(&r1, &SignalRecorder::a);
+    s.add(&r2, &SignalRecorder::a);
+    s.add(&r1, &SignalRecorder::a);
     EXPECT_EQ(s.handlers().size(), 2u);
-    s.remove(&r1, &Recorder::a);  // a new binding names the old one
+    s.remove(&r1, &SignalRecorder::a);  // a new binding names the old one
     s.dispatch();
     EXPECT_EQ(r1.log, "");
     EXPECT_EQ(r2.log, "A");
 }
 
 TEST(KtSignal, RemovalDuringNotificationWaitsUntilItEnds) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     s.add([&] {
         r.a();
-        s.remove(&r, &Recorder::c);
+        s.remove(&r, &SignalRecorder::c);
     });
-    s.add(&r, &Recorder::b);
-    s.add(&r, &Recorder::c);
-    auto cHandler = s.getHandler(Listener<void()>(&r, &Recorder::c));
+    s.add(&r, &SignalRecorder::b);
+    s.add(&r, &SignalRecorder::c);
+    auto cHandler = s.getHandler(Listener<void()>(&r, &SignalRecorder::c));
     s.dispatch();
     EXPECT_EQ(r.log, "ABC");
     EXPECT_EQ(cHandler->listener, nullptr);
@@ -98,21 +98,21 @@ TEST(KtSignal, RemovalDuringNotificationWaitsUntilItEnds) {
 }
 
 TEST(KtSignal, AdditionDuringNotificationIsCalledInTheSamePass) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     s.add([&] {
         r.a();
-        s.add(&r, &Recorder::d);
+        s.add(&r, &SignalRecorder::d);
     });
-    s.add(&r, &Recorder::b);
+    s.add(&r, &SignalRecorder::b);
     s.dispatch();
     EXPECT_EQ(r.log, "ABD");
 }
 
 TEST(KtSignal, OneShotIsCalledOnceAndRemovedAfterTheOthers) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
-    auto once = s.addOnce(&r, &Recorder::a);
+    auto once = s.addOnce(&r, &SignalRecorder::a);
     size_t listedDuringFirstPass = 0;
     s.add([&] {
         r.b();
@@ -128,7 +128,7 @@ TEST(KtSignal, OneShotIsCalledOnceAndRemovedAfterTheOthers) {
 }
 
 TEST(KtSignal, OneShotThatRemovesItselfIsRemovedOnce) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     Listener<void()> self;
     self = Listener<void()>([&] {
@@ -136,32 +136,32 @@ TEST(KtSignal, OneShotThatRemovesItselfIsRemovedOnce) {
         s.remove(self);
     });
     s.registerListener(self, true);
-    s.add(&r, &Recorder::b);
+    s.add(&r, &SignalRecorder::b);
     EXPECT_NO_THROW(s.dispatch());
     EXPECT_EQ(s.handlers().size(), 1u);
     EXPECT_EQ(r.log, "AB");
 }
 
 TEST(KtSignal, GetHandler) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
-    auto handler = s.registerListener(Listener<void()>(&r, &Recorder::a), false);
-    EXPECT_EQ(s.getHandler(Listener<void()>(&r, &Recorder::a)), handler);
-    EXPECT_EQ(s.getHandler(Listener<void()>(&r, &Recorder::b)), nullptr);
+    auto handler = s.registerListener(Listener<void()>(&r, &SignalRecorder::a), false);
+    EXPECT_EQ(s.getHandler(Listener<void()>(&r, &SignalRecorder::a)), handler);
+    EXPECT_EQ(s.getHandler(Listener<void()>(&r, &SignalRecorder::b)), nullptr);
 }
 
 TEST(KtSignal, DestroyNullsEveryHandler) {
-    Recorder r;
+    SignalRecorder r;
     auto s = std::make_shared<KtSignal0>();
-    auto h1 = s->registerListener(Listener<void()>(&r, &Recorder::a), false);
-    auto h2 = s->addOnce(&r, &Recorder::b);
+    auto h1 = s->registerListener(Listener<void()>(&r, &SignalRecorder::a), false);
+    auto h2 = s->addOnce(&r, &SignalRecorder::b);
     s->destroy();
     EXPECT_EQ(h1->listener, nullptr);
     EXPECT_EQ(h2->listener, nullptr);
     EXPECT_TRUE(s->handlers().empty());
     EXPECT_TRUE(s->isDestroyed());
     s->dispatch();  // safe, does nothing
-    s->add(&r, &Recorder::c);
+    s->add(&r, &SignalRecorder::c);
     EXPECT_TRUE(s->handlers().empty());
     EXPECT_EQ(r.log, "");
 }
@@ -177,18 +177,18 @@ TEST(KtSignal, ArgumentsReachEveryListenerUnchanged) {
 
 // A nested notification must not make the outer one pass over a listener.
 TEST(KtSignal, NestedNotificationSkipsNoListener) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     int depth = 0;
     s.add([&] {
         r.a();
         if (depth++ == 0) {
             s.dispatch();
-            s.remove(&r, &Recorder::b);  // removal in the outer pass, after the inner one ended
+            s.remove(&r, &SignalRecorder::b);  // removal in the outer pass, after the inner one ended
         }
     });
-    s.add(&r, &Recorder::b);
-    s.add(&r, &Recorder::c);
+    s.add(&r, &SignalRecorder::b);
+    s.add(&r, &SignalRecorder::c);
     s.dispatch();
     // inner: A B C; outer continues: B (removed only at the end) then C.
     EXPECT_EQ(r.log, "AABCBC");
@@ -198,20 +198,20 @@ TEST(KtSignal, NestedNotificationSkipsNoListener) {
 }
 
 TEST(KtSignal, RemovalQueuedByTheOuterPassWaitsForItsEnd) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     bool nested = false;
     s.add([&] {
         r.a();
         if (!nested) {
             nested = true;
-            s.remove(&r, &Recorder::c);
+            s.remove(&r, &SignalRecorder::c);
             s.dispatch();
             EXPECT_EQ(s.handlers().size(), 3u);  // the inner end did not process the outer's queue
         }
     });
-    s.add(&r, &Recorder::b);
-    s.add(&r, &Recorder::c);
+    s.add(&r, &SignalRecorder::b);
+    s.add(&r, &SignalRecorder::c);
     s.dispatch();
     EXPECT_EQ(r.log, "AABCBC");
     EXPECT_EQ(s.handlers().size(), 2u);
@@ -230,20 +230,20 @@ TEST(KtSignal, OneShotIsCalledOnceEvenWhenItsSignalIsNotifiedInside) {
 }
 
 TEST(KtSignal, ThrowingListenerLeavesTheSignalUsable) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     s.add([&] {
         r.a();
-        s.remove(&r, &Recorder::c);
+        s.remove(&r, &SignalRecorder::c);
         throw std::runtime_error("boom");
     });
-    s.add(&r, &Recorder::b);
-    s.add(&r, &Recorder::c);
+    s.add(&r, &SignalRecorder::b);
+    s.add(&r, &SignalRecorder::c);
     EXPECT_THROW(s.dispatch(), std::runtime_error);
     EXPECT_FALSE(s.isDispatching());
     EXPECT_EQ(s.numPending(), 0u);       // the queued removal was processed
     EXPECT_EQ(s.handlers().size(), 2u);
-    s.remove(&r, &Recorder::b);           // takes effect at once again
+    s.remove(&r, &SignalRecorder::b);           // takes effect at once again
     EXPECT_EQ(s.handlers().size(), 1u);
 }
 
@@ -281,19 +281,19 @@ TEST(KtSignal, ListenerMayDropTheLastReferenceToItsSignal) {
 }
 
 TEST(KtSignal, RemovedThenAddedAgainDuringOnePassEndsRemoved) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     s.add([&] {
-        s.remove(&r, &Recorder::b);
-        s.add(&r, &Recorder::b);
+        s.remove(&r, &SignalRecorder::b);
+        s.add(&r, &SignalRecorder::b);
     });
-    s.add(&r, &Recorder::b);
+    s.add(&r, &SignalRecorder::b);
     s.dispatch();
     EXPECT_EQ(s.handlers().size(), 1u);
 }
 
 TEST(KtSignal, ListenerRemovingItselfAfterANestedNotificationSkipsNoOne) {
-    Recorder r;
+    SignalRecorder r;
     KtSignal0 s;
     Listener<void()> self;
     bool nested = false;
@@ -305,8 +305,8 @@ TEST(KtSignal, ListenerRemovingItselfAfterANestedNotificationSkipsNoOne) {
         s.remove(self);
     });
     s.add(self);
-    s.add(&r, &Recorder::b);
-    s.add(&r, &Recorder::c);
+    s.add(&r, &SignalRecorder::b);
+    s.add(&r, &SignalRecorder::c);
     s.dispatch();
     // inner: A B C; outer goes on with B and C although A asked to leave.
     EXPECT_EQ(r.log, "AABCBC");
@@ -316,15 +316,15 @@ TEST(KtSignal, ListenerRemovingItselfAfterANestedNotificationSkipsNoOne) {
 }
 
 TEST(KtSignal, SharedBindingNeitherKeepsItsObjectNorCallsItAfterwards) {
-    auto r = std::make_shared<Recorder>();
-    std::weak_ptr<Recorder> weak = r;
+    auto r = std::make_shared<SignalRecorder>();
+    std::weak_ptr<SignalRecorder> weak = r;
     KtSignal0 s;
-    s.add(r, &Recorder::a);
+    s.add(r, &SignalRecorder::a);
     s.dispatch();
     EXPECT_EQ(r->log, "A");
-    s.remove(r.get(), &Recorder::a);  // raw and shared bindings are the same listener
+    s.remove(r.get(), &SignalRecorder::a);  // raw and shared bindings are the same listener
     EXPECT_TRUE(s.handlers().empty());
-    s.add(r, &Recorder::a);
+    s.add(r, &SignalRecorder::a);
     r.reset();
     EXPECT_TRUE(weak.expired());
     EXPECT_NO_THROW(s.dispatch());

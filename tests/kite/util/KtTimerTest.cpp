@@ -22,14 +22,14 @@ class KtTimerTest : public ::testing::Test {
 protected:
     // The global manager as the engine makes it, with its plugin front end.
     void SetUp() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
         plugins = std::make_shared<PluginFrontEnd>();
         manager = KtTimer::globalManager;
         ASSERT_TRUE(manager);
     }
     void TearDown() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
     }
 
@@ -55,7 +55,7 @@ TEST_F(KtTimerTest, ManagerIsInvisibleAndJoinsTimersByDefault) {
 }
 
 TEST_F(KtTimerTest, TimerWithoutManagerNeverRuns) {
-    resetStatics(); // no plugin front end: no global manager
+    kite::resetStatics(); // no plugin front end: no global manager
     auto t = timer();
     int count = 0;
     t->start(0.1, [&](KtTimer&) { ++count; });

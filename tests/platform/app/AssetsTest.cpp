@@ -39,7 +39,7 @@ protected:
     TempDir dir;
 
     void SetUp() override {
-        resetStatics();
+        platform::resetStatics();
         BitmapData red(3, 2, true, 0xFFFF0000);
         writeBytes(dir / "assets/images/red.png", red.encode(red.rect()));
         writeFile(dir / "assets/data/hello.txt", "hello\nworld");
@@ -53,7 +53,7 @@ protected:
         ]})");
         Assets::libraryPaths()["default"] = (dir / "manifest/default.json").string();
     }
-    void TearDown() override { resetStatics(); }
+    void TearDown() override { platform::resetStatics(); }
 };
 
 TEST_F(AssetsTest, NothingExistsBeforeTheLibraryIsLoaded) {

@@ -43,7 +43,7 @@ void dirtyEveryStatic() {
 
 TEST(PlatformStaticsTest, TheResetPutsBackWhatAFreshProcessHas) {
     dirtyEveryStatic();
-    resetStatics();
+    platform::resetStatics();
     EXPECT_TRUE(Assets::libraryPaths().empty());
     EXPECT_TRUE(Assets::cache().enabled);
     EXPECT_EQ(Font::findByAssetId("hand"), nullptr);
@@ -64,7 +64,7 @@ TEST(PlatformStaticsTest, TheResetPutsBackWhatAFreshProcessHas) {
 TEST(PlatformStaticsTest, TheCommandLineAndASandboxsStorageFolderOutliveTheReset) {
     testing_support::StorageSandbox storage;
     System::setArguments({"QuorletBrindory", "--width=800"});
-    resetStatics();
+    platform::resetStatics();
     EXPECT_EQ(System::arguments(), (std::vector<std::string>{"QuorletBrindory", "--width=800"}));
     EXPECT_EQ(System::storageDirectoryOverride(), storage.path());
     System::setArguments({});

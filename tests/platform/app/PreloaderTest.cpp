@@ -22,13 +22,13 @@ class PreloaderTest : public ::testing::Test {
 protected:
     Application app;
     void SetUp() override {
-        resetStatics();
+        platform::resetStatics();
         WindowAttributes a;
         a.width = 64;
         a.height = 48;
         app.createWindow(a);
     }
-    void TearDown() override { resetStatics(); }
+    void TearDown() override { platform::resetStatics(); }
 };
 
 TEST_F(PreloaderTest, ADisplayThatPreventsCompleteStaysUntilItUnloads) {

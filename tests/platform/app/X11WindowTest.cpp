@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::uint32_t kGreen = 0x00CC00, kRed = 0xDD0000;
 
-bool near(std::uint32_t argb, std::uint32_t rgb) {
+bool nearRgb(std::uint32_t argb, std::uint32_t rgb) {
     for (int shift : {0, 8, 16}) {
         const int a = static_cast<int>((argb >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
         if (a - b > 8 || b - a > 8) return false;
@@ -105,7 +105,7 @@ protected:
         if (!other->geometry(id(), g) || g.width != w || g.height != h) return false;
         if (window->stage()->stageWidth() != w || window->stage()->stageHeight() != h) return false;
         BitmapDataPtr img = other->image(id());
-        return img && near(img->getPixel32(5, 5), kGreen) && near(img->getPixel32(w - 5, h - 5), kRed);
+        return img && nearRgb(img->getPixel32(5, 5), kGreen) && nearRgb(img->getPixel32(w - 5, h - 5), kRed);
     }
 
     void keep(const std::string& name) {

@@ -11,12 +11,12 @@ using namespace platform;
 
 namespace {
 
-std::uint32_t ch(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+std::uint32_t dataChannel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
 // Each channel of a and b within tolerance.
-::testing::AssertionResult near(std::uint32_t a, std::uint32_t b, int tolerance = 1) {
+::testing::AssertionResult nearDataPixel(std::uint32_t a, std::uint32_t b, int tolerance = 1) {
     for (int s : {24, 16, 8, 0}) {
-        if (std::abs(int(ch(a, s)) - int(ch(b, s))) > tolerance)
+        if (std::abs(int(dataChannel(a, s)) - int(dataChannel(b, s))) > tolerance)
             return ::testing::AssertionFailure() << std::hex << "0x" << a << " vs 0x" << b;
     }
     return ::testing::AssertionSuccess();
@@ -38,7 +38,7 @@ TEST(BitmapData, ConstructionFillsAndPremultiplies) {
     EXPECT_EQ(t.height(), 2);
     EXPECT_EQ(t.rect(), Rectangle(0, 0, 3, 2));
     EXPECT_EQ(t.pixels()[0], 0x80800000u); // premultiplied in memory
-    EXPECT_TRUE(near(t.getPixel32(2, 1), 0x80FF0000));
+    EXPECT_TRUE(nearDataPixel(t.getPixel32(2, 1), 0x80FF0000));
     BitmapData o(2, 2, false, 0x00123456);
     EXPECT_EQ(o.getPixel32(1, 1), 0xFF123456u); // opaque forces alpha
     BitmapData def(1, 1);
@@ -63,7 +63,7 @@ TEST(BitmapData, SinglePixelsReadBackUnpremultiplied) {
     const std::uint32_t colours[] = {0x80FF0000, 0x01FFFFFF, 0x7F102030, 0xFFABCDEF, 0xC0008040};
     for (std::uint32_t c : colours) {
         b.setPixel32(1, 2, c);
-        EXPECT_TRUE(near(b.getPixel32(1, 2), c, c >> 24 < 16 ? 255 : 1)) << std::hex << c;
+        EXPECT_TRUE(nearDataPixel(b.getPixel32(1, 2), c, c >> 24 < 16 ? 255 : 1)) << std::hex << c;
     }
     b.setPixel32(0, 0, 0x00FF00FF);
     EXPECT_EQ(b.getPixel32(0, 0), 0u); // no alpha, no colour
@@ -72,7 +72,7 @@ TEST(BitmapData, SinglePixelsReadBackUnpremultiplied) {
     EXPECT_EQ(b.getPixel(3, 3), 0x112233u);
     b.setPixel32(2, 2, 0x80FFFFFF);
     b.setPixel(2, 2, 0x00FF00);
-    EXPECT_TRUE(near(b.getPixel32(2, 2), 0x8000FF00)); // keeps alpha
+    EXPECT_TRUE(nearDataPixel(b.getPixel32(2, 2), 0x8000FF00)); // keeps alpha
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 4}}) {
         b.setPixel32(x, y, 0xFFFFFFFF);
         EXPECT_EQ(b.getPixel32(x, y), 0u);
@@ -89,7 +89,7 @@ TEST(BitmapData, FillRectReplacesAlphaAndClips) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             std::uint32_t want = (y == 0 && x < 2) ? 0 : (x == 3 && y >= 1) ? 0x80FF0000 : 0xFF0000FF;
-            EXPECT_TRUE(near(b.getPixel32(x, y), want)) << x << "," << y;
+            EXPECT_TRUE(nearDataPixel(b.getPixel32(x, y), want)) << x << "," << y;
         }
     std::uint64_t v = b.version();
     b.fillRect(Rectangle(5, 5, 2, 2), 0xFFFFFFFF); // entirely outside
@@ -128,15 +128,15 @@ TEST(BitmapData, CopyPixelsReplacesOrMerges) {
     BitmapData src(1, 1, true, 0x80FF0000);
     BitmapData replace(1, 1, true, 0xFF0000FF);
     replace.copyPixels(src, src.rect(), Point(0, 0));
-    EXPECT_TRUE(near(replace.getPixel32(0, 0), 0x80FF0000));
+    EXPECT_TRUE(nearDataPixel(replace.getPixel32(0, 0), 0x80FF0000));
     BitmapData merge(1, 1, true, 0xFF0000FF);
     merge.copyPixels(src, src.rect(), Point(0, 0), nullptr, nullptr, true);
-    EXPECT_TRUE(near(merge.getPixel32(0, 0), 0xFF80007F));
+    EXPECT_TRUE(nearDataPixel(merge.getPixel32(0, 0), 0xFF80007F));
     // An opaque target keeps its alpha even when replaced.
     BitmapData opaque(1, 1, false, 0xFF0000FF);
     opaque.copyPixels(src, src.rect(), Point(0, 0));
     EXPECT_EQ(opaque.getPixel32(0, 0) >> 24, 0xFFu);
-    EXPECT_TRUE(near(opaque.getPixel32(0, 0), 0xFFFF0000));
+    EXPECT_TRUE(nearDataPixel(opaque.getPixel32(0, 0), 0xFFFF0000));
 }
 
 TEST(BitmapData, CopyPixelsWithAlphaBitmapClipsToIt) {
@@ -148,7 +148,7 @@ TEST(BitmapData, CopyPixelsWithAlphaBitmapClipsToIt) {
     Point alphaPoint(1, 1);
     // Source offset (i, j) reads the mask at (1 + i, 1 + j): only i, j < 2 are covered.
     target.copyPixels(src, src.rect(), Point(0, 0), &mask, &alphaPoint, false);
-    EXPECT_TRUE(near(target.getPixel32(0, 0), 0x80FF0000));
+    EXPECT_TRUE(nearDataPixel(target.getPixel32(0, 0), 0x80FF0000));
     EXPECT_EQ(target.getPixel32(1, 0), 0u);
     EXPECT_EQ(target.getPixel32(0, 1), 0xFFFF0000u);
     EXPECT_EQ(target.getPixel32(1, 1), 0xFFFF0000u);
@@ -157,7 +157,7 @@ TEST(BitmapData, CopyPixelsWithAlphaBitmapClipsToIt) {
     // Merged: the half-covered pixel blends over green.
     BitmapData merged(3, 3, true, 0xFF00FF00);
     merged.copyPixels(src, src.rect(), Point(0, 0), &mask, &alphaPoint, true);
-    EXPECT_TRUE(near(merged.getPixel32(0, 0), 0xFF807F00));
+    EXPECT_TRUE(nearDataPixel(merged.getPixel32(0, 0), 0xFF807F00));
     EXPECT_EQ(merged.getPixel32(1, 0), 0xFF00FF00u);
 }
 
@@ -207,8 +207,8 @@ TEST(BitmapData, DrawScaledNearestAndSmoothed) {
     for (int x = 0; x < 8; ++x) {
         std::uint32_t p = wide.getPixel32(x, 0);
         EXPECT_EQ(p >> 24, 0xFFu);
-        EXPECT_NEAR(int(ch(p, 16)), expected[x], 1) << x;
-        EXPECT_EQ(ch(p, 16), ch(p, 0));
+        EXPECT_NEAR(int(dataChannel(p, 16)), expected[x], 1) << x;
+        EXPECT_EQ(dataChannel(p, 16), dataChannel(p, 0));
     }
     BitmapData narrow(8, 1, true, 0);
     narrow.draw(ramp, &four, nullptr, BlendMode::NORMAL, nullptr, false);
@@ -250,13 +250,13 @@ TEST(BitmapData, DrawWithColourTransformOffsets) {
     BitmapData t(1, 1, true, 0);
     ColorTransform ct(0.5, 1, 1, 1, 0, 100, 0, 127);
     t.draw(src, nullptr, &ct);
-    EXPECT_TRUE(near(t.getPixel32(0, 0), 0xFF806400));
+    EXPECT_TRUE(nearDataPixel(t.getPixel32(0, 0), 0xFF806400));
     // An alpha-only transform fades the source.
     BitmapData u(1, 1, true, 0xFF0000FF);
     BitmapData white(1, 1, true, 0xFFFFFFFF);
     ColorTransform half(1, 1, 1, 0.5);
     u.draw(white, nullptr, &half);
-    EXPECT_TRUE(near(u.getPixel32(0, 0), 0xFF8080FF));
+    EXPECT_TRUE(nearDataPixel(u.getPixel32(0, 0), 0xFF8080FF));
 }
 
 TEST(BitmapData, NonInvertibleMatrixDrawsNothing) {
@@ -282,11 +282,11 @@ TEST(BitmapData, ColorTransformRectClampsAndClips) {
     BitmapData b(3, 1, true, 0x80804020);
     ColorTransform ct(2, 1, 0, 1, 10, -300, 300, 0);
     b.colorTransform(Rectangle(1, 0, 10, 1), ct);
-    EXPECT_TRUE(near(b.getPixel32(0, 0), 0x80804020));
-    EXPECT_TRUE(near(b.getPixel32(1, 0), 0x80FF00FF)); // 128*2+10 clamps to 255, -300 -> 0, 300 -> 255
+    EXPECT_TRUE(nearDataPixel(b.getPixel32(0, 0), 0x80804020));
+    EXPECT_TRUE(nearDataPixel(b.getPixel32(1, 0), 0x80FF00FF)); // 128*2+10 clamps to 255, -300 -> 0, 300 -> 255
     ColorTransform fade(1, 1, 1, 0.5, 0, 0, 0, 0);
     b.colorTransform(b.rect(), fade);
-    EXPECT_TRUE(near(b.getPixel32(0, 0), 0x40804020, 2));
+    EXPECT_TRUE(nearDataPixel(b.getPixel32(0, 0), 0x40804020, 2));
     ColorTransform solid;
     solid.setColor(0x336699);
     solid.alphaOffset = 255;
@@ -329,7 +329,7 @@ TEST(BitmapData, BlendModesOnChosenPixels) {
         BitmapData src(1, 1, true, c.src);
         BitmapData t(1, 1, true, c.dst);
         t.draw(src, nullptr, nullptr, c.mode);
-        EXPECT_TRUE(near(t.getPixel32(0, 0), c.want, c.mode == BlendMode::ALPHA || c.mode == BlendMode::ERASE ? 2 : 1))
+        EXPECT_TRUE(nearDataPixel(t.getPixel32(0, 0), c.want, c.mode == BlendMode::ALPHA || c.mode == BlendMode::ERASE ? 2 : 1))
             << blendModeName(c.mode) << " src " << std::hex << c.src;
     }
 }
@@ -348,7 +348,7 @@ TEST(BitmapData, MultiplyAndScreenAreExactOnOpaquePixels) {
                 long want = mode == BlendMode::MULTIPLY ? std::lround(x * y / 255.0)
                             : mode == BlendMode::SCREEN ? std::lround(x + y - x * y / 255.0)
                                                         : std::min(255, x + y);
-                ASSERT_EQ(long(ch(t.getPixel32(x, y), 16)), want) << blendModeName(mode) << " " << x << "," << y;
+                ASSERT_EQ(long(dataChannel(t.getPixel32(x, y), 16)), want) << blendModeName(mode) << " " << x << "," << y;
             }
     }
 }
@@ -362,7 +362,7 @@ TEST(BitmapData, NormalIsExactOverOpaque) {
                 BitmapData t(1, 1, true, 0xFF000000u | std::uint32_t(dv) << 16);
                 t.draw(src);
                 long want = std::lround(c * a / 255.0) + std::lround(dv * (255 - a) / 255.0);
-                ASSERT_EQ(long(ch(t.getPixel32(0, 0), 16)), want) << a << " " << c << " " << dv;
+                ASSERT_EQ(long(dataChannel(t.getPixel32(0, 0), 16)), want) << a << " " << c << " " << dv;
             }
 }
 
@@ -496,6 +496,6 @@ TEST(BitmapData, SmoothedHalfPixelShiftAveragesNeighbours) {
     // Centres 0.5, 1.5, 2.5 map to 0, 1, 2: the first two land inside the
     // source, the edge clamps, and the middle mixes both pixels evenly.
     EXPECT_EQ(t.getPixel32(0, 0), 0xFF000000u);
-    EXPECT_TRUE(near(t.getPixel32(1, 0), 0xFF808080));
+    EXPECT_TRUE(nearDataPixel(t.getPixel32(1, 0), 0xFF808080));
     EXPECT_EQ(t.getPixel32(2, 0), 0u);
 }

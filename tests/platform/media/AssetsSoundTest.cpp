@@ -26,7 +26,7 @@ using namespace platform;
 
 namespace {
 
-void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
+void writeSoundBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                              static_cast<std::streamsize>(bytes.size()));
@@ -38,15 +38,15 @@ protected:
     testing_support::TempDir dir;
 
     void SetUp() override {
-        resetStatics();
+        platform::resetStatics();
         text_test::useBundledFonts();
         AudioEngine::useDevice(std::make_unique<ManualAudioDevice>(44100));
-        writeBytes(dir / "assets/sounds/beep.ogg", media_test::encodeOgg(44100, 1, 4410));
-        writeBytes(dir / "assets/music/song.ogg", media_test::encodeOgg(44100, 2, 44100));
-        writeBytes(dir / "assets/sounds/broken.ogg", {1, 2, 3, 4});
+        writeSoundBytes(dir / "assets/sounds/beep.ogg", media_test::encodeOgg(44100, 1, 4410));
+        writeSoundBytes(dir / "assets/music/song.ogg", media_test::encodeOgg(44100, 2, 44100));
+        writeSoundBytes(dir / "assets/sounds/broken.ogg", {1, 2, 3, 4});
         // The headers of a stream, and no sound after them.
-        writeBytes(dir / "assets/music/silent.ogg", media_test::encodeOgg(44100, 2, 0));
-        writeBytes(dir / "assets/sounds/silent.ogg", media_test::encodeOgg(44100, 2, 0));
+        writeSoundBytes(dir / "assets/music/silent.ogg", media_test::encodeOgg(44100, 2, 0));
+        writeSoundBytes(dir / "assets/sounds/silent.ogg", media_test::encodeOgg(44100, 2, 0));
         std::filesystem::create_directories(dir / "assets/fonts");
         std::filesystem::copy_file(text_test::kFontDir + "ComicNeue-Regular.otf", dir / "assets/fonts/hand.otf");
         std::filesystem::create_directories(dir / "manifest");
@@ -62,7 +62,7 @@ protected:
         Assets::loadLibrary("default");
     }
     void TearDown() override {
-        resetStatics();
+        platform::resetStatics();
         AudioEngine::shutdown();
         MainThread::runPending();
     }
@@ -161,7 +161,7 @@ TEST_F(AssetsSoundTest, FontAssetsAreFoundByIdInTextFormats) {
 // Every text asks for its font: a font file that is missing or no font is
 // said once, and not read again.
 TEST_F(AssetsSoundTest, AFontFileThatGivesNoFontIsSaidOnce) {
-    writeBytes(dir / "assets/fonts/garbage.ttf", {1, 2, 3, 4});
+    writeSoundBytes(dir / "assets/fonts/garbage.ttf", {1, 2, 3, 4});
     struct Case {
         std::string path, line;
     };
@@ -245,8 +245,8 @@ TEST_F(AssetsSoundTest, MusicCutShortOrDamagedPlaysAndIsSaidOnce) {
     std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
     std::vector<std::uint8_t> damaged = whole;
     for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i) damaged[i] ^= 0x5A;
-    writeBytes(dir / "assets/music/song.ogg", cut);
-    writeBytes(dir / "assets/sounds/beep.ogg", damaged);
+    writeSoundBytes(dir / "assets/music/song.ogg", cut);
+    writeSoundBytes(dir / "assets/sounds/beep.ogg", damaged);
     struct Case {
         const char* id;
         const char* says;

@@ -9,7 +9,7 @@ using platform::KeyLocation;
 
 namespace {
 
-struct KeyCase {
+struct KeyboardCase {
     SDL_Keycode sym;
     int code;
 };
@@ -27,7 +27,7 @@ TEST(KeyboardTest, LettersDigitsAndFunctionKeysFollowTheirRules) {
 }
 
 TEST(KeyboardTest, EveryOtherKeyHasItsEngineCode) {
-    const KeyCase cases[] = {
+    const KeyboardCase cases[] = {
         {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},           {SDLK_RETURN, 13},        {SDLK_KP_ENTER, 13},
         {SDLK_LGUI, 15},          {SDLK_RGUI, 15},         {SDLK_LSHIFT, 16},        {SDLK_RSHIFT, 16},
         {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},        {SDLK_LALT, 18},          {SDLK_RALT, 18},

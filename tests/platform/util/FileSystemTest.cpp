@@ -19,7 +19,7 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string errorOf(const std::function<void()>& action) {
+std::string errorOfAction(const std::function<void()>& action) {
     try {
         action();
     } catch (const platform::Error& e) {
@@ -70,10 +70,10 @@ TEST(FileSystemTest, TextAndBytesRoundTrip) {
 TEST(FileSystemTest, OpenFailuresNameFileOpenAndThePath) {
     TempDir dir;
     std::string missing = (dir / "none" / "x.png").string();
-    EXPECT_EQ(errorOf([&] { FileSystem::readText(missing); }).rfind("file_open: " + missing, 0), 0u);
-    EXPECT_EQ(errorOf([&] { FileSystem::writeText(missing, "x"); }).rfind("file_open: " + missing, 0), 0u);
-    EXPECT_EQ(errorOf([&] { platform::FileInput in(missing); }).rfind("file_open: " + missing, 0), 0u);
-    EXPECT_EQ(errorOf([&] { platform::FileOutput out(missing); }).rfind("file_open: " + missing, 0), 0u);
+    EXPECT_EQ(errorOfAction([&] { FileSystem::readText(missing); }).rfind("file_open: " + missing, 0), 0u);
+    EXPECT_EQ(errorOfAction([&] { FileSystem::writeText(missing, "x"); }).rfind("file_open: " + missing, 0), 0u);
+    EXPECT_EQ(errorOfAction([&] { platform::FileInput in(missing); }).rfind("file_open: " + missing, 0), 0u);
+    EXPECT_EQ(errorOfAction([&] { platform::FileOutput out(missing); }).rfind("file_open: " + missing, 0), 0u);
 }
 
 // A bounded read refuses a larger file by its size, before a byte is read:
@@ -83,16 +83,16 @@ TEST(FileSystemTest, ABoundedReadRefusesALargerFileBeforeItsBytesAreRead) {
     std::string path = (dir / "q.png").string();
     FileSystem::writeBytes(path, {1, 2, 3, 4});
     EXPECT_EQ(FileSystem::readBytes(path, 4), (FileSystem::Bytes{1, 2, 3, 4}));
-    EXPECT_EQ(errorOf([&] { FileSystem::readBytes(path, 3); }),
+    EXPECT_EQ(errorOfAction([&] { FileSystem::readBytes(path, 3); }),
               "file_read: " + path + " (4 bytes, more than the 3 it may have; it is not read)");
     std::filesystem::resize_file(path, std::uintmax_t(1) << 30);
-    EXPECT_EQ(errorOf([&] { FileSystem::readBytes(path, 1 << 20); }),
+    EXPECT_EQ(errorOfAction([&] { FileSystem::readBytes(path, 1 << 20); }),
               "file_read: " + path + " (1073741824 bytes, more than the 1048576 it may have; it is not read)");
 }
 
 TEST(FileSystemTest, ReadingAFolderAsAFileIsAnError) {
     TempDir dir;
-    EXPECT_EQ(errorOf([&] { FileSystem::readText(dir.str()); }).rfind("file_read: " + dir.str(), 0), 0u);
+    EXPECT_EQ(errorOfAction([&] { FileSystem::readText(dir.str()); }).rfind("file_read: " + dir.str(), 0), 0u);
 }
 
 // A named pipe, directly or through a link, is refused at once: its open
@@ -110,7 +110,7 @@ TEST(FileSystemTest, ANamedPipeIsRefusedAtOnceAndNamedForWhatItIs) {
     EXPECT_EQ(FileSystem::notRegularKind((dir / "none").string()), "");
     testing_support::FifoGuard guard({pipe});
     for (const std::string& path : {pipe, link})
-        EXPECT_EQ(errorOf([&] { FileSystem::readBytes(path); }),
+        EXPECT_EQ(errorOfAction([&] { FileSystem::readBytes(path); }),
                   "file_open: " + path + " (not a regular file: a named pipe (FIFO))");
     EXPECT_FALSE(guard.hung());
     EXPECT_EQ(FileSystem::readText((dir / "plain").string()), "x");
@@ -142,7 +142,7 @@ TEST(FileSystemTest, ReadDirectoryListsNamesSortedWithoutDots) {
     EXPECT_EQ(FileSystem::readDirectory(dir.str()), (std::vector<std::string>{".hidden", "a.png", "b.png", "kitchen"}));
     EXPECT_TRUE(FileSystem::isDirectory((dir / "kitchen").string()));
     std::string missing = (dir / "nope").string();
-    EXPECT_EQ(errorOf([&] { FileSystem::readDirectory(missing); }),
+    EXPECT_EQ(errorOfAction([&] { FileSystem::readDirectory(missing); }),
               "Could not read directory: " + missing + " (" + std::strerror(ENOENT) + ")");
 }
 
@@ -164,9 +164,9 @@ TEST(FileSystemTest, CreateDirectoryFailureNamesThePath) {
         const std::string head = "Could not create directory: " + path + " (";
         return error.size() > head.size() + 1 && error.compare(0, head.size(), head) == 0 && error.back() == ')';
     };
-    EXPECT_PRED2(withReason, errorOf([&] { FileSystem::createDirectory(file); }), file);
+    EXPECT_PRED2(withReason, errorOfAction([&] { FileSystem::createDirectory(file); }), file);
     std::string below = file + "/sub";
-    EXPECT_PRED2(withReason, errorOf([&] { FileSystem::createDirectory(below); }), below);
+    EXPECT_PRED2(withReason, errorOfAction([&] { FileSystem::createDirectory(below); }), below);
 }
 
 TEST(FileSystemTest, DeleteFile) {
@@ -175,7 +175,7 @@ TEST(FileSystemTest, DeleteFile) {
     FileSystem::writeText(path, "x");
     FileSystem::deleteFile(path);
     EXPECT_FALSE(FileSystem::exists(path));
-    EXPECT_EQ(errorOf([&] { FileSystem::deleteFile(path); }).rfind("Could not delete file: " + path, 0), 0u);
+    EXPECT_EQ(errorOfAction([&] { FileSystem::deleteFile(path); }).rfind("Could not delete file: " + path, 0), 0u);
 }
 
 TEST(FileSystemTest, AtomicWriteReplacesContentAndLeavesNoTempFile) {
@@ -216,7 +216,7 @@ TEST(FileSystemTest, AtomicWriteInterruptedBeforeItsRenameKeepsTheOldContent) {
             seen.push_back(at);
             if (at == step) throw platform::Error(std::string("interrupted at ") + step);
         };
-        EXPECT_EQ(errorOf([&] { FileSystem::writeTextAtomic(path, "new content", hook); }),
+        EXPECT_EQ(errorOfAction([&] { FileSystem::writeTextAtomic(path, "new content", hook); }),
                   std::string("interrupted at ") + step);
         EXPECT_EQ(seen.back(), step);
         EXPECT_EQ(FileSystem::readText(path), "old content") << step;
@@ -227,7 +227,7 @@ TEST(FileSystemTest, AtomicWriteInterruptedBeforeItsRenameKeepsTheOldContent) {
 TEST(FileSystemTest, AtomicWriteIntoAMissingFolderFailsCleanly) {
     TempDir dir;
     std::string path = (dir / "none" / "game.json").string();
-    EXPECT_EQ(errorOf([&] { FileSystem::writeTextAtomic(path, "x"); }).rfind("file_open: ", 0), 0u);
+    EXPECT_EQ(errorOfAction([&] { FileSystem::writeTextAtomic(path, "x"); }).rfind("file_open: ", 0), 0u);
 }
 
 // What killed writes leave behind: temporary files of the target and of
@@ -249,7 +249,7 @@ TEST(FileSystemTest, AFinishedAtomicWriteRemovesTheStaleTemporaryFilesOfItsTarge
     auto fail = [](const std::string& at) {
         if (at == "synced") throw platform::Error("killed");
     };
-    EXPECT_EQ(errorOf([&] { FileSystem::writeTextAtomic(path, "x", fail); }), "killed");
+    EXPECT_EQ(errorOfAction([&] { FileSystem::writeTextAtomic(path, "x", fail); }), "killed");
     EXPECT_TRUE(FileSystem::exists((dir / ".game.json.tmp-Ab12Cd").string()));
 
     FileSystem::writeTextAtomic(path, "{}");

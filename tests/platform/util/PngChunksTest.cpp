@@ -53,7 +53,7 @@ Bytes decodePng(const Bytes& file) {
     return out;
 }
 
-std::string errorOf(const Bytes& file) {
+std::string chunkError(const Bytes& file) {
     try {
         PngChunks::read(file);
     } catch (const platform::Error& e) {
@@ -112,7 +112,7 @@ TEST(PngChunksTest, EveryFlippedByteIsRejected) {
     for (std::size_t i = 0; i < file.size(); ++i) {
         Bytes broken = file;
         broken[i] ^= 0x10;
-        std::string error = errorOf(broken);
+        std::string error = chunkError(broken);
         EXPECT_NE(error, "(no error)") << "byte " << i;
         EXPECT_TRUE(error.find("PNG") != std::string::npos) << "byte " << i << ": " << error;
     }
@@ -120,29 +120,29 @@ TEST(PngChunksTest, EveryFlippedByteIsRejected) {
 
 TEST(PngChunksTest, ErrorsNameWhatIsWrong) {
     Bytes file = withPrivateChunk(encodePng(), kRecord);
-    EXPECT_EQ(errorOf({}), "Not a PNG file: bad signature");
-    EXPECT_EQ(errorOf(Bytes(file.begin(), file.begin() + 7)), "Not a PNG file: bad signature");
-    EXPECT_EQ(errorOf(PngChunks::signature()), "(no error)");
+    EXPECT_EQ(chunkError({}), "Not a PNG file: bad signature");
+    EXPECT_EQ(chunkError(Bytes(file.begin(), file.begin() + 7)), "Not a PNG file: bad signature");
+    EXPECT_EQ(chunkError(PngChunks::signature()), "(no error)");
 
     Bytes badCrc = file;
     badCrc[8 + 8] ^= 1; // first data byte of IHDR
-    EXPECT_EQ(errorOf(badCrc), "PNG chunk 0 (\"IHDR\") has a bad CRC");
+    EXPECT_EQ(chunkError(badCrc), "PNG chunk 0 (\"IHDR\") has a bad CRC");
 
     Bytes truncated(file.begin(), file.end() - 3);
-    EXPECT_EQ(errorOf(truncated), "PNG chunk " + std::to_string(PngChunks::read(file).size() - 1) +
+    EXPECT_EQ(chunkError(truncated), "PNG chunk " + std::to_string(PngChunks::read(file).size() - 1) +
                                       " is truncated: 9 bytes left");
 
     Bytes pastEnd = file;
     pastEnd[8] = 0x00, pastEnd[9] = 0x01, pastEnd[10] = 0x00, pastEnd[11] = 0x00;
-    EXPECT_EQ(errorOf(pastEnd), "PNG chunk 0 (\"IHDR\") length 65536 runs past the end of the file");
+    EXPECT_EQ(chunkError(pastEnd), "PNG chunk 0 (\"IHDR\") length 65536 runs past the end of the file");
 
     Bytes huge = file;
     huge[8] = 0xFF, huge[9] = 0xFF, huge[10] = 0xFF, huge[11] = 0xFF;
-    EXPECT_EQ(errorOf(huge), "PNG chunk 0 has an invalid length 4294967295");
+    EXPECT_EQ(chunkError(huge), "PNG chunk 0 has an invalid length 4294967295");
 
     Bytes badType = file;
     badType[12] = '1';
-    EXPECT_EQ(errorOf(badType), "PNG chunk 0 has an invalid type");
+    EXPECT_EQ(chunkError(badType), "PNG chunk 0 has an invalid type");
 }
 
 TEST(PngChunksTest, BytesAfterTheEndChunkAreIgnoredAsByDecoders) {

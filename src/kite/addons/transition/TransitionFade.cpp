@@ -23,7 +23,7 @@ namespace {
 // platform can make, so an empty or huge region cannot fail the transition.
 int32_t bitmapSide(double size) { return std::clamp(toInt32(size), 1, platform::BitmapData::kMaxSide); }
 
-BitmapFrontEnd& cache() {
+BitmapFrontEnd& fadeBitmaps() {
     if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
     return *KtG::bitmap;
 }
@@ -80,10 +80,10 @@ void TransitionFade::makeStraightWipe(KtSprite& sprite, bool horizontal, bool po
 }
 
 KtGraphicPtr TransitionFade::getGradient() {
-    KtGraphicPtr raw = cache().add(std::string(GRADIENT_ASSET));
+    KtGraphicPtr raw = fadeBitmaps().add(std::string(GRADIENT_ASSET));
     const std::string key =
         std::string(GRADIENT_ASSET) + ":" + std::to_string(KtG::width) + "x" + std::to_string(KtG::height);
-    if (KtGraphicPtr found = cache().get(key)) return found;
+    if (KtGraphicPtr found = fadeBitmaps().get(key)) return found;
     const int32_t width = bitmapSide(std::floor(KtG::width * 2.5));
     const int32_t height = bitmapSide(KtG::height);
     auto bitmap = platform::BitmapData::create(width, height, true, 0x00000000);
@@ -93,7 +93,7 @@ KtGraphicPtr TransitionFade::getGradient() {
         scaling.scale(static_cast<double>(width) / raw->width, static_cast<double>(height) / raw->height);
         bitmap->draw(*raw->get_bitmap(), &scaling, nullptr, platform::BlendMode::NORMAL, nullptr, true);
     }
-    KtGraphicPtr graphic = cache().add(bitmap, false, key);
+    KtGraphicPtr graphic = fadeBitmaps().add(bitmap, false, key);
     if (graphic) {
         graphic->persist = true;
         graphic->set_destroyOnNoUse(false);

@@ -23,7 +23,7 @@ namespace {
 constexpr double kLeft = 7;
 constexpr double kTop = 18;
 
-void logError(const std::string& message) {
+void logSliderError(const std::string& message) {
     if (KtG::log) KtG::log->error(KtDynamic(message));
 }
 
@@ -59,7 +59,7 @@ void KtSlider::init(IKtProperties* object, const std::string& varString, double 
     set_x(x);
     set_y(y);
     if (minValue_ == maxValue_)
-        logError("KtSlider: MinValue and MaxValue can't be the same (" + KtStringUtil::formatNumber(minValue_) + ")");
+        logSliderError("KtSlider: MinValue and MaxValue can't be the same (" + KtStringUtil::formatNumber(minValue_) + ")");
     decimals = std::max(KtMath::getDecimals(minValue_), KtMath::getDecimals(maxValue_)) + 1;
     minValue = minValue_;
     maxValue = maxValue_;
@@ -79,7 +79,7 @@ const std::string& KtSlider::set_varString(const std::string& name) {
         resolvePropertyPath(*_object, name).read();
         varString_ = name;
     } catch (const std::exception&) {
-        logError("Could not create KtSlider - '" + name + "' is not a valid field of '" + objectText(_object) + "'");
+        logSliderError("Could not create KtSlider - '" + name + "' is not a valid field of '" + objectText(_object) + "'");
         varString_ = std::nullopt;
     }
     return name;
@@ -101,7 +101,7 @@ void KtSlider::writeVariable(double newValue) {
     try {
         resolvePropertyPath(*_object, *varString_).write(newValue);
     } catch (const std::exception& e) {
-        logError(std::string("KtSlider: ") + e.what());
+        logSliderError(std::string("KtSlider: ") + e.what());
     }
 }
 

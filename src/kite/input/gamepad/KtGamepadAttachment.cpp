@@ -2,7 +2,7 @@
 
 namespace kite {
 
-const char* name(KtGamepadAttachment attachment) {
+const char* attachmentName(KtGamepadAttachment attachment) {
     switch (attachment) {
     case KtGamepadAttachment::WII_NUNCHUCK: return "WII_NUNCHUCK";
     case KtGamepadAttachment::WII_CLASSIC_CONTROLLER: return "WII_CLASSIC_CONTROLLER";
@@ -12,7 +12,7 @@ const char* name(KtGamepadAttachment attachment) {
 }
 
 std::string toString(KtGamepadAttachment attachment) {
-    return std::string("KtGamepadAttachment.") + name(attachment);
+    return std::string("KtGamepadAttachment.") + attachmentName(attachment);
 }
 
 } // namespace kite

@@ -2,7 +2,7 @@
 
 namespace kite {
 
-const char* name(KtGamepadDeadZoneMode mode) {
+const char* deadZoneName(KtGamepadDeadZoneMode mode) {
     switch (mode) {
     case KtGamepadDeadZoneMode::INDEPENDENT_AXES: return "INDEPENDENT_AXES";
     case KtGamepadDeadZoneMode::CIRCULAR: return "CIRCULAR";
@@ -10,6 +10,6 @@ const char* name(KtGamepadDeadZoneMode mode) {
     return "INDEPENDENT_AXES";
 }
 
-std::string toString(KtGamepadDeadZoneMode mode) { return std::string("KtGamepadDeadZoneMode.") + name(mode); }
+std::string toString(KtGamepadDeadZoneMode mode) { return std::string("KtGamepadDeadZoneMode.") + deadZoneName(mode); }
 
 } // namespace kite

@@ -2,7 +2,7 @@
 
 namespace kite {
 
-const char* name(KtGamepadModel model) {
+const char* modelName(KtGamepadModel model) {
     switch (model) {
     case KtGamepadModel::LOGITECH: return "LOGITECH";
     case KtGamepadModel::OUYA: return "OUYA";
@@ -20,6 +20,6 @@ const char* name(KtGamepadModel model) {
     return "UNKNOWN";
 }
 
-std::string toString(KtGamepadModel model) { return std::string("KtGamepadModel.") + name(model); }
+std::string toString(KtGamepadModel model) { return std::string("KtGamepadModel.") + modelName(model); }
 
 } // namespace kite

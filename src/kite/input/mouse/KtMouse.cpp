@@ -21,7 +21,7 @@ namespace kite {
 
 namespace {
 
-platform::Stage* applicationStage() {
+platform::Stage* mouseStage() {
     auto root = platform::Lib::current();
     return root ? root->stage() : nullptr;
 }
@@ -43,7 +43,7 @@ void KtMouse::init(std::shared_ptr<platform::Sprite> container, platform::Stage*
         cursorContainer->setMouseEnabled(false);
     }
     _leftButton = std::make_shared<KtMouseButton>(KtMouseButton::LEFT, this);
-    if (!stage) stage = applicationStage();
+    if (!stage) stage = mouseStage();
     if (stage) _stage = std::static_pointer_cast<platform::Stage>(stage->weak_from_this().lock());
     listen(platform::MouseEvent::MOUSE_DOWN, [](KtMouse& m, platform::Event&) { m._leftButton->onDown(); });
     listen(platform::MouseEvent::MOUSE_UP, [](KtMouse& m, platform::Event&) { m._leftButton->onUp(); });

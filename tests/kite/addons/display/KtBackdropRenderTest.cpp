@@ -113,7 +113,7 @@ Pattern pattern(double x, double y) {
     return p;
 }
 
-std::vector<BackdropScene> scenes() {
+std::vector<BackdropScene> backdropScenes() {
     std::vector<BackdropScene> all;
     auto at = [](double x, double y) { return [x, y](KtBackdrop& b, kite::KtCamera&) { b.setPosition(x, y); }; };
     all.push_back({"plain", 0x11, at(7, -3), pattern(7, -3)});
@@ -239,5 +239,5 @@ TEST_P(KtBackdropRenderTest, QuadsAndBlittingDrawTheSamePattern) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, KtBackdropRenderTest, ::testing::ValuesIn(scenes()),
+INSTANTIATE_TEST_SUITE_P(Scenes, KtBackdropRenderTest, ::testing::ValuesIn(backdropScenes()),
                          [](const ::testing::TestParamInfo<BackdropScene>& info) { return info.param.name; });

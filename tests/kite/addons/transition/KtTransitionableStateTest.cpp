@@ -42,10 +42,10 @@ struct Journal {
     void note(const std::string& what) { events.push_back(what + "@" + std::to_string(step)); }
     bool has(const std::string& what) const { return std::find(events.begin(), events.end(), what) != events.end(); }
 };
-Journal* journal = nullptr;
+Journal* transitionJournal = nullptr;
 
-void note(const std::string& what) {
-    if (journal) journal->note(what);
+void noteTransition(const std::string& what) {
+    if (transitionJournal) transitionJournal->note(what);
 }
 
 // The game's screen fade: opaque black over 0.2 s, without direction.
@@ -59,15 +59,15 @@ public:
     std::string name = "screen";
 
     void create() override {
-        note(name + ".create");
+        noteTransition(name + ".create");
         KtTransitionableState::create();
     }
     void finishTransOut() override {
-        note(name + ".finishTransOut");
+        noteTransition(name + ".finishTransOut");
         KtTransitionableState::finishTransOut();
     }
     void destroy() override {
-        note(name + ".destroy");
+        noteTransition(name + ".destroy");
         KtTransitionableState::destroy();
     }
 };
@@ -83,10 +83,10 @@ protected:
     Journal log;
     std::unique_ptr<OffscreenGame> run;
 
-    void SetUp() override { journal = &log; }
+    void SetUp() override { transitionJournal = &log; }
     void TearDown() override {
         run.reset();
-        journal = nullptr;
+        transitionJournal = nullptr;
     }
 
     void start(std::function<std::shared_ptr<kite::KtState>()> first, std::function<void()> beforeStart = nullptr) {
@@ -344,7 +344,7 @@ TEST_F(KtTransitionableStateTest, TransitionOutCalledDirectlyClosesItsSubstate) 
     bool exited = false;
     first->transitionOut([&] {
         exited = true;
-        note("exit");
+        noteTransition("exit");
     });
     step(13);
     EXPECT_FALSE(exited);

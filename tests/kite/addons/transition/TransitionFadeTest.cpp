@@ -23,12 +23,12 @@ using testing_support::OffscreenGame;
 
 namespace {
 
-constexpr int kW = 1920;
-constexpr int kH = 1080;
+constexpr int kFadeW = 1920;
+constexpr int kFadeH = 1080;
 
 class TransitionFadeTest : public ::testing::Test {
 protected:
-    OffscreenGame run{kW, kH, "software", addon_test::emptyState};
+    OffscreenGame run{kFadeW, kFadeH, "software", addon_test::emptyState};
     kite::KtPoint direction;
 
     TransitionDataPtr data(double dx, double dy, uint32_t color = 0xFF000000u, double duration = 0.2) {
@@ -57,17 +57,17 @@ struct TweenRow {
 
 std::vector<TweenRow> tweenRows() {
     return {
-        {"plain", 0, 0, "alpha", 0, 1, kW, kH},
-        {"right", 1, 0, "x", -2 * kW, 0, 2 * kW, kH},
-        {"rightHalf", 0.5, 0, "x", -2 * kW, 0, 2 * kW, kH},
-        {"rightThree", 3, 0, "x", -2 * kW, 0, 2 * kW, kH},
-        {"left", -1, 0, "x", kW, -kW, 2 * kW, kH},
-        {"down", 0, 1, "y", -2 * kH, 0, kW, 2 * kH},
-        {"up", 0, -1, "y", kH, -kH, kW, 2 * kH},
-        {"downRight", 1, 1, "x", -4800, 0, 4800, kH},
-        {"upRight", 1, -1, "x", -4800, 0, 4800, kH},
-        {"downLeft", -1, 1, "x", kW, kW - 4800, 4800, kH},
-        {"upLeft", -1, -1, "x", kW, kW - 4800, 4800, kH},
+        {"plain", 0, 0, "alpha", 0, 1, kFadeW, kFadeH},
+        {"right", 1, 0, "x", -2 * kFadeW, 0, 2 * kFadeW, kFadeH},
+        {"rightHalf", 0.5, 0, "x", -2 * kFadeW, 0, 2 * kFadeW, kFadeH},
+        {"rightThree", 3, 0, "x", -2 * kFadeW, 0, 2 * kFadeW, kFadeH},
+        {"left", -1, 0, "x", kFadeW, -kFadeW, 2 * kFadeW, kFadeH},
+        {"down", 0, 1, "y", -2 * kFadeH, 0, kFadeW, 2 * kFadeH},
+        {"up", 0, -1, "y", kFadeH, -kFadeH, kFadeW, 2 * kFadeH},
+        {"downRight", 1, 1, "x", -4800, 0, 4800, kFadeH},
+        {"upRight", 1, -1, "x", -4800, 0, 4800, kFadeH},
+        {"downLeft", -1, 1, "x", kFadeW, kFadeW - 4800, 4800, kFadeH},
+        {"upLeft", -1, -1, "x", kFadeW, kFadeW - 4800, 4800, kFadeH},
     };
 }
 
@@ -118,8 +118,8 @@ TEST_F(TransitionFadeTest, PlainFadeIsARectangleOfTheColour) {
     auto fade = kite::make<TransitionFade>(data(0, 0, 0x80FF0000u));
     auto pixels = fade->back->get_pixels();
     ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixels->width(), kW);
-    EXPECT_EQ(pixels->height(), kH);
+    EXPECT_EQ(pixels->width(), kFadeW);
+    EXPECT_EQ(pixels->height(), kFadeH);
     EXPECT_TRUE(addon_test::near(pixels->getPixel32(100, 100), 0x80FF0000u, 1));
     EXPECT_EQ(fade->back->get_x(), 0);
     EXPECT_EQ(fade->back->get_y(), 0);
@@ -139,35 +139,35 @@ TEST_F(TransitionFadeTest, PlainFadeIsARectangleOfTheColour) {
 TEST_F(TransitionFadeTest, StraightWipesLeadWithAGradientInAGraphicOfTheirOwn) {
     // A sprite on the cache's shared plain graphic of the wipe's size and colour.
     auto plain = kite::make<kite::KtSprite>();
-    plain->makeGraphic(2 * kW, 1, 0xFF0000FFu);
+    plain->makeGraphic(2 * kFadeW, 1, 0xFF0000FFu);
     auto right = kite::make<TransitionFade>(data(1, 0, 0xFF0000FFu));
     EXPECT_NE(right->back->get_graphic(), plain->get_graphic());
-    EXPECT_EQ(plain->get_pixels()->getPixel32(2 * kW - 1, 0), 0xFF0000FFu) << "the shared graphic is untouched";
+    EXPECT_EQ(plain->get_pixels()->getPixel32(2 * kFadeW - 1, 0), 0xFF0000FFu) << "the shared graphic is untouched";
 
     auto alphaAt = [](const TransitionFade& fade, int x, int y) {
         return fade.back->get_pixels()->getPixel32(x, y) >> 24;
     };
     EXPECT_EQ(alphaAt(*right, 0, 0), 0xFFu);
-    EXPECT_EQ(alphaAt(*right, kW - 1, 0), 0xFFu);
-    EXPECT_GE(alphaAt(*right, kW, 0), 0xFCu);
-    EXPECT_NEAR(alphaAt(*right, kW + kW / 2, 0), 0x80, 3);
-    EXPECT_LE(alphaAt(*right, 2 * kW - 1, 0), 2u);
-    EXPECT_EQ(right->back->scale->get_y(), kH);
+    EXPECT_EQ(alphaAt(*right, kFadeW - 1, 0), 0xFFu);
+    EXPECT_GE(alphaAt(*right, kFadeW, 0), 0xFCu);
+    EXPECT_NEAR(alphaAt(*right, kFadeW + kFadeW / 2, 0), 0x80, 3);
+    EXPECT_LE(alphaAt(*right, 2 * kFadeW - 1, 0), 2u);
+    EXPECT_EQ(right->back->scale->get_y(), kFadeH);
 
     auto left = kite::make<TransitionFade>(data(-1, 0, 0xFF0000FFu));
     EXPECT_NE(left->back->get_graphic(), right->back->get_graphic());
     EXPECT_LE(alphaAt(*left, 0, 0), 2u);
-    EXPECT_EQ(alphaAt(*left, 2 * kW - 1, 0), 0xFFu);
+    EXPECT_EQ(alphaAt(*left, 2 * kFadeW - 1, 0), 0xFFu);
 
     auto down = kite::make<TransitionFade>(data(0, 1));
     EXPECT_EQ(down->back->get_pixels()->width(), 1);
-    EXPECT_EQ(down->back->get_pixels()->height(), 2 * kH);
+    EXPECT_EQ(down->back->get_pixels()->height(), 2 * kFadeH);
     EXPECT_EQ(alphaAt(*down, 0, 0), 0xFFu);
-    EXPECT_LE(alphaAt(*down, 0, 2 * kH - 1), 2u);
-    EXPECT_EQ(down->back->scale->get_x(), kW);
+    EXPECT_LE(alphaAt(*down, 0, 2 * kFadeH - 1), 2u);
+    EXPECT_EQ(down->back->scale->get_x(), kFadeW);
     auto up = kite::make<TransitionFade>(data(0, -1));
     EXPECT_LE(alphaAt(*up, 0, 0), 2u);
-    EXPECT_EQ(alphaAt(*up, 0, 2 * kH - 1), 0xFFu);
+    EXPECT_EQ(alphaAt(*up, 0, 2 * kFadeH - 1), 0xFFu);
 
     // A see-through colour makes a see-through wipe.
     auto glass = kite::make<TransitionFade>(data(1, 0, 0x60FFFFFFu));
@@ -199,11 +199,11 @@ TEST_F(TransitionFadeTest, DiagonalWipeUsesTheCachedScaledGradient) {
     // reaches further right at the top than at the bottom.
     auto pixels = graphic->get_bitmap();
     EXPECT_EQ(pixels->getPixel32(0, 0) >> 24, 0xFFu);
-    EXPECT_EQ(pixels->getPixel32(0, kH - 1) >> 24, 0xFFu);
+    EXPECT_EQ(pixels->getPixel32(0, kFadeH - 1) >> 24, 0xFFu);
     EXPECT_LE(pixels->getPixel32(4799, 0) >> 24, 8u) << "the top row's band ends at the image's edge";
-    EXPECT_EQ(pixels->getPixel32(4799, kH - 1) >> 24, 0u);
+    EXPECT_EQ(pixels->getPixel32(4799, kFadeH - 1) >> 24, 0u);
     EXPECT_EQ(pixels->getPixel32(3000, 0) >> 24, 0xFFu);
-    EXPECT_EQ(pixels->getPixel32(3000, kH - 1) >> 24, 0u);
+    EXPECT_EQ(pixels->getPixel32(3000, kFadeH - 1) >> 24, 0u);
 
     auto second = kite::make<TransitionFade>(data(-1, -1));
     EXPECT_EQ(second->back->get_graphic(), graphic);

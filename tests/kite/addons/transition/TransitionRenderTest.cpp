@@ -24,8 +24,8 @@ using testing_support::OffscreenGame;
 
 namespace {
 
-constexpr int kW = 1920;
-constexpr int kH = 1080;
+constexpr int kRenderW = 1920;
+constexpr int kRenderH = 1080;
 constexpr uint32_t kTopLeft = 0xFFE08030u;
 constexpr uint32_t kTopRight = 0xFF30A0A0u;
 constexpr uint32_t kBottomLeft = 0xFF8040C0u;
@@ -47,11 +47,11 @@ class QuartersScreen : public KtTransitionableState {
 public:
     void create() override {
         auto back = kite::make<kite::KtSprite>();
-        back->makeGraphic(kW, kH, kTopLeft, true);
+        back->makeGraphic(kRenderW, kRenderH, kTopLeft, true);
         auto pixels = back->get_pixels();
-        pixels->fillRect(platform::Rectangle(kW / 2, 0, kW / 2, kH / 2), kTopRight);
-        pixels->fillRect(platform::Rectangle(0, kH / 2, kW / 2, kH / 2), kBottomLeft);
-        pixels->fillRect(platform::Rectangle(kW / 2, kH / 2, kW / 2, kH / 2), kBottomRight);
+        pixels->fillRect(platform::Rectangle(kRenderW / 2, 0, kRenderW / 2, kRenderH / 2), kTopRight);
+        pixels->fillRect(platform::Rectangle(0, kRenderH / 2, kRenderW / 2, kRenderH / 2), kBottomLeft);
+        pixels->fillRect(platform::Rectangle(kRenderW / 2, kRenderH / 2, kRenderW / 2, kRenderH / 2), kBottomRight);
         back->dirty = true;
         add(back);
         KtTransitionableState::create();
@@ -75,7 +75,7 @@ TransitionDataPtr data(const std::string& type, double dx, double dy, uint32_t c
     return kite::make<TransitionData>(type, color, 1.0, kite::KtPoint::get(dx, dy), tiles);
 }
 
-std::vector<TransitionScene> scenes() {
+std::vector<TransitionScene> transitionScenes() {
     std::vector<TransitionScene> all;
     all.push_back({"fadeInHalfWay", [] { return data("fade", 0, 0); }, false, 30,
                    [](const platform::BitmapData& f) {
@@ -131,7 +131,7 @@ class TransitionRenderTest : public ::testing::TestWithParam<TransitionScene> {}
 
 platform::BitmapDataPtr render(const TransitionScene& scene, const std::string& contextType, std::string* why) {
     TransitionDataPtr made;
-    OffscreenGame run(kW, kH, contextType, [&] {
+    OffscreenGame run(kRenderW, kRenderH, contextType, [&] {
         made = scene.data();
         return kite::make<QuartersScreen>(scene.out ? nullptr : made, scene.out ? made : nullptr);
     });
@@ -163,7 +163,7 @@ TEST_P(TransitionRenderTest, QuadsAndBlittingShowTheTransitionAlike) {
     testing_support::saveFrame(*quads, "transition-" + scene.name + "-quads.png");
     testing_support::saveFrame(*blitted, "transition-" + scene.name + "-blit.png");
     const int differing = testing_support::countDifferingPixels(*quads, *blitted, 3);
-    EXPECT_LE(differing, kW * kH / 200) << differing << " pixels differ";
+    EXPECT_LE(differing, kRenderW * kRenderH / 200) << differing << " pixels differ";
     {
         SCOPED_TRACE("quads");
         scene.check(*quads);
@@ -174,5 +174,5 @@ TEST_P(TransitionRenderTest, QuadsAndBlittingShowTheTransitionAlike) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HalfWay, TransitionRenderTest, ::testing::ValuesIn(scenes()),
+INSTANTIATE_TEST_SUITE_P(HalfWay, TransitionRenderTest, ::testing::ValuesIn(transitionScenes()),
                          [](const ::testing::TestParamInfo<TransitionScene>& info) { return info.param.name; });

@@ -26,12 +26,12 @@ using testing_support::OffscreenGame;
 
 namespace {
 
-constexpr int kW = 1920;
-constexpr int kH = 1080;
+constexpr int kTilesW = 1920;
+constexpr int kTilesH = 1080;
 
 class TransitionTilesTest : public ::testing::Test {
 protected:
-    OffscreenGame run{kW, kH, "software", addon_test::emptyState};
+    OffscreenGame run{kTilesW, kTilesH, "software", addon_test::emptyState};
     kite::KtPoint direction;
 
     TransitionDataPtr data(double dx, double dy, double duration = 1.0,
@@ -55,7 +55,7 @@ protected:
 };
 
 // A sheet of its own: n frames of 32 x 32, frame i painted with alpha 10 i.
-kite::KtGraphicPtr sheet(int frames) {
+kite::KtGraphicPtr tileSheet(int frames) {
     auto bitmap = platform::BitmapData::create(32 * frames, 32, true, 0);
     for (int i = 0; i < frames; ++i)
         bitmap->fillRect(platform::Rectangle(32 * i, 0, 32, 32), (static_cast<uint32_t>(i * 10) << 24) | 0xFFFFFF);
@@ -80,7 +80,7 @@ TEST_F(TransitionTilesTest, BuildsTheGridOverTheCanvasFromTheBuiltInSheet) {
     KtTransitionSprite& last = at(*effect, 33, 59);
     EXPECT_EQ(last.get_x(), 59 * 32);
     EXPECT_EQ(last.get_y(), 33 * 32);
-    EXPECT_EQ(last.get_y() + 32, kH + 8);
+    EXPECT_EQ(last.get_y() + 32, kTilesH + 8);
 
     // One persistent sheet for every tile: the diamond, 17 frames of 32 x 32.
     auto graphic = at(*effect, 0, 0).get_graphic();
@@ -136,8 +136,8 @@ TEST_P(TransitionTilesDelayTest, DelaysGrowAlongTheDirection) {
 INSTANTIATE_TEST_SUITE_P(Directions, TransitionTilesDelayTest,
                          ::testing::Values(DelayRow{"diagonal", 1, 1, 0, 0, 1.0 / 60, 1.0 / 60},
                                            DelayRow{"still", 0, 0, 0, 0, 0, 0},
-                                           DelayRow{"rightToLeft", -1, 0, kW - 32, 0, 0, 1.0 / 60},
-                                           DelayRow{"bottomUp", 0, -1, 0, kH - 32, 1.0 / 60, 0},
+                                           DelayRow{"rightToLeft", -1, 0, kTilesW - 32, 0, 0, 1.0 / 60},
+                                           DelayRow{"bottomUp", 0, -1, 0, kTilesH - 32, 1.0 / 60, 0},
                                            DelayRow{"halfSpeedColumns", 0.5, 0, 0, 0, 0, 0.5 / 60}),
                          [](const ::testing::TestParamInfo<DelayRow>& info) { return info.param.name; });
 
@@ -245,10 +245,10 @@ TEST_F(TransitionTilesTest, SheetsWithoutAnimationsStillReachTheEnd) {
     EXPECT_EQ(at(*missing, 0, 0).get_numFrames(), 17);
 
     auto shortSheet = kite::make<TransitionTiles>(
-        data(1, 0, 0.5, TransitionTileData{kite::TransitionTileAsset(sheet(2)), 32, 32, {}}));
+        data(1, 0, 0.5, TransitionTileData{kite::TransitionTileAsset(tileSheet(2)), 32, 32, {}}));
     EXPECT_EQ(log.count("the tile sheet has 2 frames, too few to animate"), 1);
     auto stillSheet = kite::make<TransitionTiles>(
-        data(1, 0, 0.5, TransitionTileData{kite::TransitionTileAsset(sheet(17)), 32, 32, 0}));
+        data(1, 0, 0.5, TransitionTileData{kite::TransitionTileAsset(tileSheet(17)), 32, 32, 0}));
     for (auto* effect : {shortSheet.get(), stillSheet.get()}) {
         int finishedAt = -1;
         effect->finishCallback = [&] { finishedAt = run.steps(); };

@@ -18,7 +18,7 @@ KtGraphicPtr gridGraphic(int w, int h) {
     return KtGraphic::fromBitmapData(bitmap);
 }
 
-uint32_t at(int x, int y) { return 0xFF000000u | (x << 16) | (y << 8) | 0x80; }
+uint32_t pixelAt(int x, int y) { return 0xFF000000u | (x << 16) | (y << 8) | 0x80; }
 
 KtFramePtr makeFrame(const KtGraphicPtr& g, KtRect* region, double sw, double sh, int angle = 0, double ox = 0,
                      double oy = 0) {
@@ -127,15 +127,15 @@ TEST_F(KtFrameTest, PaintCopiesTheRegionAtItsOffset) {
     ASSERT_EQ(out->width(), 5);
     ASSERT_EQ(out->height(), 4);
     EXPECT_EQ(out->getPixel32(0, 0), 0u);
-    EXPECT_EQ(out->getPixel32(1, 2), at(2, 1));
-    EXPECT_EQ(out->getPixel32(3, 3), at(4, 2));
+    EXPECT_EQ(out->getPixel32(1, 2), pixelAt(2, 1));
+    EXPECT_EQ(out->getPixel32(3, 3), pixelAt(4, 2));
     EXPECT_EQ(out->getPixel32(4, 3), 0u);
     platform::Point dest(1, 0);
     auto target = platform::BitmapData::create(8, 8, true, 0xFF0000FF);
     f->paint(target, &dest);
     EXPECT_EQ(target->getPixel32(0, 0), 0xFF0000FFu);
     EXPECT_EQ(target->getPixel32(1, 0), 0u); // cleared under the picture box
-    EXPECT_EQ(target->getPixel32(2, 2), at(2, 1));
+    EXPECT_EQ(target->getPixel32(2, 2), pixelAt(2, 1));
     f->destroy();
 }
 
@@ -147,7 +147,7 @@ TEST_F(KtFrameTest, PaintOfATurnedRegion) {
     ASSERT_EQ(out->width(), 3);
     ASSERT_EQ(out->height(), 2);
     for (int v = 0; v < 3; ++v)
-        for (int u = 0; u < 2; ++u) EXPECT_EQ(out->getPixel32(2 - v, u), at(1 + u, v)) << u << "," << v;
+        for (int u = 0; u < 2; ++u) EXPECT_EQ(out->getPixel32(2 - v, u), pixelAt(1 + u, v)) << u << "," << v;
     f->destroy();
 }
 
@@ -158,13 +158,13 @@ TEST_F(KtFrameTest, PaintRotatedAndFlippedInPixels) {
     ASSERT_EQ(turned->width(), 2);
     ASSERT_EQ(turned->height(), 3);
     for (int v = 0; v < 2; ++v)
-        for (int u = 0; u < 3; ++u) EXPECT_EQ(turned->getPixel32(1 - v, u), at(u, v));
+        for (int u = 0; u < 3; ++u) EXPECT_EQ(turned->getPixel32(1 - v, u), pixelAt(u, v));
     auto mirrored = f->paintRotatedAndFlipped(nullptr, nullptr, 0, true, true);
     for (int v = 0; v < 2; ++v)
-        for (int u = 0; u < 3; ++u) EXPECT_EQ(mirrored->getPixel32(2 - u, 1 - v), at(u, v));
+        for (int u = 0; u < 3; ++u) EXPECT_EQ(mirrored->getPixel32(2 - u, 1 - v), pixelAt(u, v));
     auto back = f->paintRotatedAndFlipped(nullptr, nullptr, -90);
     for (int v = 0; v < 2; ++v)
-        for (int u = 0; u < 3; ++u) EXPECT_EQ(back->getPixel32(v, 2 - u), at(u, v));
+        for (int u = 0; u < 3; ++u) EXPECT_EQ(back->getPixel32(v, 2 - u), pixelAt(u, v));
     f->destroy();
 }
 

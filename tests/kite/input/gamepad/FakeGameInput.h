@@ -12,6 +12,9 @@
 
 namespace kite::test {
 
+// The raw ids of the two sticks' axes, as the tests' devices number them.
+constexpr int LX = 0, LY = 1, RX = 2, RY = 3;
+
 // A controller whose control values the test sets; 21 controls like the
 // platform's (six axes, fifteen buttons).
 class FakeGameInputDevice : public IKtGameInputDevice {

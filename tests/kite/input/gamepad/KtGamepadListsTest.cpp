@@ -13,7 +13,7 @@ using ID = KtGamepadInputID;
 
 namespace {
 
-constexpr int LX = 0, LY = 1, RX = 2, RY = 3;
+using kite::test::LX, kite::test::LY, kite::test::RX, kite::test::RY;
 
 class KtGamepadListsTest : public ::testing::Test {
 protected:

@@ -20,7 +20,8 @@ using ID = KtGamepadInputID;
 namespace {
 
 // Raw ids of the platform's controls.
-constexpr int LX = 0, LY = 1, RX = 2, RY = 3, LT = 4, BUTTON_A = 6;
+using kite::test::LX, kite::test::LY, kite::test::RX, kite::test::RY;
+constexpr int LT = 4, BUTTON_A = 6;
 
 class KtGamepadTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "kite/KtSubState.h"
 
 #include "../InputGameFixture.h"
+#include "KeyStatuses.h"
 
 #include <vector>
 
@@ -61,8 +62,7 @@ protected:
     }
 };
 
-constexpr int JP = KtInputStatus::JUST_PRESSED, P = KtInputStatus::PRESSED, JR = KtInputStatus::JUST_RELEASED,
-              R = KtInputStatus::RELEASED;
+using keyboard_test::JP, keyboard_test::P, keyboard_test::JR, keyboard_test::R;
 
 } // namespace
 

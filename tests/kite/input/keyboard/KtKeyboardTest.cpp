@@ -7,6 +7,8 @@
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 
+#include "KeyStatuses.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -43,8 +45,7 @@ protected:
     bool is(int code, int state) const { return keys->checkStatus(code, state); }
 };
 
-constexpr int JP = KtInputStatus::JUST_PRESSED, P = KtInputStatus::PRESSED, JR = KtInputStatus::JUST_RELEASED,
-              R = KtInputStatus::RELEASED;
+using keyboard_test::JP, keyboard_test::P, keyboard_test::JR, keyboard_test::R;
 
 } // namespace
 

@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<KtGame> game;
 
     void SetUp() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
@@ -53,7 +53,7 @@ protected:
         platform::Lib::current()->removeChild(game);
         game = nullptr;
         app = nullptr;
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
     }
     const KtMousePtr& mouse() { return KtG::get_mouse(); }

@@ -22,7 +22,7 @@ using namespace kite;
 namespace {
 
 // Records its passes into a shared log.
-class Probe : public KtBasic {
+class PluginProbe : public KtBasic {
 public:
     std::vector<std::string>* log = nullptr;
     std::string name;
@@ -39,17 +39,17 @@ public:
 class PluginFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
         plugins = std::make_shared<PluginFrontEnd>();
         KtG::plugins = plugins;
     }
     void TearDown() override {
-        resetStatics();
+        kite::resetStatics();
         platform::resetStatics();
     }
-    std::shared_ptr<Probe> probe(const std::string& name, const char* className = nullptr) {
-        auto p = kite::make<Probe>();
+    std::shared_ptr<PluginProbe> probe(const std::string& name, const char* className = nullptr) {
+        auto p = kite::make<PluginProbe>();
         p->log = &log;
         p->name = name;
         p->nameOverride = className;
@@ -80,7 +80,7 @@ TEST_F(PluginFrontEndTest, ASecondPluginOfTheSameSimpleNameIsNotAdded) {
     plugins->add(b);
     ASSERT_EQ(plugins->list.size(), 4u);
     EXPECT_EQ(plugins->list[3], a);
-    plugins->add(std::shared_ptr<Probe>());
+    plugins->add(std::shared_ptr<PluginProbe>());
     EXPECT_EQ(plugins->list.size(), 4u);
 }
 

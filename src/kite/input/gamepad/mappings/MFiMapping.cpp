@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& table() {
+const KtGamepadRawTable& mFiTable() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -38,6 +38,6 @@ void MFiMapping::initValues() {
     rightStick = MFiID::RIGHT_ANALOG_STICK;
 }
 
-int MFiMapping::getRawID(int inputID) const { return table().lookup(inputID); }
+int MFiMapping::getRawID(int inputID) const { return mFiTable().lookup(inputID); }
 
 } // namespace kite

@@ -10,7 +10,7 @@ namespace {
 
 // The remote alone answers its pad's directions as fixed ids of the table,
 // not as stick directions.
-const KtGamepadRawTable& defaultTable() {
+const KtGamepadRawTable& mayflashDefaultTable() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 10},
          {KtGamepadInputID::B, 11},
@@ -27,7 +27,7 @@ const KtGamepadRawTable& defaultTable() {
     return t;
 }
 
-const KtGamepadRawTable& nunchukTable() {
+const KtGamepadRawTable& mayflashNunchukTable() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 10},
          {KtGamepadInputID::B, 11},
@@ -48,7 +48,7 @@ const KtGamepadRawTable& nunchukTable() {
     return t;
 }
 
-const KtGamepadRawTable& classicTable() {
+const KtGamepadRawTable& mayflashClassicTable() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 10},
          {KtGamepadInputID::B, 11},
@@ -92,10 +92,10 @@ KtGamepadAttachment MayflashWiiRemoteMapping::set_attachment(KtGamepadAttachment
     return KtGamepadMapping::set_attachment(attachment);
 }
 
-int MayflashWiiRemoteMapping::getRawDefault(int inputID) const { return defaultTable().lookup(inputID); }
+int MayflashWiiRemoteMapping::getRawDefault(int inputID) const { return mayflashDefaultTable().lookup(inputID); }
 
-int MayflashWiiRemoteMapping::getRawNunchuk(int inputID) const { return nunchukTable().lookup(inputID); }
+int MayflashWiiRemoteMapping::getRawNunchuk(int inputID) const { return mayflashNunchukTable().lookup(inputID); }
 
-int MayflashWiiRemoteMapping::getRawClassicController(int inputID) const { return classicTable().lookup(inputID); }
+int MayflashWiiRemoteMapping::getRawClassicController(int inputID) const { return mayflashClassicTable().lookup(inputID); }
 
 } // namespace kite

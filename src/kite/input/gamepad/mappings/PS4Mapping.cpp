@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& table() {
+const KtGamepadRawTable& pS4Table() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -40,6 +40,6 @@ void PS4Mapping::initValues() {
     supportsPointer = true;
 }
 
-int PS4Mapping::getRawID(int inputID) const { return table().lookup(inputID); }
+int PS4Mapping::getRawID(int inputID) const { return pS4Table().lookup(inputID); }
 
 } // namespace kite

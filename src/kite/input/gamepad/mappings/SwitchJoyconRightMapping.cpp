@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& table() {
+const KtGamepadRawTable& switchJoyconRightTable() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -33,6 +33,6 @@ void SwitchJoyconRightMapping::initValues() {
     supportsPointer = false;
 }
 
-int SwitchJoyconRightMapping::getRawID(int inputID) const { return table().lookup(inputID); }
+int SwitchJoyconRightMapping::getRawID(int inputID) const { return switchJoyconRightTable().lookup(inputID); }
 
 } // namespace kite

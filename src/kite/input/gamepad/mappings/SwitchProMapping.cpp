@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& table() {
+const KtGamepadRawTable& switchProTable() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -41,6 +41,6 @@ void SwitchProMapping::initValues() {
     supportsPointer = false;
 }
 
-int SwitchProMapping::getRawID(int inputID) const { return table().lookup(inputID); }
+int SwitchProMapping::getRawID(int inputID) const { return switchProTable().lookup(inputID); }
 
 } // namespace kite
