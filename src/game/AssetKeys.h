@@ -14,7 +14,7 @@ namespace game::AssetKeys {
 // The game's font (Comic Neue under this key) and the engine's second
 // built-in font, the debugger's.
 inline constexpr const char* FONT = "assets/fonts/Schoolbell.ttf";
-inline constexpr const char* FONT_DEBUGGER = "Monsterrat";
+inline constexpr const char* FONT_DEBUGGER = "Kite Sans";
 
 // Buttons, by ButtonType: LARGE, SMALL, MINI.
 inline constexpr const char* BUTTON_LARGE = "assets/images/button-large.png";

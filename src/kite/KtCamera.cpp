@@ -48,11 +48,11 @@ void KtCamera::init(double x_, double y_, int32_t width_, int32_t height_, doubl
     targetOffset = KtPoint::get(0, 0);
     scroll = KtPoint::get(0, 0);
     followLead = KtPoint::get(0, 0);
-    _flashOffset = KtPoint::get(0, 0);
+    _viewOffset = KtPoint::get(0, 0);
     _scrollTarget = KtPoint::get(0, 0);
     _point = KtPoint::get(0, 0);
     followLerp = followLerpLimit();
-    flashSprite = std::make_shared<platform::Sprite>();
+    viewSprite = std::make_shared<platform::Sprite>();
     _scrollRect = std::make_shared<platform::Sprite>();
     KtBasic::init();
 
@@ -60,8 +60,8 @@ void KtCamera::init(double x_, double y_, int32_t width_, int32_t height_, doubl
     set_y(y_);
     set_width(width_ <= 0 ? KtG::width : width_);
     set_height(height_ <= 0 ? KtG::height : height_);
-    _flashRect = platform::Rectangle(0, 0, width, height);
-    flashSprite->addChild(_scrollRect);
+    _blitRect = platform::Rectangle(0, 0, width, height);
+    viewSprite->addChild(_scrollRect);
     _scrollRect->setScrollRect(platform::Rectangle(0, 0, 0, 0));
     pixelPerfectRender = KtG::renderBlit;
     if (KtG::renderBlit) {
@@ -76,8 +76,8 @@ void KtCamera::init(double x_, double y_, int32_t width_, int32_t height_, doubl
     zoom = z;
     setScale(z, z);
     updateScrollRect();
-    updateFlashOffset();
-    updateFlashSpritePosition();
+    updateViewOffset();
+    updateViewSpritePosition();
     updateInternalSpritePositions();
     bgColor = KtG::cameras ? KtG::cameras->get_bgColor() : 0xFF000000;
 }
@@ -87,8 +87,8 @@ void KtCamera::buildBlitDisplay() {
     buffer = platform::BitmapData::create(w, h, true, 0);
     screen = make<KtSprite>();
     showBuffer();
-    _flashBitmap = std::make_shared<platform::Bitmap>(buffer);
-    _scrollRect->addChild(_flashBitmap);
+    _viewBitmap = std::make_shared<platform::Bitmap>(buffer);
+    _scrollRect->addChild(_viewBitmap);
     _fill = platform::BitmapData::create(w, h, true, 0);
 }
 
@@ -96,13 +96,13 @@ void KtCamera::buildBlitDisplay() {
 
 double KtCamera::set_x(double value) {
     x = value;
-    updateFlashSpritePosition();
+    updateViewSpritePosition();
     return value;
 }
 
 double KtCamera::set_y(double value) {
     y = value;
-    updateFlashSpritePosition();
+    updateViewSpritePosition();
     return value;
 }
 
@@ -110,7 +110,7 @@ int32_t KtCamera::set_width(int32_t value) {
     if (value != width && value > 0) {
         width = value;
         viewMarginX = (scaleX - initialZoom) * (value * 0.5) / scaleX;
-        updateFlashOffset();
+        updateViewOffset();
         updateScrollRect();
         updateInternalSpritePositions();
         dispatchResized();
@@ -122,7 +122,7 @@ int32_t KtCamera::set_height(int32_t value) {
     if (value != height && value > 0) {
         height = value;
         viewMarginY = (scaleY - initialZoom) * (value * 0.5) / scaleY;
-        updateFlashOffset();
+        updateViewOffset();
         updateScrollRect();
         updateInternalSpritePositions();
         dispatchResized();
@@ -143,9 +143,9 @@ void KtCamera::setScale(double x_, double y_) {
     totalScaleY = scaleY * scaleModeY();
     if (KtG::renderBlit) {
         rebuildBlitMatrix();
-        if (_flashBitmap) {
-            _flashBitmap->setScaleX(_useBlitMatrix ? initialZoom * scaleModeX() : totalScaleX);
-            _flashBitmap->setScaleY(_useBlitMatrix ? initialZoom * scaleModeY() : totalScaleY);
+        if (_viewBitmap) {
+            _viewBitmap->setScaleX(_useBlitMatrix ? initialZoom * scaleModeX() : totalScaleX);
+            _viewBitmap->setScaleY(_useBlitMatrix ? initialZoom * scaleModeY() : totalScaleY);
         }
     }
     viewMarginX = width * 0.5 * (scaleX - initialZoom) / scaleX;
@@ -163,7 +163,7 @@ void KtCamera::rebuildBlitMatrix() {
 }
 
 void KtCamera::onResize() {
-    updateFlashOffset();
+    updateViewOffset();
     setScale(scaleX, scaleY);
 }
 
@@ -181,7 +181,7 @@ uint32_t KtCamera::set_color(uint32_t value) {
 
 // Only the colour multipliers: alpha and offsets stay as they are.
 void KtCamera::applyColor() {
-    platform::DisplayObject* shown = KtG::renderBlit ? static_cast<platform::DisplayObject*>(_flashBitmap.get())
+    platform::DisplayObject* shown = KtG::renderBlit ? static_cast<platform::DisplayObject*>(_viewBitmap.get())
                                                      : static_cast<platform::DisplayObject*>(canvas.get());
     if (!shown) return;
     platform::ColorTransform transform = shown->transform().colorTransform();
@@ -192,7 +192,7 @@ void KtCamera::applyColor() {
 }
 
 bool KtCamera::set_visible(bool value) {
-    if (flashSprite) flashSprite->setVisible(value);
+    if (viewSprite) viewSprite->setVisible(value);
     return KtBasic::set_visible(value);
 }
 
@@ -211,15 +211,15 @@ KtRect* KtCamera::getViewRect(KtRect* rect) {
 
 // ---- Placement of the display objects ----
 
-void KtCamera::updateFlashOffset() {
-    if (!_flashOffset) return;
-    _flashOffset->set(width * 0.5 * scaleModeX() * initialZoom, height * 0.5 * scaleModeY() * initialZoom);
+void KtCamera::updateViewOffset() {
+    if (!_viewOffset) return;
+    _viewOffset->set(width * 0.5 * scaleModeX() * initialZoom, height * 0.5 * scaleModeY() * initialZoom);
 }
 
-void KtCamera::updateFlashSpritePosition() {
-    if (!flashSprite || !_flashOffset) return;
-    flashSprite->setX(x * scaleModeX() + _flashOffset->get_x());
-    flashSprite->setY(y * scaleModeY() + _flashOffset->get_y());
+void KtCamera::updateViewSpritePosition() {
+    if (!viewSprite || !_viewOffset) return;
+    viewSprite->setX(x * scaleModeX() + _viewOffset->get_x());
+    viewSprite->setY(y * scaleModeY() + _viewOffset->get_y());
 }
 
 void KtCamera::updateScrollRect() {
@@ -232,9 +232,9 @@ void KtCamera::updateScrollRect() {
 
 void KtCamera::updateInternalSpritePositions() {
     if (KtG::renderBlit) {
-        if (_flashBitmap) {
-            _flashBitmap->setX(0);
-            _flashBitmap->setY(0);
+        if (_viewBitmap) {
+            _viewBitmap->setX(0);
+            _viewBitmap->setY(0);
         }
     } else if (canvas) {
         canvas->setX((scaleX - initialZoom) * (width * -0.5) * scaleModeX());
@@ -339,14 +339,14 @@ void KtCamera::follow(const std::shared_ptr<KtObject>& newTarget, std::optional<
 void KtCamera::update(double elapsed) {
     if (!target.expired()) updateFollow();
     updateScroll();
-    updateFlash(elapsed);
+    updateFxFlash(elapsed);
     updateFade(elapsed);
-    if (flashSprite) flashSprite->setFilters(filtersEnabled ? filters : std::nullopt);
-    updateFlashSpritePosition();
+    if (viewSprite) viewSprite->setFilters(filtersEnabled ? filters : std::nullopt);
+    updateViewSpritePosition();
     updateShake(elapsed);
 }
 
-void KtCamera::updateFlash(double elapsed) {
+void KtCamera::updateFxFlash(double elapsed) {
     if (_fxFlashAlpha <= 0) return;
     // A duration written directly may be 0 or less: the flash ends at once
     // instead of dividing by it.
@@ -391,16 +391,16 @@ void KtCamera::updateShake(double elapsed) {
         if (_fxShakeComplete) _fxShakeComplete();
         return;
     }
-    if (!flashSprite) return;
+    if (!viewSprite) return;
     const bool pixelPerfect = pixelPerfectShake.value_or(pixelPerfectRender);
     auto offset = [&](int32_t size) {
         double s = KtG::random->float_(-1, 1) * _fxShakeIntensity * size;
         return pixelPerfect ? std::floor(s + 0.5) : s;
     };
     if (_fxShakeAxes == 1 || _fxShakeAxes == 17)
-        flashSprite->setX(flashSprite->x() + offset(width) * zoom * scaleModeX());
+        viewSprite->setX(viewSprite->x() + offset(width) * zoom * scaleModeX());
     if (_fxShakeAxes == 16 || _fxShakeAxes == 17)
-        flashSprite->setY(flashSprite->y() + offset(height) * zoom * scaleModeY());
+        viewSprite->setY(viewSprite->y() + offset(height) * zoom * scaleModeY());
 }
 
 // A zero duration would divide by zero in the step; the shortest effect ends
@@ -450,9 +450,9 @@ void KtCamera::resizeBuffers() {
     const KtGraphicPtr oldGraphic = screen ? screen->get_graphic() : nullptr;
     buffer = platform::BitmapData::create(width, height, true, 0);
     showBuffer();
-    if (_flashBitmap) _flashBitmap->setBitmapData(buffer);
-    _flashRect.width = width;
-    _flashRect.height = height;
+    if (_viewBitmap) _viewBitmap->setBitmapData(buffer);
+    _blitRect.width = width;
+    _blitRect.height = height;
     _fill = KtDestroyUtil::dispose(_fill);
     _fill = platform::BitmapData::create(width, height, true, 0);
     if (oldGraphic && KtG::bitmap) KtG::bitmap->removeIfNoUse(oldGraphic);
@@ -615,10 +615,10 @@ void KtCamera::fill(uint32_t color, bool blendAlpha, double fxAlpha, platform::G
     if (KtG::renderBlit) {
         if (!buffer) return;
         if (blendAlpha && _fill) {
-            _fill->fillRect(_flashRect, color);
-            buffer->copyPixels(*_fill, _flashRect, _flashPoint, nullptr, nullptr, true);
+            _fill->fillRect(_blitRect, color);
+            buffer->copyPixels(*_fill, _blitRect, _blitPoint, nullptr, nullptr, true);
         } else {
-            buffer->fillRect(_flashRect, color);
+            buffer->fillRect(_blitRect, color);
         }
         return;
     }
@@ -655,15 +655,15 @@ void KtCamera::render() {
 // ---- Destruction ----
 
 void KtCamera::destroy() {
-    KtDestroyUtil::removeChild(flashSprite, _scrollRect);
+    KtDestroyUtil::removeChild(viewSprite, _scrollRect);
     if (KtG::renderBlit) {
-        KtDestroyUtil::removeChild(_scrollRect, _flashBitmap);
+        KtDestroyUtil::removeChild(_scrollRect, _viewBitmap);
         // The buffer's graphic goes with the buffer once nothing else shows it.
         const KtGraphicPtr screenGraphic = screen ? screen->get_graphic() : nullptr;
         screen = KtDestroyUtil::destroy(screen);
         if (screenGraphic && KtG::bitmap) KtG::bitmap->removeIfNoUse(screenGraphic);
         buffer = nullptr;
-        _flashBitmap = nullptr;
+        _viewBitmap = nullptr;
         _fill = KtDestroyUtil::dispose(_fill);
     } else {
         KtDestroyUtil::removeChild(_scrollRect, canvas);
@@ -676,12 +676,12 @@ void KtCamera::destroy() {
     targetOffset = KtDestroyUtil::put(targetOffset);
     deadzone = KtDestroyUtil::put(deadzone);
     followLead = KtDestroyUtil::put(followLead);
-    _flashOffset = KtDestroyUtil::put(_flashOffset);
+    _viewOffset = KtDestroyUtil::put(_viewOffset);
     _scrollTarget = KtDestroyUtil::put(_scrollTarget);
     _point = KtDestroyUtil::put(_point);
     _lastTargetPosition = KtDestroyUtil::put(_lastTargetPosition);
     target.reset();
-    flashSprite = nullptr;
+    viewSprite = nullptr;
     _scrollRect = nullptr;
     _fxFlashComplete = nullptr;
     _fxFadeComplete = nullptr;

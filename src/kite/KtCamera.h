@@ -41,9 +41,9 @@ class KtSprite;
 // fade and shake effects. It owns the display objects through which its
 // pixels reach the window:
 //
-//   flashSprite (centre of the display rectangle)
+//   viewSprite (centre of the display rectangle)
 //     _scrollRect (clips to the display rectangle)
-//       _flashBitmap showing buffer  (blitting: draws paint the buffer at once)
+//       _viewBitmap showing buffer  (blitting: draws paint the buffer at once)
 //       canvas                       (quads: draws collect in the draw stack)
 //
 // Camera space has its origin at the camera's top-left at initialZoom; the
@@ -93,7 +93,7 @@ public:
     std::shared_ptr<KtSprite> screen;
     // Whether a translucent bgColor is blended over the previous frame.
     bool useBgAlphaBlending = false;
-    std::shared_ptr<platform::Sprite> flashSprite;
+    std::shared_ptr<platform::Sprite> viewSprite;
     // Whole-pixel drawing for objects that set no preference of their own.
     bool pixelPerfectRender = false;
     // Null: pixelPerfectRender decides.
@@ -113,10 +113,10 @@ public:
     // Per axis, how far ahead of the target's last move the camera leads.
     KtPoint* followLead = nullptr;
     bool filtersEnabled = true;
-    platform::Rectangle _flashRect;
-    platform::Point _flashPoint;
-    // flashSprite's offset from the display's top-left, in window pixels.
-    KtPoint* _flashOffset = nullptr;
+    platform::Rectangle _blitRect;
+    platform::Point _blitPoint;
+    // viewSprite's offset from the display's top-left, in window pixels.
+    KtPoint* _viewOffset = nullptr;
     uint32_t _fxFlashColor = 0;
     double _fxFlashDuration = 0;
     Callback _fxFlashComplete;
@@ -138,7 +138,7 @@ public:
     // The display is width x initialZoom game pixels wide.
     double initialZoom = 1;
     std::shared_ptr<platform::BitmapData> _fill;
-    std::shared_ptr<platform::Bitmap> _flashBitmap;
+    std::shared_ptr<platform::Bitmap> _viewBitmap;
     std::shared_ptr<platform::Sprite> _scrollRect;
     std::shared_ptr<platform::Sprite> canvas;
     KtMatrix _helperMatrix;
@@ -179,7 +179,7 @@ public:
     KtPoint* bindScrollPos(KtPoint* scrollPos);
     void updateScroll();
     void updateFollow();
-    void updateFlash(double elapsed);
+    void updateFxFlash(double elapsed);
     void updateFade(double elapsed);
     void updateShake(double elapsed);
     void completeFade();
@@ -195,8 +195,8 @@ public:
                int32_t axes = 17);
 
     // Placement of the display objects.
-    void updateFlashOffset();
-    void updateFlashSpritePosition();
+    void updateViewOffset();
+    void updateViewSpritePosition();
     void updateScrollRect();
     void updateInternalSpritePositions();
 

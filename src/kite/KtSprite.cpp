@@ -70,9 +70,9 @@ void KtSprite::initVars() {
     KtObject::initVars();
     plainSprite_ = typeid(*this) == typeid(KtSprite);
     animation = std::make_shared<KtAnimationController>(this);
-    _flashPoint.setTo(0, 0);
-    _flashRect.setTo(0, 0, 0, 0);
-    _flashRect2.setTo(0, 0, 0, 0);
+    _blitPoint.setTo(0, 0);
+    _blitRect.setTo(0, 0, 0, 0);
+    _graphicRect.setTo(0, 0, 0, 0);
     offset = ownPoint(offsetPoint_, 0, 0);
     origin = ownPoint(originPoint_, 0, 0);
     scale = ownPoint(scalePoint_, 1, 1);
@@ -192,7 +192,7 @@ KtFramePtr KtSprite::set_frame(const KtFramePtr& value) {
     if (value) {
         frameWidth = sourceWidth(*value);
         frameHeight = sourceHeight(*value);
-        _flashRect.setTo(0, 0, frameWidth, frameHeight);
+        _blitRect.setTo(0, 0, frameWidth, frameHeight);
     } else if (frames_ && frames_->numFrames() > 0) {
         frame_ = frames_->getByIndex(0);
     } else {
@@ -286,14 +286,14 @@ void KtSprite::resetHelpers() {
         frameWidth = sourceWidth(*frame_);
         frameHeight = sourceHeight(*frame_);
     }
-    _flashRect.setTo(0, 0, frameWidth, frameHeight);
+    _blitRect.setTo(0, 0, frameWidth, frameHeight);
     set_width(frameWidth);
     set_height(frameHeight);
-    _flashRect2.x = 0;
-    _flashRect2.y = 0;
+    _graphicRect.x = 0;
+    _graphicRect.y = 0;
     if (graphic_) {
-        _flashRect2.width = graphic_->width;
-        _flashRect2.height = graphic_->height;
+        _graphicRect.width = graphic_->width;
+        _graphicRect.height = graphic_->height;
     }
     origin->set(frameWidth * 0.5, frameHeight * 0.5);
     if (KtG::renderBlit) {
@@ -460,8 +460,8 @@ void KtSprite::drawSimple(KtCamera* camera) {
     getScreenPosition(_point, camera);
     _point->set(_point->get_x() - offset->get_x(), _point->get_y() - offset->get_y());
     if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->get_x()), std::floor(_point->get_y()));
-    _flashPoint.setTo(_point->get_x(), _point->get_y());
-    camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, colorTransform.get(), blend_, antialiasing);
+    _blitPoint.setTo(_point->get_x(), _point->get_y());
+    camera->copyPixels(_frame, framePixels, &_blitRect, _blitPoint, colorTransform.get(), blend_, antialiasing);
 }
 
 namespace {
@@ -567,11 +567,11 @@ platform::BitmapDataPtr KtSprite::updateFramePixels() {
     }
     bool flipX = checkFlipX(), flipY = checkFlipY();
     if (!flipX && !flipY && _frame->type == KtFrame::REGULAR) {
-        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+        framePixels = _frame->paint(framePixels, &_zeroPoint, false, true);
     } else {
-        framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, flipX, flipY, false, true);
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, &_zeroPoint, 0, flipX, flipY, false, true);
     }
-    if (useColorTransform && colorTransform) framePixels->colorTransform(_flashRect, *colorTransform);
+    if (useColorTransform && colorTransform) framePixels->colorTransform(_blitRect, *colorTransform);
     if (KtG::renderTile && useFramePixels_) {
         _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = KtGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
@@ -662,12 +662,12 @@ void KtSprite::stamp(KtSprite* brush, int32_t x, int32_t y) {
     bool plainBrush = brush->get_angle() == 0 && brush->scale->get_x() == 1 && brush->scale->get_y() == 1 &&
                       !brush->blend_;
     if (isSimpleRenderBlit() && plainBrush) {
-        _flashPoint.setTo(x + regionX, y + regionY);
-        _flashRect2.width = source->width();
-        _flashRect2.height = source->height();
-        target->copyPixels(*source, _flashRect2, _flashPoint, nullptr, nullptr, true);
-        _flashRect2.width = target->width();
-        _flashRect2.height = target->height();
+        _blitPoint.setTo(x + regionX, y + regionY);
+        _graphicRect.width = source->width();
+        _graphicRect.height = source->height();
+        target->copyPixels(*source, _graphicRect, _blitPoint, nullptr, nullptr, true);
+        _graphicRect.width = target->width();
+        _graphicRect.height = target->height();
     } else {
         _matrix.identity();
         _matrix.translate(-brush->origin->get_x(), -brush->origin->get_y());

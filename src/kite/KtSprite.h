@@ -196,12 +196,12 @@ protected:
     double _sinAngle = 0;
     double _cosAngle = 1;
     bool _angleChanged = true;
-    platform::Point _flashPoint;
+    platform::Point _blitPoint;
     // (0, 0, frameWidth, frameHeight).
-    platform::Rectangle _flashRect;
+    platform::Rectangle _blitRect;
     // (0, 0, graphic width, graphic height).
-    platform::Rectangle _flashRect2;
-    const platform::Point _flashPointZero{};
+    platform::Rectangle _graphicRect;
+    const platform::Point _zeroPoint{};
 
     // Mirroring handed to the frame: own flag, the frame's, the animation's.
     bool checkFlipX() const;

@@ -132,7 +132,7 @@ TEST_F(ManifestResourcesTest, ALibraryInMemoryIsHandedOverAsIs) {
 TEST_F(ManifestResourcesTest, RegistersTheGameFontAndTheEnginesTwo) {
     ManifestResources::init(nullptr);
     EXPECT_EQ(ManifestResources::fontKeys(),
-              (std::vector<std::string>{"assets/fonts/Schoolbell.ttf", "Nokia Cellphone FC Small", "Monsterrat"}));
+              (std::vector<std::string>{"assets/fonts/Schoolbell.ttf", "Kite Pixel", "Kite Sans"}));
     for (const std::string& key : ManifestResources::fontKeys())
         EXPECT_TRUE(platform::Font::findByAssetId(key)) << key;
 }

@@ -1,6 +1,7 @@
 #include "GameAssets.h"
 
 #include "game/AssetKeys.h"
+#include "kite/system/KtAssets.h"
 #include "platform/media/OggStream.h"
 #include "platform/media/Sound.h"
 #include "platform/text/TextField.h"
@@ -142,17 +143,36 @@ TEST_F(GameAssetsTest, ImagesHaveTheirSizes) {
     }
 }
 
-TEST_F(GameAssetsTest, FontsAreTheBundledFaces) {
-    auto game = platform::Assets::getFont(keys::FONT);
-    auto debugger = platform::Assets::getFont(keys::FONT_DEBUGGER);
-    ASSERT_TRUE(game);
-    ASSERT_TRUE(debugger);
-    EXPECT_EQ(game->fontName(), "Comic Neue");
-    EXPECT_EQ(debugger->fontName(), "Cabin");
-    // A text in "Monsterrat" is set in that face, not in the fallback.
-    auto choice = platform::chooseFont(keys::FONT_DEBUGGER, false, false);
-    ASSERT_TRUE(choice.font);
-    EXPECT_EQ(choice.font->fontName(), "Cabin");
+// Every font name the game and the engine use is set in its bundled face,
+// looked up by name as a text field does, never in the fallback face. The
+// engine's default is the pixel font (drawn on its grid), the other two are
+// outline fonts.
+TEST_F(GameAssetsTest, FontNamesResolveToTheBundledFaces) {
+    EXPECT_EQ(kite::KtAssets::FONT_DEFAULT, "Kite Pixel");
+    EXPECT_EQ(kite::KtAssets::FONT_DEBUGGER, "Kite Sans");
+    EXPECT_EQ(std::string(keys::FONT_DEBUGGER), kite::KtAssets::FONT_DEBUGGER);
+    struct Case {
+        const char* what;
+        std::string name;
+        const char* family;
+        bool pixelFont;
+    };
+    const Case cases[] = {
+        {"the game's font", keys::FONT, "Comic Neue", false},
+        {"the engine's default font", kite::KtAssets::FONT_DEFAULT, "Atari", true},
+        {"the engine's second font", kite::KtAssets::FONT_DEBUGGER, "Cabin", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " \"" + c.name + "\"");
+        auto asset = platform::Assets::getFont(c.name);
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(asset->fontName(), c.family);
+        auto choice = platform::chooseFont(c.name, false, false);
+        ASSERT_TRUE(choice.font);
+        EXPECT_NE(choice.font, platform::Font::defaultFont().get());
+        EXPECT_EQ(choice.font->fontName(), c.family);
+        EXPECT_EQ(choice.font->face(16).pixelGrid() > 0, c.pixelFont);
+    }
 }
 
 // The game tints a button by zeroing two colour channels; a grey image

@@ -61,7 +61,7 @@ TEST(KtCameraStateSwitchTest, TheNextStatesCameraStartsWithTheBackgroundColour) 
     EXPECT_EQ(KtG::camera->bgColor, 0xFF336699u);
     EXPECT_EQ(KtG::cameras->list->size(), 1u);
     // The old camera's display left the game; the new one shows the colour.
-    EXPECT_FALSE(game->contains(firstCamera->flashSprite.get()));
+    EXPECT_FALSE(game->contains(firstCamera->viewSprite.get()));
     platform::SoftwareRenderer renderer;
     renderer.render(*stage);
     EXPECT_EQ(renderer.readPixels()->getPixel32(30, 20), 0xFF336699u);

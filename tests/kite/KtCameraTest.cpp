@@ -29,8 +29,8 @@ TEST_F(CameraTest, DefaultCameraSpansTheGameAtTheScaleModesScale) {
     EXPECT_EQ(camera->initialZoom, 1);
     EXPECT_EQ(camera->viewMarginX, 0);
     EXPECT_EQ(camera->viewMarginY, 0);
-    EXPECT_EQ(camera->flashSprite->x(), 480);
-    EXPECT_EQ(camera->flashSprite->y(), 135);
+    EXPECT_EQ(camera->viewSprite->x(), 480);
+    EXPECT_EQ(camera->viewSprite->y(), 135);
     ASSERT_TRUE(camera->_scrollRect->scrollRect());
     EXPECT_EQ(*camera->_scrollRect->scrollRect(), platform::Rectangle(0, 0, 960, 270));
     EXPECT_EQ(camera->_scrollRect->x(), -480);
@@ -93,13 +93,13 @@ TEST_F(CameraTest, ZoomingOutWhenBlittingUsesTheBlitMatrix) {
     EXPECT_EQ(camera->viewMarginX, -960);
     EXPECT_EQ(camera->viewMarginY, -540);
     EXPECT_TRUE(camera->_useBlitMatrix);
-    EXPECT_EQ(camera->_flashBitmap->scaleX(), 0.5);
-    EXPECT_EQ(camera->_flashBitmap->scaleY(), 0.5);
+    EXPECT_EQ(camera->_viewBitmap->scaleX(), 0.5);
+    EXPECT_EQ(camera->_viewBitmap->scaleY(), 0.5);
     camera->checkResize(); // rebuilt with the new margins: camera x -960 lands on buffer x 0
     EXPECT_EQ(camera->_blitMatrix.transformPoint({-960, -540}), platform::Point(0, 0));
     camera->set_zoom(2);
     EXPECT_FALSE(camera->_useBlitMatrix);
-    EXPECT_EQ(camera->_flashBitmap->scaleX(), 1.0);
+    EXPECT_EQ(camera->_viewBitmap->scaleX(), 1.0);
 }
 
 TEST_F(CameraTest, WidthAndHeightIgnoreNonPositiveAndUnchangedValues) {
@@ -233,15 +233,15 @@ TEST_F(CameraTest, EffectsWithNoDurationLeftEndAtOnce) {
 
 TEST_F(CameraTest, ShakeMovesOnlyTheAskedAxesForOneStep) {
     auto camera = make<KtCamera>(0, 0, 200, 100);
-    const double restX = camera->flashSprite->x(), restY = camera->flashSprite->y();
+    const double restX = camera->viewSprite->x(), restY = camera->viewSprite->y();
     int done = 0;
     camera->pixelPerfectShake = true;
     camera->shake(0.1, 0.5, [&] { ++done; }, true, 16);
     bool movedY = false;
     for (int i = 0; i < 20; ++i) {
         camera->update(1 / 60.0);
-        EXPECT_EQ(camera->flashSprite->x(), restX);
-        double dy = camera->flashSprite->y() - restY;
+        EXPECT_EQ(camera->viewSprite->x(), restX);
+        double dy = camera->viewSprite->y() - restY;
         EXPECT_EQ(dy, std::floor(dy)); // whole game pixels at zoom 1 and scale 1
         EXPECT_LE(std::abs(dy), 10);
         movedY = movedY || dy != 0;
@@ -249,7 +249,7 @@ TEST_F(CameraTest, ShakeMovesOnlyTheAskedAxesForOneStep) {
     EXPECT_TRUE(movedY);
     for (int i = 0; i < 20; ++i) camera->update(1 / 60.0);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(camera->flashSprite->y(), restY);
+    EXPECT_EQ(camera->viewSprite->y(), restY);
 }
 
 TEST_F(CameraTest, ColorTintsTheCanvasMultipliersOnly) {
@@ -339,8 +339,8 @@ TEST_F(CameraTest, BlitBuffersFollowTheSizeAtTheNextLock) {
     ASSERT_NE(camera->buffer, buffer);
     EXPECT_EQ(camera->buffer->width(), 50);
     EXPECT_EQ(camera->_fill->width(), 50);
-    EXPECT_EQ(camera->_flashBitmap->bitmapData(), camera->buffer);
-    EXPECT_EQ(camera->_flashRect.width, 50);
+    EXPECT_EQ(camera->_viewBitmap->bitmapData(), camera->buffer);
+    EXPECT_EQ(camera->_blitRect.width, 50);
 }
 
 TEST_F(CameraTest, BlitScreenSpriteShowsTheBufferAndGoesStaleEachFrame) {

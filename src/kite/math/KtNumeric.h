@@ -5,7 +5,7 @@
 // undefined behaviour in C++. Here NaN gives 0 and out-of-range values
 // saturate at INT32_MIN / INT32_MAX (infinities included).
 //
-//   toInt32(x)            truncates towards zero (the engine's "Std.int")
+//   toInt32(x)            truncates towards zero
 //   floorToInt32(x)       floor
 //   ceilToInt32(x)        ceiling
 //   roundToInt32(x)       floor(x + 0.5): halves go upwards

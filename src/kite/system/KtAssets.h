@@ -16,8 +16,8 @@ public:
     KtAssets() = delete;
 
     static inline std::string defaultSoundExtension = "ogg";
-    static inline std::string FONT_DEFAULT = "Nokia Cellphone FC Small";
-    static inline std::string FONT_DEBUGGER = "Monsterrat";
+    static inline std::string FONT_DEFAULT = "Kite Pixel";
+    static inline std::string FONT_DEBUGGER = "Kite Sans";
 
     // The id unchanged when it ends in ".mp3", ".ogg" or ".wav" (case
     // matters), else with "." and defaultSoundExtension appended. The sound

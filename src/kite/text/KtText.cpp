@@ -319,7 +319,7 @@ void KtText::prepareBorderBuffer() {
         KtDestroyUtil::dispose(_borderPixels);
         _borderPixels = platform::BitmapData::create(frameWidth, frameHeight, true, 0);
     } else {
-        _borderPixels->fillRect(_flashRect, 0);
+        _borderPixels->fillRect(_blitRect, 0);
     }
 }
 
@@ -340,9 +340,9 @@ void KtText::regenGraphic() {
         const std::string key = textBitmaps().getUniqueKey(std::string(CACHE_KEY));
         makeGraphic(newWidth, newHeight, 0x00000000, false, key);
         if (_autoHeight) textField->setHeight(newHeight);
-        _flashRect.setTo(0, 0, newWidth, newHeight);
+        _blitRect.setTo(0, 0, newWidth, newHeight);
     } else if (graphic && graphic->get_bitmap()) {
-        graphic->get_bitmap()->fillRect(_flashRect, 0);
+        graphic->get_bitmap()->fillRect(_blitRect, 0);
     }
     prepareBorderBuffer();
 

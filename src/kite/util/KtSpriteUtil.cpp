@@ -4,8 +4,8 @@
 
 namespace kite {
 
-std::shared_ptr<platform::Sprite> KtSpriteUtil::flashGfxSprite = std::make_shared<platform::Sprite>();
-platform::Graphics* KtSpriteUtil::flashGfx = &KtSpriteUtil::flashGfxSprite->graphics();
+std::shared_ptr<platform::Sprite> KtSpriteUtil::canvasSprite = std::make_shared<platform::Sprite>();
+platform::Graphics* KtSpriteUtil::canvasGraphics = &KtSpriteUtil::canvasSprite->graphics();
 
 namespace {
 
@@ -19,21 +19,21 @@ KtSprite* KtSpriteUtil::drawLine(KtSprite* sprite, double startX, double startY,
     if (!lineStyle) lineStyle = &defaults;
     if (!lineStyle->thickness) lineStyle->thickness = 1;
     if (!lineStyle->color) lineStyle->color = 0xFFFFFFFF;
-    flashGfx->clear();
+    canvasGraphics->clear();
     applyLineStyle(*lineStyle);
-    flashGfx->moveTo(startX, startY);
-    flashGfx->lineTo(endX, endY);
-    flashGfx->endFill();
+    canvasGraphics->moveTo(startX, startY);
+    canvasGraphics->lineTo(endX, endY);
+    canvasGraphics->endFill();
     return updateSpriteGraphic(sprite, drawStyle);
 }
 
 KtSprite* KtSpriteUtil::drawRect(KtSprite* sprite, double x, double y, double width, double height,
                                  uint32_t fillColor, LineStyleOptions* lineStyle, DrawStyleOptions* drawStyle) {
-    flashGfx->clear();
+    canvasGraphics->clear();
     if (lineStyle) applyLineStyle(*lineStyle);
-    if (fillColor != 0) flashGfx->beginFill(fillColor & 0xFFFFFF, alphaOf(fillColor));
-    flashGfx->drawRect(x, y, width, height);
-    flashGfx->endFill();
+    if (fillColor != 0) canvasGraphics->beginFill(fillColor & 0xFFFFFF, alphaOf(fillColor));
+    canvasGraphics->drawRect(x, y, width, height);
+    canvasGraphics->endFill();
     return updateSpriteGraphic(sprite, drawStyle);
 }
 
@@ -42,7 +42,7 @@ void KtSpriteUtil::applyLineStyle(LineStyleOptions& s) {
     if (!s.thickness) s.thickness = 1;
     if (!s.pixelHinting) s.pixelHinting = false;
     if (!s.miterLimit) s.miterLimit = 3;
-    flashGfx->lineStyle(*s.thickness, color & 0xFFFFFF, alphaOf(color), *s.pixelHinting,
+    canvasGraphics->lineStyle(*s.thickness, color & 0xFFFFFF, alphaOf(color), *s.pixelHinting,
                         s.scaleMode.value_or(platform::LineScaleMode::NORMAL),
                         s.capsStyle.value_or(platform::CapsStyle::ROUND),
                         s.jointStyle.value_or(platform::JointStyle::ROUND), *s.miterLimit);
@@ -53,7 +53,7 @@ KtSprite* KtSpriteUtil::updateSpriteGraphic(KtSprite* sprite, DrawStyleOptions* 
     if (!drawStyle) drawStyle = &defaults;
     if (!drawStyle->smoothing) drawStyle->smoothing = false;
     if (auto pixels = sprite->get_pixels()) {
-        pixels->draw(*flashGfxSprite, drawStyle->matrix ? &*drawStyle->matrix : nullptr,
+        pixels->draw(*canvasSprite, drawStyle->matrix ? &*drawStyle->matrix : nullptr,
                      drawStyle->colorTransform ? &*drawStyle->colorTransform : nullptr,
                      drawStyle->blendMode.value_or(platform::BlendMode::NORMAL),
                      drawStyle->clipRect ? &*drawStyle->clipRect : nullptr, *drawStyle->smoothing);

@@ -42,8 +42,8 @@ struct DrawStyleOptions {
 class KtSpriteUtil {
 public:
     // The shared canvas and its drawing surface; replaceable.
-    static std::shared_ptr<platform::Sprite> flashGfxSprite;
-    static platform::Graphics* flashGfx;
+    static std::shared_ptr<platform::Sprite> canvasSprite;
+    static platform::Graphics* canvasGraphics;
 
     static KtSprite* drawLine(KtSprite* sprite, double startX, double startY, double endX, double endY,
                               LineStyleOptions* lineStyle = nullptr, DrawStyleOptions* drawStyle = nullptr);

@@ -78,7 +78,7 @@ TEST_F(TextTest, ConstructedEmptyTextHoldsASpaceAndIsOneLineHighPlusTheGutter) {
 
 TEST_F(TextTest, DefaultFontResolvesToTheFamilyOfItsAsset) {
     auto text = makeText(0, 0, 0, std::string("Hi"));
-    // "Nokia Cellphone FC Small" is a font asset of the manifest.
+    // "Kite Pixel" is a font asset of the manifest.
     auto font = platform::Assets::getFont(kite::KtAssets::FONT_DEFAULT);
     ASSERT_TRUE(font);
     EXPECT_EQ(text->get_font(), std::optional<std::string>(font->fontName()));

@@ -252,7 +252,7 @@ void KtBackdrop::drawSimple(KtCamera* camera) {
     }
     if (KtG::renderBlit) calcFrame(true);
     const platform::BitmapDataPtr& pixels = buffered ? _blitGraphic->get_bitmap() : framePixels;
-    const platform::Rectangle source = buffered ? pixels->rect() : _flashRect;
+    const platform::Rectangle source = buffered ? pixels->rect() : _blitRect;
     const bool pixelPerfect = isPixelPerfectRender(camera);
     for (int32_t tileX = 0; tileX < place.tilesX; ++tileX) {
         for (int32_t tileY = 0; tileY < place.tilesY; ++tileY) {
@@ -261,8 +261,8 @@ void KtBackdrop::drawSimple(KtCamera* camera) {
                 x = std::floor(x);
                 y = std::floor(y);
             }
-            _flashPoint.setTo(x, y);
-            camera->copyPixels(frame, pixels, &source, _flashPoint, colorTransform.get(), get_blend(), antialiasing,
+            _blitPoint.setTo(x, y);
+            camera->copyPixels(frame, pixels, &source, _blitPoint, colorTransform.get(), get_blend(), antialiasing,
                                shader);
         }
     }

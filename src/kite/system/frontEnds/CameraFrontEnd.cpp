@@ -27,11 +27,11 @@ CameraFrontEnd::CameraFrontEnd() {
 
 void CameraFrontEnd::addCamera(const std::shared_ptr<KtCamera>& camera, bool defaultDrawTarget) {
     if (!camera) return;
-    if (KtG::game && camera->flashSprite) {
+    if (KtG::game && camera->viewSprite) {
         // Above every camera added before, below the input container.
         int index = KtG::game->_inputContainer ? KtG::game->getChildIndex(KtG::game->_inputContainer.get()) : -1;
         if (index < 0) index = KtG::game->numChildren();
-        KtG::game->addChildAt(camera->flashSprite, index);
+        KtG::game->addChildAt(camera->viewSprite, index);
     }
     list->push_back(camera);
     if (defaultDrawTarget) defaults->push_back(camera);
@@ -47,7 +47,7 @@ void CameraFrontEnd::remove(const std::shared_ptr<KtCamera>& cameraRef, bool des
                            LogStyle::WARNING, true);
         return;
     }
-    KtDestroyUtil::removeChild(KtG::game, camera->flashSprite);
+    KtDestroyUtil::removeChild(KtG::game, camera->viewSprite);
     list->erase(it);
     auto inDefaults = std::find(defaults->begin(), defaults->end(), camera);
     if (inDefaults != defaults->end()) defaults->erase(inDefaults);

@@ -149,13 +149,13 @@ TEST_F(CameraFrontEndTest, CamerasGoBelowTheInputContainerInTheOrderAdded) {
     auto a = cameras.add(kite::make<KtCamera>());
     auto b = cameras.add(kite::make<KtCamera>());
     ASSERT_EQ(game->numChildren(), 3);
-    EXPECT_EQ(game->getChildAt(0), a->flashSprite);
-    EXPECT_EQ(game->getChildAt(1), b->flashSprite);
+    EXPECT_EQ(game->getChildAt(0), a->viewSprite);
+    EXPECT_EQ(game->getChildAt(1), b->viewSprite);
     EXPECT_EQ(game->getChildAt(2), game->_inputContainer);
     EXPECT_EQ(added, (std::vector<std::shared_ptr<KtCamera>>{a, b}));
     cameras.reset();
     ASSERT_EQ(game->numChildren(), 2);
-    EXPECT_EQ(game->getChildAt(0), KtG::camera->flashSprite);
+    EXPECT_EQ(game->getChildAt(0), KtG::camera->viewSprite);
 }
 
 TEST_F(CameraFrontEndTest, BackgroundColourCarriesOverAReset) {
@@ -185,7 +185,7 @@ TEST_F(CameraFrontEndTest, TileLockFillsAtTheBackgroundAlphaAndSkipsHiddenCamera
     half->bgColor = 0x80112233;
     hidden->set_visible(false);
     idle->set_active(false);
-    EXPECT_FALSE(hidden->flashSprite->visible());
+    EXPECT_FALSE(hidden->viewSprite->visible());
     hidden->canvas->graphics().drawRect(0, 0, 1, 1);
     kite::KtDrawBaseItem::drawCalls = 7;
     cameras.lock();

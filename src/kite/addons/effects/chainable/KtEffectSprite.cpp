@@ -77,7 +77,7 @@ void KtEffectSprite::draw() {
                         offset->putWeak();
                     }
                 }
-                if (platform::BitmapDataPtr shown = get_pixels()) _flashRect = shown->rect();
+                if (platform::BitmapDataPtr shown = get_pixels()) _blitRect = shown->rect();
             }
             _shownFrame = frame;
             _shownVersion = frame->version();

@@ -24,7 +24,7 @@ void disposeBitmap(platform::BitmapDataPtr& bitmap) {
 KtOutlineEffect::KtOutlineEffect(std::optional<KtOutlineMode> mode_, uint32_t color_, int32_t thickness_,
                                  int32_t threshold_, double quality_)
     : mode(mode_.value_or(KtOutlineMode::FAST)), color(color_), thickness(thickness_), threshold(threshold_),
-      quality(quality_), _flashPoint(std::make_unique<platform::Point>(0, 0)), _matrix(std::make_unique<KtMatrix>()) {
+      quality(quality_), _blitPoint(std::make_unique<platform::Point>(0, 0)), _matrix(std::make_unique<KtMatrix>()) {
     offset = KtPoint::get(0, 0);
 }
 
@@ -74,9 +74,9 @@ platform::BitmapDataPtr KtOutlineEffect::apply(const platform::BitmapDataPtr& so
     if (!_pixels) return source;
     if (offset) offset->set(-t, -t);
     _appliedThickness = t;
-    _flashPoint->x = t;
-    _flashPoint->y = t;
-    _pixels->copyPixels(*source, source->rect(), *_flashPoint, nullptr, nullptr, true);
+    _blitPoint->x = t;
+    _blitPoint->y = t;
+    _pixels->copyPixels(*source, source->rect(), *_blitPoint, nullptr, nullptr, true);
     source->dispose();
     return _pixels->clone();
 }
@@ -122,7 +122,7 @@ platform::BitmapDataPtr KtOutlineEffect::surroundPixel(int32_t x, int32_t y, int
 void KtOutlineEffect::destroy() {
     disposeBitmap(_pixels);
     disposeBitmap(_borderPixels);
-    _flashPoint = nullptr;
+    _blitPoint = nullptr;
     _matrix = nullptr;
     offset = KtDestroyUtil::put(offset);
 }

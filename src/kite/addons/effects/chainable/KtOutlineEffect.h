@@ -55,7 +55,7 @@ private:
     platform::BitmapDataPtr _pixels;
     // The source's silhouette in the outline colour (FAST, NORMAL).
     platform::BitmapDataPtr _borderPixels;
-    std::unique_ptr<platform::Point> _flashPoint;
+    std::unique_ptr<platform::Point> _blitPoint;
     std::unique_ptr<KtMatrix> _matrix;
     // The margin of the last application.
     int32_t _appliedThickness = -1;
