@@ -19,6 +19,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
+#include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Assets.h"
 #include "platform/app/PlatformStatics.h"
@@ -244,6 +245,30 @@ TEST_F(KtGameLoopTest, StageFocusEventsPauseTheLoop) {
     EXPECT_EQ(stage->frameRate(), 60);
     frame(17);
     EXPECT_FALSE(log.empty());
+}
+
+// A paused replay still carries out a switch that is pending: the paused
+// tick runs whole (switch, step, draw), and the one after it is paused again.
+TEST_F(KtGameLoopTest, APausedReplayStillTicksWhileASwitchIsPending) {
+    makeGame([] { return kite::make<BoxesState>(); });
+    frame(17);
+    KtG::vcr->paused = true;
+    log.clear();
+    frame(17);
+    EXPECT_TRUE(log.empty());
+
+    KtG::switchState(kite::make<LoopSecondState>());
+    frame(17);
+    const std::vector<std::string> switched = {
+        "preStateSwitch", "first.destroy", "preStateCreate", "second.create", "postStateSwitch",
+        "preUpdate", "second.update", "postUpdate", "preDraw", "second.draw", "postDraw",
+    };
+    EXPECT_EQ(log, switched);
+    EXPECT_FALSE(KtG::vcr->stepRequested);
+
+    log.clear();
+    frame(17);
+    EXPECT_TRUE(log.empty());
 }
 
 namespace {

@@ -12,7 +12,9 @@
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/util/KtSave.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
+#include "platform/app/Lib.h"
 #include "platform/app/PlatformStatics.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/util/FileSystem.h"
@@ -296,6 +298,40 @@ TEST_F(KtGameTest, PausedReplayRunsOnlyRequestedTicks) {
     EXPECT_FALSE(KtG::vcr->stepRequested);
     tick(*game, 17);
     EXPECT_EQ(game->draws, 1);
+}
+
+// A width or height of 0 takes the stage's, as it is when the game is made;
+// a size given is kept.
+TEST_F(KtGameTest, AGameSizeOfZeroTakesTheStages) {
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        int32_t expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {"both zero", 0, 0, 1280, 720},
+        {"width zero", 0, 600, 1280, 600},
+        {"height zero", 800, 0, 800, 720},
+        {"both given", 800, 600, 800, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kite::resetStatics();
+        auto stage = platform::Stage::create(1280, 720);
+        auto root = std::make_shared<platform::MovieClip>();
+        stage->addChild(root);
+        platform::Lib::setCurrent(root);
+        auto game = KtGame::create(c.width, c.height, 60, 60, true, false);
+        EXPECT_EQ(KtG::width, c.expectedWidth);
+        EXPECT_EQ(KtG::height, c.expectedHeight);
+        EXPECT_EQ(KtG::initialWidth, c.expectedWidth);
+        EXPECT_EQ(KtG::initialHeight, c.expectedHeight);
+        // The stage growing later leaves the game's size as it was made.
+        stage->setStageSize(1600, 900);
+        EXPECT_EQ(KtG::initialWidth, c.expectedWidth);
+        EXPECT_EQ(KtG::initialHeight, c.expectedHeight);
+        platform::Lib::setCurrent(nullptr);
+    }
 }
 
 TEST_F(KtGameTest, InitBindsTheFacade) {

@@ -2,7 +2,7 @@
 
 namespace kite {
 
-const char* modeName(KtAnalogToDigitalMode mode) {
+const char* name(KtAnalogToDigitalMode mode) {
     switch (mode) {
     case KtAnalogToDigitalMode::BOTH: return "BOTH";
     case KtAnalogToDigitalMode::ONLY_DIGITAL: return "ONLY_DIGITAL";
@@ -11,6 +11,6 @@ const char* modeName(KtAnalogToDigitalMode mode) {
     return "BOTH";
 }
 
-std::string toString(KtAnalogToDigitalMode mode) { return std::string("KtAnalogToDigitalMode.") + modeName(mode); }
+std::string toString(KtAnalogToDigitalMode mode) { return std::string("KtAnalogToDigitalMode.") + name(mode); }
 
 } // namespace kite

@@ -12,6 +12,7 @@ enum class KtAnalogToDigitalMode {
     ONLY_ANALOG = 2,
 };
 
+// "BOTH"
 const char* name(KtAnalogToDigitalMode mode);
 // "KtAnalogToDigitalMode.BOTH"
 std::string toString(KtAnalogToDigitalMode mode);

@@ -56,3 +56,21 @@ TEST(KtGamepadModelTest, IndexesAndTextForms) {
     EXPECT_EQ(toString(KtAnalogToDigitalMode::ONLY_DIGITAL), "KtAnalogToDigitalMode.ONLY_DIGITAL");
     EXPECT_EQ(toString(KtGamepadDeadZoneMode::INDEPENDENT_AXES), "KtGamepadDeadZoneMode.INDEPENDENT_AXES");
 }
+
+// Each mode is named by its constructor, and its text form is built on that name.
+TEST(KtGamepadModelTest, AnalogToDigitalModesHaveTheirConstructorNames) {
+    struct Case {
+        KtAnalogToDigitalMode mode;
+        const char* name;
+    };
+    const Case cases[] = {
+        {KtAnalogToDigitalMode::BOTH, "BOTH"},
+        {KtAnalogToDigitalMode::ONLY_DIGITAL, "ONLY_DIGITAL"},
+        {KtAnalogToDigitalMode::ONLY_ANALOG, "ONLY_ANALOG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(name(c.mode), c.name);
+        EXPECT_EQ(toString(c.mode), std::string("KtAnalogToDigitalMode.") + c.name);
+    }
+}
