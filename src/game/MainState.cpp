@@ -34,6 +34,11 @@ constexpr uint32_t kMainBlack = 0xFF000000;
 constexpr uint32_t kMainWhite = 0xFFFFFFFF;
 constexpr double kMainFadeSeconds = 0.2;
 constexpr double kLocationBottom = 930;
+// The size of the shipped location pictures. A picture that cannot be read
+// leaves its location this area and its count this place all the same, so
+// the location can still be entered.
+constexpr double kLocationWidth = 460;
+constexpr double kLocationHeight = 420;
 
 std::string countText(std::size_t n) { return std::to_string(n) + " Quorlets"; }
 
@@ -53,6 +58,12 @@ int opaqueFrom(const platform::BitmapData& bitmap) {
         --y;
     }
     return y;
+}
+
+// The sprite shows the picture itself, not nothing or the engine's stand-in.
+bool showsPicture(const kite::KtSprite& sprite, const std::string& picture) {
+    const auto graphic = sprite.get_graphic();
+    return graphic && graphic->get_bitmap() && graphic->assetsKey == picture;
 }
 
 } // namespace
@@ -190,8 +201,11 @@ void MainState::addLocationSpr(const std::string& picture, double centreFraction
     effectSprite->set_y(sprite->get_y());
     add(effectSprite);
 
-    auto area = kite::make<kite::KtClickArea>(sprite->get_x(), sprite->get_y(), sprite->get_width(),
-                                              sprite->get_height(), std::move(onClick));
+    const bool read = showsPicture(*sprite, picture);
+    const double width = read ? sprite->get_width() : kLocationWidth;
+    const double height = read ? sprite->get_height() : kLocationHeight;
+    auto area = kite::make<kite::KtClickArea>(centreFraction * kite::KtG::width - width * 0.5, bottom - height, width,
+                                              height, std::move(onClick));
     add(area);
     areaSpriteLink.push_back({area, effectSprite});
 

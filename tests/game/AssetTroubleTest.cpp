@@ -5,7 +5,7 @@
 
 #include "game/AssetKeys.h"
 #include "harness/GameHarness.h"
-#include "platform/app/System.h"
+#include "support/AssetCopy.h"
 #include "support/FifoGuard.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -26,34 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program's manifest and assets in a folder of their own, each asset a
-// link to the shipped file, so that a test can put something else in one
-// file's place.
-class AssetCopy {
-public:
-    AssetCopy() {
-        const fs::path shipped = platform::System::applicationDirectory();
-        fs::create_directories(root_ / "manifest");
-        fs::copy_file(shipped / "manifest/default.json", root_ / "manifest/default.json");
-        for (const auto& entry : fs::recursive_directory_iterator(fs::canonical(shipped / "assets"))) {
-            if (!entry.is_regular_file()) continue;
-            const fs::path to = root_ / "assets" / fs::relative(entry.path(), fs::canonical(shipped / "assets"));
-            fs::create_directories(to.parent_path());
-            fs::create_symlink(entry.path(), to);
-        }
-    }
-    std::string root() const { return root_.str(); }
-    // The file of an asset key ("assets/…"), as the game reads it.
-    std::string path(const std::string& key) const { return (root_ / key).string(); }
-    // The shipped bytes of the file.
-    std::vector<char> bytes(const std::string& key) const {
-        std::ifstream in(fs::read_symlink(path(key)), std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    testing_support::TempDir root_;
-};
+using testing_support::AssetCopy;
 
 enum class Trouble { Missing, CutInHalf, NamedPipe };
 

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -130,37 +131,29 @@ double patchDifference(const platform::BitmapData& a, const platform::BitmapData
     return sum / (3.0 * (x1 - x0) * (y1 - y0));
 }
 
-TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoIt) {
-    REQUIRE_X(x);
-    ProgramInX game(x, {"--width", "1600", "--height", "900"});
-    XClient client(x.name());
-    ASSERT_TRUE(client.connected());
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game.process().err();
+// The game's window shows what the same game offscreen in a window of that
+// size shows, the mouse where the display's pointer is: the whole 1920 x 1080
+// canvas scaled into it with its shape kept. Both pictures are kept as
+// artefacts under the name given.
+void expectShowsAsOffscreen(XClient& client, unsigned long window, const std::string& name) {
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
-    EXPECT_EQ(g.width, 1600);
-    EXPECT_EQ(g.height, 900);
-    ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
-    const int left = g.x, top = g.y;
-
-    // The same game offscreen in a window of that size, the mouse where the
-    // display's pointer is (its middle), gives the same picture: the whole
-    // 1920 x 1080 canvas scaled by 5/6, no bars.
+    const auto [left, top] = client.screenPoint(window, 0, 0);
     const auto [pointerX, pointerY] = client.pointer();
+    const double toGame = 1920.0 / g.width;
     harness::GameHarness::Options options;
-    options.config["width"] = 1600;
-    options.config["height"] = 900;
+    options.config["width"] = g.width;
+    options.config["height"] = g.height;
     harness::GameHarness offscreen(options);
     ASSERT_TRUE(offscreen.runUntilStarted());
     offscreen.step(30);
-    offscreen.mouseMove((pointerX - left) * 1.2, (pointerY - top) * 1.2);
+    offscreen.mouseMove((pointerX - left) * toGame, (pointerY - top) * toGame);
     offscreen.step(120);
     platform::BitmapDataPtr expected = offscreen.frame();
     ASSERT_TRUE(expected);
-    ASSERT_EQ(expected->width(), 1600);
-    ASSERT_EQ(expected->height(), 900);
-    testing_support::saveFrame(*expected, testing_support::artefactPath("program-1600x900-offscreen.png").string());
+    ASSERT_EQ(expected->width(), g.width);
+    ASSERT_EQ(expected->height(), g.height);
+    testing_support::saveFrame(*expected, testing_support::artefactPath(name + "-offscreen.png").string());
     // Looked at until the program has faded its hub in, however long that
     // takes it; the last look is the verdict.
     platform::BitmapDataPtr shown;
@@ -175,9 +168,101 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
         },
         std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
     ASSERT_TRUE(shown);
-    testing_support::saveFrame(*shown, testing_support::artefactPath("program-1600x900-x11.png").string());
+    testing_support::saveFrame(*shown, testing_support::artefactPath(name + "-x11.png").string());
     EXPECT_LT(difference, 6.0);
 }
+
+TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoIt) {
+    REQUIRE_X(x);
+    ProgramInX game(x, {"--width", "1600", "--height", "900"});
+    XClient client(x.name());
+    ASSERT_TRUE(client.connected());
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
+    ASSERT_NE(window, 0u) << game.process().err();
+    XClient::Geometry g;
+    ASSERT_TRUE(client.geometry(window, g));
+    EXPECT_EQ(g.width, 1600);
+    EXPECT_EQ(g.height, 900);
+    ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
+    // No bars: the canvas scaled by 5/6.
+    expectShowsAsOffscreen(client, window, "program-1600x900");
+}
+
+struct FirstWindowCase {
+    const char* name;
+    int screenWidth, screenHeight;
+    testing_support::XDisplay::WindowManager wm;
+    // The screen holds 1280 x 720 with the window manager's frame.
+    bool holdsTheSize;
+};
+
+void PrintTo(const FirstWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstWindowTest : public ::testing::TestWithParam<FirstWindowCase> {};
+
+// The window with its frame lies wholly on the screen: at 1280 x 720 where
+// the screen holds that, else at the largest size of that shape that fits,
+// the canvas in it as in any window of its size.
+TEST_P(FirstWindowTest, LiesWhollyOnTheScreenWithTheCanvasInItsShape) {
+    const FirstWindowCase& c = GetParam();
+    testing_support::XDisplay x(c.screenWidth, c.screenHeight, c.wm);
+    if (!x.available()) GTEST_SKIP() << x.whyUnavailable();
+    ProgramInX game(x, {});
+    XClient client(x.name());
+    ASSERT_TRUE(client.connected());
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
+    ASSERT_NE(window, 0u) << game.process().err();
+    ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
+
+    XClient::Geometry frame, inside;
+    auto onScreen = [&] {
+        return client.frame(window, frame) && client.geometry(window, inside) && frame.x >= 0 && frame.y >= 0 &&
+               frame.x + frame.width <= c.screenWidth && frame.y + frame.height <= c.screenHeight;
+    };
+    // The frame is known only once the window manager has framed the shown
+    // window, and the game fits to it then. One that never fits would wait
+    // for ever: the wait is generous.
+    testing_support::waitUntil(onScreen, std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
+    const std::string name = std::string("first-window-") + c.name;
+    if (auto screen = client.image(client.root()))
+        testing_support::saveFrame(*screen, testing_support::artefactPath(name + "-screen.png").string());
+    const std::string seen = "frame " + std::to_string(frame.width) + " x " + std::to_string(frame.height) + " at (" +
+                             std::to_string(frame.x) + ", " + std::to_string(frame.y) + "), window " +
+                             std::to_string(inside.width) + " x " + std::to_string(inside.height);
+    ASSERT_TRUE(onScreen()) << seen;
+    const std::string err = game.process().err();
+    const auto said = [&] {
+        std::size_t n = 0;
+        for (std::size_t at = err.find("cannot hold a window"); at != std::string::npos;
+             at = err.find("cannot hold a window", at + 1))
+            ++n;
+        return n;
+    }();
+    if (c.holdsTheSize) {
+        EXPECT_EQ(inside.width, 1280) << seen;
+        EXPECT_EQ(inside.height, 720) << seen;
+        EXPECT_EQ(said, 0u) << err;
+    } else {
+        // The largest: the frame meets two sides of the screen.
+        EXPECT_TRUE(frame.width == c.screenWidth || frame.height == c.screenHeight) << seen;
+        // Of the same shape, to the pixel.
+        EXPECT_LT(std::abs(inside.width * 720 - inside.height * 1280), 1280) << seen;
+        EXPECT_EQ(said, 1u) << err;
+    }
+    expectShowsAsOffscreen(client, window, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FirstWindowTest,
+    ::testing::Values(
+        FirstWindowCase{"SmallScreenUnderOpenbox", 1024, 768, testing_support::XDisplay::WithWindowManager, false},
+        FirstWindowCase{"SmallScreenWithoutAWindowManager", 1024, 768, testing_support::XDisplay::NoWindowManager,
+                        false},
+        FirstWindowCase{"OnlyTheFrameTooWideUnderOpenbox", 1280, 800, testing_support::XDisplay::WithWindowManager,
+                        false},
+        FirstWindowCase{"LaptopScreenUnderOpenbox", 1366, 768, testing_support::XDisplay::WithWindowManager, true},
+        FirstWindowCase{"LargeScreenUnderOpenbox", 1920, 1080, testing_support::XDisplay::WithWindowManager, true}),
+    [](const ::testing::TestParamInfo<FirstWindowCase>& info) { return std::string(info.param.name); });
 
 // The exit ends the process with the loop's code after the exit listeners
 // have written the engine save (a new file renamed over the old one).

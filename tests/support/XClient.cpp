@@ -124,6 +124,27 @@ bool XClient::geometry(unsigned long window, Geometry& out) {
     return true;
 }
 
+bool XClient::frame(unsigned long window, Geometry& out) {
+    if (!display_) return false;
+    Quiet quiet(display_);
+    // The top-level window that holds it: a window manager's frame, or the
+    // window itself where there is none.
+    Window top = window;
+    for (;;) {
+        Window rootOf = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, top, &rootOf, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        if (parent == 0 || parent == rootOf) break;
+        top = parent;
+    }
+    XWindowAttributes a;
+    std::memset(&a, 0, sizeof a);
+    if (!XGetWindowAttributes(display_, top, &a)) return false;
+    out = {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+    return true;
+}
+
 platform::BitmapDataPtr XClient::image(unsigned long window) {
     Geometry g;
     if (!geometry(window, g) || g.width <= 0 || g.height <= 0) return nullptr;

@@ -38,8 +38,12 @@ public:
     // The same, waiting up to baseMs × timeScale() (TimeScale.h) for the
     // window to be there and shown.
     unsigned long waitForWindow(const std::string& title, int baseMs);
-    // False when the window does not exist.
+    // False when the window does not exist. Its place is within its parent
+    // (under a window manager, the frame).
     bool geometry(unsigned long window, Geometry& out);
+    // The window with what a window manager put around it, on the screen
+    // (without one, the window itself).
+    bool frame(unsigned long window, Geometry& out);
     // The window's content as the X server shows it, top row first; null
     // when it does not exist.
     platform::BitmapDataPtr image(unsigned long window);

@@ -3,6 +3,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Lib.h"
+#include "platform/app/WindowFit.h"
 #include "platform/display/GLHeaders.h"
 #include "platform/display/OpenGLRenderer.h"
 #include "platform/display/SoftwareRenderer.h"
@@ -89,6 +90,7 @@ Window::Window(Application& application, const WindowAttributes& attributes)
     // can no longer be told apart from ours in leak reports.
     static const bool glLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glLibraryLoaded;
+    fitToScreen();
     try {
         createSdlWindow(contextType_ == "opengl");
     } catch (const Error& e) {
@@ -98,8 +100,8 @@ Window::Window(Application& application, const WindowAttributes& attributes)
         contextType_ = "software";
         createSdlWindow(false);
     }
-    windowedWidth_ = attributes_.width;
-    windowedHeight_ = attributes_.height;
+    windowedWidth_ = madeWidth_;
+    windowedHeight_ = madeHeight_;
     x11_ = X11Window::attach(window_, [this](int code) { application_.exit(code); });
     createStage();
     Lib::setCurrent(root_);
@@ -116,12 +118,96 @@ Window::~Window() {
     // The video system stays up for the rest of the process (see the constructor).
 }
 
+namespace {
+
+bool usableArea(int display, ScreenRect& area) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    area = {r.x, r.y, r.w, r.h};
+    return true;
+}
+
+void sayShrunk(const ScreenRect& usable, int width, int height) {
+    log("window", "The screen's usable area (" + std::to_string(usable.width) + " x " + std::to_string(usable.height) +
+                      ") cannot hold a window of " + std::to_string(width) + " x " + std::to_string(height) +
+                      " with its frame; it opens at the largest size of that shape that fits");
+}
+
+} // namespace
+
+void Window::fitToScreen() {
+    const WindowAttributes& a = attributes_;
+    madeWidth_ = a.width > 0 ? a.width : 1;
+    madeHeight_ = a.height > 0 ? a.height : 1;
+    // Full screen, maximised and minimised windows take the size the window
+    // system gives them; a driver that shows nothing has no screen to fit.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (a.fullscreen || a.maximized || a.minimized || !driver || showsNothing(driver)) return;
+    // The window system places an unplaced window on the first display.
+    ScreenRect usable;
+    if (!usableArea(0, usable)) return;
+    // The frame is only known once the window manager has decorated the
+    // window: for now the window alone fits the area, and the frame is taken
+    // in as soon as it is known (fitFrameToScreen).
+    frameFitPending_ = true;
+    const ScreenRect fit = fitOnScreen(madeWidth_, madeHeight_, usable, WindowFrame{});
+    if (fit.width == madeWidth_ && fit.height == madeHeight_) return;
+    sayShrunk(usable, madeWidth_, madeHeight_);
+    shrunkSaid_ = true;
+    madeWidth_ = fit.width;
+    madeHeight_ = fit.height;
+    // Centred in the usable area, clear of panels, unless the caller placed it.
+    if (!a.x && !a.y) madeX_ = fit.x, madeY_ = fit.y;
+}
+
+void Window::fitFrameToScreen() {
+    if (!frameFitPending_ || !window_ || lost_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+        frameFitPending_ = false;
+        return;
+    }
+    WindowFrame frame;
+    // A driver that cannot tell the frame: the window stays as it is.
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        frameFitPending_ = false;
+        return;
+    }
+    // No frame yet (or none at all, without a window manager).
+    if (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0) return;
+    frameFitPending_ = false;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    // Sized by someone else meanwhile (the player, or a window manager that
+    // fits windows itself): that size stands.
+    if (!windowSystemSize(w, h, pw, ph) || w != madeWidth_ || h != madeHeight_) return;
+    ScreenRect usable;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (!usableArea(display >= 0 ? display : 0, usable)) return;
+    ScreenRect now{0, 0, w, h};
+    if (!x11_ || !x11_->screenPosition(now.x, now.y)) SDL_GetWindowPosition(window_, &now.x, &now.y);
+    const ScreenRect fit = fitOnScreen(w, h, usable, frame);
+    const bool shrink = fit.width != w || fit.height != h;
+    const bool placed = attributes_.x || attributes_.y;
+    if (!shrink && (placed || whollyInside(now, frame, usable))) return;
+    if (shrink) {
+        // One line for the window's shrinking, whichever fit did it.
+        if (!shrunkSaid_) sayShrunk(usable, w, h);
+        shrunkSaid_ = true;
+        madeWidth_ = windowedWidth_ = fit.width;
+        madeHeight_ = windowedHeight_ = fit.height;
+        SDL_SetWindowSize(window_, fit.width, fit.height);
+    }
+    // SDL places the window itself, inside the frame.
+    if (!placed) SDL_SetWindowPosition(window_, fit.x, fit.y);
+    if (x11_) x11_->forgetSize();
+}
+
 void Window::createSdlWindow(bool opengl) {
     const WindowAttributes& a = attributes_;
-    const int x = a.x ? *a.x : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
-    const int y = a.y ? *a.y : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
-    const int w = a.width > 0 ? a.width : 1;
-    const int h = a.height > 0 ? a.height : 1;
+    const int x = a.x ? *a.x : madeX_ ? *madeX_ : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+    const int y = a.y ? *a.y : madeY_ ? *madeY_ : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+    const int w = madeWidth_;
+    const int h = madeHeight_;
     const bool multisample = opengl && a.context.antialiasing > 0;
     if (opengl) setGlAttributes(a.context, multisample);
     // The CPU renderer's frames go straight to the window system. Left to
@@ -158,7 +244,7 @@ void Window::createSdlWindow(bool opengl) {
 
 void Window::createStage() {
     int w = 0, h = 0, pw = 0, ph = 0;
-    if (!windowSystemSize(w, h, pw, ph)) w = pw = attributes_.width, h = ph = attributes_.height;
+    if (!windowSystemSize(w, h, pw, ph)) w = pw = madeWidth_, h = ph = madeHeight_;
     stage_ = Stage::create(pw, ph);
     stage_->setColor(attributes_.context.background);
     stage_->setFrameRate(attributes_.frameRate);
@@ -191,6 +277,7 @@ bool Window::windowSystemSize(int& width, int& height, int& pixelWidth, int& pix
 }
 
 void Window::followWindowSystem() {
+    fitFrameToScreen();
     int w = 0, h = 0, pw = 0, ph = 0;
     if (!windowSystemSize(w, h, pw, ph)) return;
     translator_.setScale(static_cast<double>(pw) / w, static_cast<double>(ph) / h);
@@ -223,6 +310,8 @@ bool Window::isFullscreen() const {
 
 void Window::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen()) return;
+    // The player's choice: the first size is settled.
+    frameFitPending_ = false;
     if (x11_) x11_->forgetSize();
     int w = 0, h = 0, pw = 0, ph = 0;
     if (fullscreen && windowSystemSize(w, h, pw, ph)) windowedWidth_ = w, windowedHeight_ = h;

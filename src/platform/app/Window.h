@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -106,8 +107,23 @@ private:
     bool lost_ = false;
     // The window's size before it went full screen, in window units.
     int windowedWidth_ = 0, windowedHeight_ = 0;
+    // The size the window was made at: the one asked for, or less where the
+    // screen could not hold it.
+    int madeWidth_ = 0, madeHeight_ = 0;
+    // Where it was put when it was made smaller (else as asked, or where the
+    // window system puts it).
+    std::optional<int> madeX_, madeY_;
+    bool shrunkSaid_ = false;
+    // Until the window manager has said how large its frame is, the window
+    // may still have to shrink or move to lie wholly on the screen.
+    bool frameFitPending_ = false;
 
+    // The size to make the window at on the screen it goes to.
+    void fitToScreen();
     void createSdlWindow(bool opengl);
+    // Once the frame is known: the window shrunk and moved where it and its
+    // frame would not lie wholly on the screen's usable area.
+    void fitFrameToScreen();
     void createStage();
     // The window's size in window units and in pixels as the window system
     // has it; false when there is none to go by (minimised, or lost).

@@ -242,6 +242,14 @@ bool X11Window::lost() {
     return !querySize(width, height);
 }
 
+bool X11Window::screenPosition(int& x, int& y) {
+    const Watch& w = x11Watch();
+    if (!w.display || w.window == 0 || isGone(w.window)) return false;
+    refreshId();
+    ::Window child = 0;
+    return XTranslateCoordinates(w.display, w.window, DefaultRootWindow(w.display), 0, 0, &x, &y, &child);
+}
+
 bool X11Window::pointer(int& x, int& y) {
     const Watch& w = x11Watch();
     if (!w.display) return false;
@@ -278,6 +286,7 @@ bool X11Window::notice(const SDL_Event&) { return false; }
 void X11Window::forgetSize() {}
 bool X11Window::querySize(int&, int&) { return false; }
 bool X11Window::lost() { return false; }
+bool X11Window::screenPosition(int&, int&) { return false; }
 bool X11Window::pointer(int&, int&) { return false; }
 void X11Window::warpPointer(int, int) {}
 bool X11Window::cutConnection(int) { return false; }

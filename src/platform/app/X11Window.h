@@ -44,6 +44,11 @@ public:
     // server only after an error has named the window.
     bool lost();
 
+    // Where the window's top-left corner is on the screen, as the server
+    // has it (SDL's record may not have caught up with a window manager's
+    // move); false when the server cannot say.
+    bool screenPosition(int& x, int& y);
+
     // Where the pointer is on the screen; false when it is not on the
     // window's screen.
     bool pointer(int& x, int& y);

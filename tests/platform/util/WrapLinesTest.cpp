@@ -70,6 +70,21 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"AFolderNameLongerThanTheWidthIsNotCut", "at /averyveryverylongname/x", 10,
                  {"at", "/averyveryverylongname/", "x"}},
         WrapCase{"ASlashAloneIsAWord", "either / or", 70, {"either / or"}},
+        WrapCase{"APathWithSpacesStaysWhole",
+                 "The folder /home/pat/my saves with spaces/Velmora/QuorletBrindory/ is full.", 40,
+                 {"The folder", "/home/pat/my saves with spaces/Velmora/QuorletBrindory/", "is full."}, 70},
+        WrapCase{"APathWithSpacesEndsWithItsSentence", "in /a/my saves/b/. Only one copy", 70,
+                 {"in", "/a/my saves/b/.", "Only one copy"}},
+        WrapCase{"APathKeepsARunOfSpaces", "at /a/two  spaces/b now", 70, {"at", "/a/two  spaces/b", "now"}},
+        WrapCase{"ABracketAfterAPathWithSpacesIsNotThePath",
+                 "file_open: /a/my saves/x.json (Permission denied: a/b)", 70,
+                 {"file_open:", "/a/my saves/x.json", "(Permission denied: a/b)"}},
+        WrapCase{"TwoPathsWithSpacesEachWhole", "Could not rename /a b/c to /d e/f (No space)", 70,
+                 {"Could not rename", "/a b/c", "to", "/d e/f", "(No space)"}},
+        WrapCase{"AQuotedPathWithSpaces", "file '/a b/c d/e' gone", 70, {"file", "'/a b/c d/e'", "gone"}},
+        WrapCase{"ALongPathWithSpacesBreaksAfterASlash", "at /abc def/ghi jk/lmnop/ now", 10,
+                 {"at", "/abc def/", "ghi jk/", "lmnop/", "now"}},
+        WrapCase{"AClauseEndsThePath", "saved in /a/b, and/or later", 70, {"saved in", "/a/b,", "and/or later"}},
         WrapCase{"TheTextsOwnBreaksStay", "first line\n\nthird line is long", 10,
                  {"first line", "", "third line", "is long"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
@@ -85,6 +100,22 @@ TEST(MessageBoxTextTest, TheFolderStandsOnItsOwnLineAndTheRestWithinSeventy) {
     ASSERT_GE(lines.size(), 4u) << platform::messageBoxText(text);
     EXPECT_EQ(lines[0], "Quorlet Brindory is already running with the save folder");
     EXPECT_EQ(lines[1], folder + ".");
+    for (const auto& line : lines) EXPECT_LE(line.size(), 70u) << line;
+    EXPECT_EQ(letters(platform::messageBoxText(text)), letters(text));
+}
+
+// The same with spaces in the folder's names: the folder is as whole as one
+// without.
+TEST(MessageBoxTextTest, AFolderWithSpacesStandsWholeOnItsOwnLine) {
+    const std::string folder = "/home/alexandra/my saves with spaces/Velmora/QuorletBrindory/";
+    const std::string text = "Quorlet Brindory is already running with the save folder " + folder +
+                             ". Only one copy of the game can use a save folder at a time: close the other "
+                             "copy, then start the game again.";
+    const auto lines = linesOf(platform::messageBoxText(text));
+    ASSERT_GE(lines.size(), 4u) << platform::messageBoxText(text);
+    EXPECT_EQ(lines[0], "Quorlet Brindory is already running with the save folder");
+    EXPECT_EQ(lines[1], folder + ".");
+    EXPECT_EQ(lines[2], "Only one copy of the game can use a save folder at a time: close the");
     for (const auto& line : lines) EXPECT_LE(line.size(), 70u) << line;
     EXPECT_EQ(letters(platform::messageBoxText(text)), letters(text));
 }

@@ -1,0 +1,32 @@
+#include "support/AssetCopy.h"
+
+#include "platform/app/System.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+AssetCopy::AssetCopy() {
+    const fs::path shipped = platform::System::applicationDirectory();
+    fs::create_directories(root_ / "manifest");
+    fs::copy_file(shipped / "manifest/default.json", root_ / "manifest/default.json");
+    for (const auto& entry : fs::recursive_directory_iterator(fs::canonical(shipped / "assets"))) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path to = root_ / "assets" / fs::relative(entry.path(), fs::canonical(shipped / "assets"));
+        fs::create_directories(to.parent_path());
+        fs::create_symlink(entry.path(), to);
+    }
+}
+
+std::string AssetCopy::path(const std::string& key) const { return (root_ / key).string(); }
+
+std::vector<char> AssetCopy::bytes(const std::string& key) const {
+    std::ifstream in(fs::read_symlink(path(key)), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace testing_support
