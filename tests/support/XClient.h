@@ -38,6 +38,10 @@ public:
     // The same, waiting up to baseMs × timeScale() (TimeScale.h) for the
     // window to be there and shown.
     unsigned long waitForWindow(const std::string& title, int baseMs);
+    // Every window of the screen with a title, a line each, indented by its
+    // depth in the tree: id, title, map state, geometry and the process that
+    // says it owns it (_NET_WM_PID). For a failure to show what is there.
+    std::string describeWindows();
     // False when the window does not exist.
     bool geometry(unsigned long window, Geometry& out);
     // The window's content as the X server shows it, top row first; null
