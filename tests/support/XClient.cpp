@@ -190,6 +190,15 @@ std::string XClient::describeWindows() {
     return out + std::to_string(untitled) + " windows without a title\n";
 }
 
+unsigned long XClient::showWindow(const std::string& title, int width, int height) {
+    if (!display_) return 0;
+    const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, width, height, 0, 0, 0xFFFFFF);
+    XStoreName(display_, w, title.c_str());
+    XMapWindow(display_, w);
+    XFlush(display_);
+    return w;
+}
+
 bool XClient::geometry(unsigned long window, Geometry& out) {
     XWindowAttributes a;
     std::memset(&a, 0, sizeof a);

@@ -70,6 +70,9 @@ public:
     // The left button pressed and released where the pointer is, both sent
     // in one flush, as a tap on a touchpad or a remote desktop does.
     void pointerTap();
+    // A plain window of this client's, titled, mapped at once, as a program
+    // shows one; 0 without a connection.
+    unsigned long showWindow(const std::string& title, int width, int height);
     // What a window manager does when it grants a size.
     void moveResize(unsigned long window, int x, int y, int width, int height);
     // The window's close button (the window manager's delete request).
