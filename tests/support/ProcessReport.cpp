@@ -75,7 +75,7 @@ std::string onPath(const std::string& program) {
 
 // gdb's stacks of every thread; empty when it could not tell them.
 std::string gdbStacks(pid_t pid) {
-    static const std::string gdb = onPath("gdb");
+    const std::string gdb = onPath("gdb");
     if (gdb.empty()) return {};
     ChildProcess run(gdb, {"-nx", "-batch", "-p", std::to_string(pid), "-ex", "thread apply all bt"},
                      {{"DEBUGINFOD_URLS", std::nullopt}});
