@@ -62,7 +62,7 @@ std::string commandLine(pid_t pid) {
     return trimmed(cmd);
 }
 
-std::string onPath(const std::string& program) {
+std::string programOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "/usr/bin:/bin");
     std::string dir;
@@ -75,7 +75,7 @@ std::string onPath(const std::string& program) {
 
 // gdb's stacks of every thread; empty when it could not tell them.
 std::string gdbStacks(pid_t pid) {
-    const std::string gdb = onPath("gdb");
+    const std::string gdb = programOnPath("gdb");
     if (gdb.empty()) return {};
     ChildProcess run(gdb, {"-nx", "-batch", "-p", std::to_string(pid), "-ex", "thread apply all bt"},
                      {{"DEBUGINFOD_URLS", std::nullopt}});
