@@ -9,6 +9,7 @@
 #include "support/Artefacts.h"
 #include "support/ChildProcess.h"
 #include "support/OffscreenGame.h"
+#include "support/ProcessReport.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
@@ -178,7 +179,8 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
     const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game.process().err();
+    ASSERT_NE(window, 0u) << game.process().err()
+                          << testing_support::processReport(game.process().pid(), x.name());
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
     EXPECT_EQ(g.width, 1600);
@@ -211,7 +213,8 @@ TEST_P(FirstWindowTest, LiesWhollyOnTheScreenWithTheCanvasInItsShape) {
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
     const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game.process().err();
+    ASSERT_NE(window, 0u) << game.process().err()
+                          << testing_support::processReport(game.process().pid(), x.name());
     ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
 
     XClient::Geometry frame, inside;
@@ -283,7 +286,8 @@ TEST(GameXWindowTest, ClosingTheWindowEndsWithZeroAfterTheEngineSaveIsWritten) {
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
     const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game->process().err();
+    ASSERT_NE(window, 0u) << game->process().err()
+                          << testing_support::processReport(game->process().pid(), x.name());
     ASSERT_TRUE(game->waitForTheHub()) << game->process().err();
     const ino_t before = inodeOf(game->engineSave());
     ASSERT_NE(before, 0u);
@@ -316,7 +320,8 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
     ASSERT_TRUE(client.connected());
     if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
     const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game.process().err();
+    ASSERT_NE(window, 0u) << game.process().err()
+                          << testing_support::processReport(game.process().pid(), x.name());
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
     ASSERT_EQ(g.width, 1280);

@@ -8,6 +8,7 @@
 #include "support/Artefacts.h"
 #include "support/ChildProcess.h"
 #include "support/OffscreenGame.h"
+#include "support/ProcessReport.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
@@ -71,7 +72,7 @@ TEST(MessageBoxTest, TheAlreadyRunningBoxFitsASmallScreen) {
     ASSERT_TRUE(other.connected());
     const unsigned long box = other.waitForWindow("Error", kGenerousMs);
     ASSERT_NE(box, 0u) << "no message box; the program " << (second.running() ? "runs" : "has ended") << ": "
-                       << second.err();
+                       << second.err() << testing_support::processReport(second.pid(), x.name());
 
     XClient::Geometry g;
     ASSERT_TRUE(other.geometry(box, g));
@@ -99,6 +100,9 @@ TEST(MessageBoxTest, TheAlreadyRunningBoxFitsASmallScreen) {
     EXPECT_EQ(textPixels(*screen, right - 4, top, right, bottom), 0);
 
     other.requestClose(box);
+    const bool ended = testing_support::waitUntil([&] { return !second.running(); }, std::chrono::milliseconds(kGenerousMs));
+    ASSERT_TRUE(ended) << "the box was closed; the program runs: " << second.err()
+                       << testing_support::processReport(second.pid(), x.name());
     EXPECT_EQ(second.wait(kGenerousMs), 1) << second.err();
     // stderr has the text as it is: one line, the folder in it.
     const auto error = second.err().find("Error: ");

@@ -9,6 +9,7 @@
 #include "support/Artefacts.h"
 #include "support/OffscreenGame.h"
 #include "support/ChildProcess.h"
+#include "support/ProcessReport.h"
 #include "support/SdlEvents.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -114,7 +115,7 @@ TEST_P(QuickClickInX, AnXTestPressAndReleaseSentBackToBackOpenTheMenu) {
     ASSERT_TRUE(client.connected());
     if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
     const unsigned long window = client.waitForWindow("Quorlet Brindory", testing_support::kGenerousMs);
-    ASSERT_NE(window, 0u) << program.err();
+    ASSERT_NE(window, 0u) << program.err() << testing_support::processReport(program.pid(), x.name());
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
     ASSERT_EQ(g.width, closed->width());

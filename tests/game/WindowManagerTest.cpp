@@ -6,6 +6,7 @@
 #include "harness/GameHarness.h"
 #include "platform/display/BitmapData.h"
 #include "support/ChildProcess.h"
+#include "support/ProcessReport.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
@@ -233,7 +234,8 @@ protected:
             << "no hub: " << game->err();
         ASSERT_TRUE(game->running()) << "the game ended in its start: " << game->err();
         // The window as other programs find it, past the hub's fade-in.
-        ASSERT_TRUE(until([&] { return (window = other->findWindow("Quorlet Brindory")) != 0; }, kGenerousMs));
+        ASSERT_TRUE(until([&] { return (window = other->findWindow("Quorlet Brindory")) != 0; }, kGenerousMs))
+            << "no window: " << game->err() << testing_support::processReport(game->pid(), x->name());
         ASSERT_TRUE(until([&] { return hasSize(1280, 720); }, kGenerousMs)) << describe();
         ASSERT_TRUE(shows(places().menu, *places().hub)) << "no hub: " << describe() << "\n" << game->err();
     }

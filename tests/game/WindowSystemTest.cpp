@@ -8,6 +8,7 @@
 #include "platform/display/Stage.h"
 #include "support/Artefacts.h"
 #include "support/ChildProcess.h"
+#include "support/ProcessReport.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
@@ -394,7 +395,7 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
         },
         std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(50));
     ASSERT_TRUE(game.running()) << "the game ended before its window was touched: " << game.err();
-    ASSERT_NE(window, 0u);
+    ASSERT_NE(window, 0u) << "no window: " << game.err() << testing_support::processReport(game.pid(), x.name());
     ASSERT_TRUE(fs::is_directory(quorlets));
     // Its fade in.
     testing_support::sleepScaled(std::chrono::milliseconds(500));

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -69,6 +70,72 @@ Window findByTitle(Display* display, Window window, const std::string& title) {
     return found;
 }
 
+// The window's title, as findByTitle reads it; empty when it has none.
+std::string titleOf(Display* display, Window window) {
+    std::string title;
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+        return title;
+    }
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        if (type == utf8 && format == 8) title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+long pidOf(Display* display, Window window) {
+    const Atom netPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, netPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+void describeTree(Display* display, Window window, int depth, std::string& out, int& untitled) {
+    const std::string title = titleOf(display, window);
+    if (title.empty()) {
+        ++untitled;
+    } else {
+        XWindowAttributes a;
+        std::memset(&a, 0, sizeof a);
+        const bool exists = XGetWindowAttributes(display, window, &a) != 0;
+        const char* state = !exists                         ? "gone"
+                            : a.map_state == IsViewable     ? "viewable"
+                            : a.map_state == IsUnviewable   ? "mapped, a parent unmapped"
+                                                            : "unmapped";
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", window);
+        out += std::string(2 * depth, ' ') + id + " \"" + title + "\" " + state + " " + std::to_string(a.width) +
+               "x" + std::to_string(a.height) + "+" + std::to_string(a.x) + "+" + std::to_string(a.y);
+        if (const long pid = pidOf(display, window)) out += " pid " + std::to_string(pid);
+        out += "\n";
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) describeTree(display, children[i], depth + 1, out, untitled);
+    if (children) XFree(children);
+}
+
 } // namespace
 
 XClient::XClient(const std::string& display) {
@@ -112,6 +179,24 @@ unsigned long XClient::waitForWindow(const std::string& title, int baseMs) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+std::string XClient::describeWindows() {
+    if (!display_) return "no connection to the display\n";
+    Quiet quiet(display_);
+    std::string out;
+    int untitled = 0;
+    describeTree(display_, DefaultRootWindow(display_), 0, out, untitled);
+    return out + std::to_string(untitled) + " windows without a title\n";
+}
+
+unsigned long XClient::showWindow(const std::string& title, int width, int height) {
+    if (!display_) return 0;
+    const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, width, height, 0, 0, 0xFFFFFF);
+    XStoreName(display_, w, title.c_str());
+    XMapWindow(display_, w);
+    XFlush(display_);
+    return w;
 }
 
 bool XClient::geometry(unsigned long window, Geometry& out) {

@@ -38,6 +38,10 @@ public:
     // The same, waiting up to baseMs × timeScale() (TimeScale.h) for the
     // window to be there and shown.
     unsigned long waitForWindow(const std::string& title, int baseMs);
+    // Every window of the screen with a title, a line each, indented by its
+    // depth in the tree: id, title, map state, geometry and the process that
+    // says it owns it (_NET_WM_PID). For a failure to show what is there.
+    std::string describeWindows();
     // False when the window does not exist. Its place is within its parent
     // (under a window manager, the frame).
     bool geometry(unsigned long window, Geometry& out);
@@ -70,6 +74,9 @@ public:
     // The left button pressed and released where the pointer is, both sent
     // in one flush, as a tap on a touchpad or a remote desktop does.
     void pointerTap();
+    // A plain window of this client's, titled, mapped at once, as a program
+    // shows one; 0 without a connection.
+    unsigned long showWindow(const std::string& title, int width, int height);
     // What a window manager does when it grants a size.
     void moveResize(unsigned long window, int x, int y, int width, int height);
     // The window's close button (the window manager's delete request).

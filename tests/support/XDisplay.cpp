@@ -136,6 +136,77 @@ bool windowManagerRuns(Display* d) {
     return found;
 }
 
+// A window manager puts WM_STATE on each window it manages.
+bool managed(Display* d, Window w) {
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, w, state, 0, 2, False, state, &type, &format, &count, &after, &data) ==
+                           Success &&
+                       type == state && count >= 1;
+    if (data) XFree(data);
+    return found;
+}
+
+// openbox names its check window early in its start, and a map request that
+// comes after that but before it has fully started is lost: that window is
+// never shown. So the window manager counts as running once it has shown a
+// window of ours whose map it was asked for (redirected: the window is
+// reparented before it is mapped, where a map straight through, before the
+// redirect, maps it at once). Every later map request is handled then. A
+// request still unanswered is asked again now and then: a lost one would
+// never be.
+class MapProbe {
+public:
+    explicit MapProbe(Display* d) : d_(d) {}
+    ~MapProbe() { drop(); }
+    MapProbe(const MapProbe&) = delete;
+    MapProbe& operator=(const MapProbe&) = delete;
+
+    // True once the window manager handles map requests.
+    bool answered() {
+        if (!window_) {
+            window_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+            XSelectInput(d_, window_, StructureNotifyMask);
+            XMapWindow(d_, window_);
+            asked_ = std::chrono::steady_clock::now();
+            reparented_ = mappedStraight_ = false;
+        }
+        XSync(d_, False);
+        XEvent e;
+        while (XCheckWindowEvent(d_, window_, StructureNotifyMask, &e)) {
+            if (e.type == ReparentNotify) reparented_ = true;
+            else if (e.type == MapNotify && !reparented_) mappedStraight_ = true;
+        }
+        if (mappedStraight_) {
+            // Mapped before the window manager took the maps over: a new one.
+            drop();
+            return false;
+        }
+        if (reparented_ && managed(d_, window_)) return true;
+        if (std::chrono::steady_clock::now() - asked_ > std::chrono::milliseconds(250)) {
+            XMapWindow(d_, window_);
+            asked_ = std::chrono::steady_clock::now();
+        }
+        return false;
+    }
+
+private:
+    void drop() {
+        if (!window_) return;
+        XDestroyWindow(d_, window_);
+        XSync(d_, False);
+        window_ = 0;
+    }
+
+    Display* d_;
+    Window window_ = 0;
+    bool reparented_ = false, mappedStraight_ = false;
+    std::chrono::steady_clock::time_point asked_{};
+};
+
 } // namespace
 
 bool XDisplay::startWindowManager() {
@@ -162,13 +233,16 @@ bool XDisplay::startWindowManager() {
     }
     const auto deadline = deadlineIn(std::chrono::milliseconds(kGenerousMs));
     bool runs = false;
-    while (!(runs = windowManagerRuns(d)) && std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(wmPid_, &status, WNOHANG) == wmPid_) {
-            wmPid_ = -1;
-            break;
+    {
+        MapProbe probe(d);
+        while (!(runs = windowManagerRuns(d) && probe.answered()) && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(wmPid_, &status, WNOHANG) == wmPid_) {
+                wmPid_ = -1;
+                break;
+            }
+            ::usleep(20000);
         }
-        ::usleep(20000);
     }
     XCloseDisplay(d);
     if (!runs) {

@@ -40,7 +40,9 @@ public:
     void use();
 
 private:
-    // Starts openbox on the display and waits until it manages the screen.
+    // Starts openbox on the display and waits until it manages the screen
+    // and shows a window mapped then: a window a test maps from then on is
+    // shown.
     bool startWindowManager();
 
     pid_t pid_ = -1;
