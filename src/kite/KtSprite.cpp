@@ -26,11 +26,6 @@ namespace kite {
 
 namespace {
 
-BitmapFrontEnd& spriteBitmaps() {
-    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
-    return *KtG::bitmap;
-}
-
 void warnSprite(const std::string& message) {
     if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
 }
@@ -112,7 +107,7 @@ std::shared_ptr<KtSprite> KtSprite::clone() {
 KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, int32_t w, int32_t h, bool unique,
                                 const KtGraphicKey& key) {
     if (destroyed()) return this;
-    KtGraphicPtr graphic = spriteBitmaps().add(source, unique, key);
+    KtGraphicPtr graphic = BitmapFrontEnd::engineCache().add(source, unique, key);
     if (!graphic) return this;
 
     if (w == 0) {
@@ -142,7 +137,7 @@ KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, in
 
 KtSprite* KtSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique, const KtGraphicKey& key) {
     if (destroyed()) return this;
-    KtGraphicPtr graphic = spriteBitmaps().create(width, height, color, unique, key);
+    KtGraphicPtr graphic = BitmapFrontEnd::engineCache().create(width, height, color, unique, key);
     if (graphic) set_frames(graphic->get_imageFrame());
     return this;
 }
@@ -224,8 +219,8 @@ KtGraphicPtr KtSprite::set_graphic(const KtGraphicPtr& value) {
 platform::BitmapDataPtr KtSprite::get_pixels() const { return graphic_ ? graphic_->get_bitmap() : nullptr; }
 
 platform::BitmapDataPtr KtSprite::set_pixels(const platform::BitmapDataPtr& bitmap) {
-    KtGraphicKey key = spriteBitmaps().findKeyForBitmap(bitmap);
-    KtGraphicPtr graphic = key ? spriteBitmaps().get(*key) : spriteBitmaps().add(bitmap, false, spriteBitmaps().getUniqueKey());
+    KtGraphicKey key = BitmapFrontEnd::engineCache().findKeyForBitmap(bitmap);
+    KtGraphicPtr graphic = key ? BitmapFrontEnd::engineCache().get(*key) : BitmapFrontEnd::engineCache().add(bitmap, false, BitmapFrontEnd::engineCache().getUniqueKey());
     // A null bitmap gives no graphic (the cache reports it): keep what is shown.
     if (!graphic) return bitmap;
     set_graphic(graphic);
