@@ -98,8 +98,6 @@ void releaseInputsAtExit() {
     KtG::inputs = nullptr;
 }
 
-void warn(const std::string& text) { KtG::log->advanced(text, LogStyle::WARNING, true); }
-
 } // namespace
 
 void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t newHeight) {
@@ -175,11 +173,11 @@ void KtG::initSave() {
 int32_t KtG::set_updateFramerate(int32_t value) {
     // Only 0 is refused: a step of 1000/0 ms would stop the loop.
     if (value == 0) {
-        warn("KtG.updateFramerate: the framerate must not be 0; it stays " + std::to_string(updateFramerate_) + ".");
+        logWarning("KtG.updateFramerate: the framerate must not be 0; it stays " + std::to_string(updateFramerate_) + ".");
         return value;
     }
     if (value < drawFramerate_)
-        warn("KtG.framerate: the game's framerate shouldn't be smaller than the draw framerate,"
+        logWarning("KtG.framerate: the game's framerate shouldn't be smaller than the draw framerate,"
              " since it can stop your game from updating.");
     updateFramerate_ = value;
     if (!game) return value;
@@ -191,11 +189,11 @@ int32_t KtG::set_updateFramerate(int32_t value) {
 
 int32_t KtG::set_drawFramerate(int32_t value) {
     if (value == 0) {
-        warn("KtG.drawFramerate: the framerate must not be 0; it stays " + std::to_string(drawFramerate_) + ".");
+        logWarning("KtG.drawFramerate: the framerate must not be 0; it stays " + std::to_string(drawFramerate_) + ".");
         return value;
     }
     if (value > updateFramerate_)
-        warn("KtG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,"
+        logWarning("KtG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,"
              " since it can stop your game from updating.");
     // The magnitude, in 64 bits: the smallest int32_t has no positive twin.
     drawFramerate_ = static_cast<int32_t>(std::min<int64_t>(std::abs(static_cast<int64_t>(value)), INT32_MAX));
@@ -219,7 +217,7 @@ void KtG::switchState(const std::shared_ptr<KtState>& nextState) {
         if (game && game->_state == onCall.lock()) {
             game->_requestedState = nextState;
         } else {
-            warn("`onOutroComplete` was called after the state was switched. This will be ignored");
+            logWarning("`onOutroComplete` was called after the state was switched. This will be ignored");
         }
     });
 }

@@ -105,8 +105,6 @@ void KtGame::listenToStage(const char* type, void (KtGame::*handler)()) {
 
 namespace {
 
-void logError(const std::string& text) { KtG::log->advanced(text, LogStyle::ERROR, true); }
-
 // False while the application's window is minimised or hidden.
 bool windowShown() {
     platform::Application* app = platform::Application::current();

@@ -26,10 +26,6 @@ namespace kite {
 
 namespace {
 
-void warnSprite(const std::string& message) {
-    if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
-}
-
 // A source that holds a null graphic or bitmap counts as no source.
 bool holdsSource(const KtGraphicSource& source) {
     if (auto g = std::get_if<KtGraphicPtr>(&source)) return *g != nullptr;
@@ -113,13 +109,13 @@ KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, in
     if (w == 0) {
         w = std::min(animated ? graphic->height : graphic->width, graphic->width);
     } else if (w > graphic->width) {
-        warnSprite("frameWidth:" + std::to_string(w) + " is larger than the graphic's width:" +
+        logWarning("frameWidth:" + std::to_string(w) + " is larger than the graphic's width:" +
              std::to_string(graphic->width));
     }
     if (h == 0) {
         h = std::min(animated ? w : graphic->height, graphic->height);
     } else if (h > graphic->height) {
-        warnSprite("frameHeight:" + std::to_string(h) + " is larger than the graphic's height:" +
+        logWarning("frameHeight:" + std::to_string(h) + " is larger than the graphic's height:" +
              std::to_string(graphic->height));
     }
 
