@@ -80,13 +80,6 @@ void KtG::initStatics() {
 
 namespace {
 
-// The game's stage once it is on it, else the root's stage.
-platform::Stage* currentStage() {
-    if (KtG::game && KtG::game->stage()) return KtG::game->stage();
-    auto root = platform::Lib::current();
-    return root ? root->stage() : nullptr;
-}
-
 // The input managers hold the platform's device services, which are torn
 // down with the program's statics; the managers must go first.
 void releaseInputsAtExit() {
@@ -107,7 +100,7 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     initRenderMethod();
     initialWidth = width;
     initialHeight = height;
-    platform::Stage* stage = currentStage();
+    platform::Stage* stage = KtG::get_stage();
     scaleMode->onMeasure(stage ? stage->stageWidth() : width, stage ? stage->stageHeight() : height);
     keys = inputs->add(make<KtKeyboard>(stage));
     set_mouse(make<KtMouse>(newGame ? newGame->_inputContainer : nullptr, stage));
@@ -154,7 +147,7 @@ void KtG::reset() {
 
 void KtG::initRenderMethod() {
     renderMethod = RenderMethod::BLITTING;
-    if (platform::Stage* stage = currentStage()) {
+    if (platform::Stage* stage = KtG::get_stage()) {
         const std::string& type = stage->window().context().type;
         if (type == "opengl" || type == "opengles" || type == "webgl") renderMethod = RenderMethod::DRAW_TILES;
     }
@@ -222,10 +215,13 @@ void KtG::switchState(const std::shared_ptr<KtState>& nextState) {
     });
 }
 
-platform::Stage* KtG::get_stage() { return currentStage(); }
+platform::Stage* KtG::get_stage() {
+    if (game && game->stage()) return game->stage();
+    return platform::Lib::stage();
+}
 
 bool KtG::get_fullscreen() {
-    platform::Stage* stage = currentStage();
+    platform::Stage* stage = KtG::get_stage();
     if (!stage) return false;
     auto state = stage->displayState();
     return state == platform::StageDisplayState::FULL_SCREEN ||
@@ -233,7 +229,7 @@ bool KtG::get_fullscreen() {
 }
 
 bool KtG::set_fullscreen(bool value) {
-    if (platform::Stage* stage = currentStage())
+    if (platform::Stage* stage = KtG::get_stage())
         stage->setDisplayState(value ? platform::StageDisplayState::FULL_SCREEN : platform::StageDisplayState::NORMAL);
     return value;
 }

@@ -44,8 +44,7 @@ void KtGame::init(int32_t gameWidth, int32_t gameHeight, int32_t updateFramerate
     _startFullscreen = startFullscreen;
     _inputContainer = std::make_shared<platform::Sprite>();
     if (gameWidth == 0 || gameHeight == 0) {
-        auto root = platform::Lib::current();
-        auto stage = root ? root->stage() : nullptr;
+        platform::Stage* stage = platform::Lib::stage();
         if (gameWidth == 0 && stage) gameWidth = stage->stageWidth();
         if (gameHeight == 0 && stage) gameHeight = stage->stageHeight();
     }
