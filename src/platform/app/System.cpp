@@ -84,10 +84,10 @@ std::string System::storageDirectoryFor(const std::string& company, const std::s
         path += part + "/";
         // Private to the user, as the folders of a user's data are.
         if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Error("Could not create the storage directory " + path + " (" + std::strerror(errno) + ")");
+            throw Error("Could not create the storage directory " + path + systemReason());
     }
     if (!std::filesystem::is_directory(path, ec))
-        throw Error("Could not create the storage directory " + path + " (" + std::strerror(ENOTDIR) + ")");
+        throw Error("Could not create the storage directory " + path + systemReason(ENOTDIR));
     return path;
 }
 
