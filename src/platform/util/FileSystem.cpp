@@ -278,6 +278,15 @@ FileSystem::Bytes FileSystem::readBytes(const std::string& path, std::uint64_t m
     return input.readAll(maxBytes);
 }
 
+bool FileSystem::tryReadBytes(const std::string& path, Bytes& out) {
+    try {
+        out = readBytes(path);
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
 std::string FileSystem::readText(const std::string& path) {
     Bytes bytes = readBytes(path);
     return std::string(bytes.begin(), bytes.end());

@@ -116,6 +116,35 @@ TEST(FileSystemTest, ANamedPipeIsRefusedAtOnceAndNamedForWhatItIs) {
     EXPECT_EQ(FileSystem::readText((dir / "plain").string()), "x");
 }
 
+// What readBytes raises for, tryReadBytes answers false for, and leaves what
+// it was given as it was.
+TEST(FileSystemTest, TryReadBytesAnswersFalseWhereReadBytesRaises) {
+    TempDir dir;
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_TRUE(testing_support::FifoGuard::make(pipe));
+    FileSystem::writeBytes((dir / "plain").string(), {7, 8});
+    FileSystem::writeBytes((dir / "empty").string(), {});
+    const struct {
+        const char* name;
+        std::string path;
+        bool read;
+        FileSystem::Bytes expected;
+    } cases[] = {
+        {"a file", (dir / "plain").string(), true, {7, 8}},
+        {"an empty file", (dir / "empty").string(), true, {}},
+        {"nothing there", (dir / "none").string(), false, {9}},
+        {"a folder", dir.str(), false, {9}},
+        {"a named pipe", pipe, false, {9}},
+    };
+    testing_support::FifoGuard guard({pipe});
+    for (const auto& c : cases) {
+        FileSystem::Bytes out{9};
+        EXPECT_EQ(FileSystem::tryReadBytes(c.path, out), c.read) << c.name;
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+    EXPECT_FALSE(guard.hung());
+}
+
 TEST(FileSystemTest, StreamsWriteAndReadBytes) {
     TempDir dir;
     std::string path = (dir / "a.bin").string();
