@@ -36,10 +36,6 @@ bool holdsSource(const KtGraphicSource& source) {
 int32_t sourceWidth(const KtFrame& frame) { return frame.sourceSize ? toInt32(frame.sourceSize->get_x()) : 0; }
 int32_t sourceHeight(const KtFrame& frame) { return frame.sourceSize ? toInt32(frame.sourceSize->get_y()) : 0; }
 
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-
 // A hint to the cache; no effect on what the code computes.
 inline void prefetch(const void* p) { __builtin_prefetch(p); }
 
