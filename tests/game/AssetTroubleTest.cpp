@@ -7,6 +7,7 @@
 #include "harness/GameHarness.h"
 #include "platform/app/System.h"
 #include "support/FifoGuard.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 
@@ -46,10 +47,7 @@ public:
     // The file of an asset key ("assets/…"), as the game reads it.
     std::string path(const std::string& key) const { return (root_ / key).string(); }
     // The shipped bytes of the file.
-    std::vector<char> bytes(const std::string& key) const {
-        std::ifstream in(fs::read_symlink(path(key)), std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string bytes(const std::string& key) const { return testing_support::fileText(fs::read_symlink(path(key))); }
 
 private:
     testing_support::TempDir root_;

@@ -8,6 +8,7 @@
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "support/Artefacts.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/OffscreenGame.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -87,11 +88,6 @@ private:
 ino_t inodeOf(const fs::path& path) {
     struct stat s {};
     return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
-}
-
-std::string readWindowFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 #define REQUIRE_X(x)                                                        \
@@ -187,7 +183,7 @@ void expectEndedWithZeroAndSaved(ProgramInX& game, ino_t before) {
     const ino_t after = inodeOf(game.engineSave());
     EXPECT_NE(after, 0u);
     EXPECT_NE(after, before) << "the engine save was not written at the exit";
-    const std::string sol = readWindowFile(game.engineSave());
+    const std::string sol = testing_support::fileText(game.engineSave());
     EXPECT_NE(sol.find("probe"), std::string::npos) << sol;
     EXPECT_NE(sol.find("musicVolume"), std::string::npos) << sol;
 }

@@ -6,6 +6,7 @@
 #include "harness/GameHarness.h"
 #include "platform/display/BitmapData.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
@@ -52,13 +53,6 @@ constexpr int kGenerousMs = testing_support::kGenerousMs;
 
 bool until(const std::function<bool()>& done, int baseMs) {
     return testing_support::waitUntil(done, std::chrono::milliseconds(baseMs), std::chrono::milliseconds(20));
-}
-
-std::string readManagerFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 ino_t managerInode(const fs::path& path) {
@@ -332,7 +326,7 @@ protected:
                                      << game->err();
         EXPECT_EQ(code, 0) << game->err();
         EXPECT_NE(managerInode(engineSave), seeded) << "the engine save was not written at the end";
-        EXPECT_EQ(readManagerFile(engineSave), kEngineSave);
+        EXPECT_EQ(testing_support::fileText(engineSave), kEngineSave);
     }
 };
 
@@ -451,7 +445,7 @@ TEST_P(SettingsAtTheEndTest, TheSlidersValuesAreKept) {
     const int code = game->wait(kGenerousMs);
     ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << ": " << game->err();
     EXPECT_EQ(code, 0) << game->err();
-    EXPECT_EQ(readManagerFile(engineSave), "oy4:mutefy6:volumed0.5y11:musicVolumei1g");
+    EXPECT_EQ(testing_support::fileText(engineSave), "oy4:mutefy6:volumed0.5y11:musicVolumei1g");
 }
 
 INSTANTIATE_TEST_SUITE_P(
