@@ -85,11 +85,6 @@ private:
     ChildProcess program_;
 };
 
-ino_t inodeOf(const fs::path& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
-}
-
 #define REQUIRE_X(x)                                                        \
     testing_support::XDisplay x;                                            \
     if (!x.available()) GTEST_SKIP() << x.whyUnavailable();
@@ -180,7 +175,7 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
 void expectEndedWithZeroAndSaved(ProgramInX& game, ino_t before) {
     ChildProcess& process = game.process();
     EXPECT_EQ(process.wait(kGenerousMs), 0) << "signal " << process.signal() << "\n" << process.err();
-    const ino_t after = inodeOf(game.engineSave());
+    const ino_t after = testing_support::inodeOf(game.engineSave());
     EXPECT_NE(after, 0u);
     EXPECT_NE(after, before) << "the engine save was not written at the exit";
     const std::string sol = testing_support::fileText(game.engineSave());
@@ -196,7 +191,7 @@ TEST(GameXWindowTest, ClosingTheWindowEndsWithZeroAfterTheEngineSaveIsWritten) {
     const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
     ASSERT_NE(window, 0u) << game->process().err();
     ASSERT_TRUE(game->waitForTheHub()) << game->process().err();
-    const ino_t before = inodeOf(game->engineSave());
+    const ino_t before = testing_support::inodeOf(game->engineSave());
     ASSERT_NE(before, 0u);
     client.requestClose(window);
     expectEndedWithZeroAndSaved(*game, before);
@@ -248,7 +243,7 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
             },
             std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
     };
-    const ino_t before = inodeOf(game.engineSave());
+    const ino_t before = testing_support::inodeOf(game.engineSave());
     ASSERT_NE(before, 0u);
     shownAsOffscreen(*menu, *hubFrame);
     click(*menu);

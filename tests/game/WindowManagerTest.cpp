@@ -55,11 +55,6 @@ bool until(const std::function<bool()>& done, int baseMs) {
     return testing_support::waitUntil(done, std::chrono::milliseconds(baseMs), std::chrono::milliseconds(20));
 }
 
-ino_t managerInode(const fs::path& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
-}
-
 // Counts the engine save's writes from now on: each is a new file renamed
 // over the old one.
 class SaveWrites {
@@ -208,7 +203,7 @@ protected:
         engineSave = data / "Velmora" / "QuorletBrindory.sol";
         fs::create_directories(engineSave.parent_path());
         std::ofstream(engineSave) << kEngineSave;
-        seeded = managerInode(engineSave);
+        seeded = testing_support::inodeOf(engineSave);
         game = std::make_unique<ChildProcess>(testing_support::gameProgram(), std::vector<std::string>{},
                                               std::map<std::string, std::optional<std::string>>{
                                                   {"DISPLAY", x->name()},
@@ -325,7 +320,7 @@ protected:
         ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << " (or killed at the deadline): "
                                      << game->err();
         EXPECT_EQ(code, 0) << game->err();
-        EXPECT_NE(managerInode(engineSave), seeded) << "the engine save was not written at the end";
+        EXPECT_NE(testing_support::inodeOf(engineSave), seeded) << "the engine save was not written at the end";
         EXPECT_EQ(testing_support::fileText(engineSave), kEngineSave);
     }
 };
