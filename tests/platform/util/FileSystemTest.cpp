@@ -145,6 +145,15 @@ TEST(FileSystemTest, TryReadBytesAnswersFalseWhereReadBytesRaises) {
     EXPECT_FALSE(guard.hung());
 }
 
+// The system's words for an errno value end a message in brackets.
+TEST(FileSystemTest, SystemReasonNamesTheErrorInBrackets) {
+    EXPECT_EQ(platform::systemReason(ENOENT), std::string(" (") + std::strerror(ENOENT) + ")");
+    errno = EACCES;
+    EXPECT_EQ(platform::systemReason(), std::string(" (") + std::strerror(EACCES) + ")");
+    EXPECT_EQ(errorOfAction([] { FileSystem::deleteFile("/nonexistent-folder/x"); }),
+              "Could not delete file: /nonexistent-folder/x" + platform::systemReason(ENOENT));
+}
+
 TEST(FileSystemTest, StreamsWriteAndReadBytes) {
     TempDir dir;
     std::string path = (dir / "a.bin").string();
