@@ -32,7 +32,6 @@ namespace {
 
 constexpr uint32_t kMainBlack = 0xFF000000;
 constexpr uint32_t kMainWhite = 0xFFFFFFFF;
-constexpr double kMainFadeSeconds = 0.2;
 constexpr double kLocationBottom = 930;
 // The size of the shipped location pictures. A picture that cannot be read
 // leaves its location this area and its count this place all the same, so
@@ -77,7 +76,7 @@ void MainState::init(bool transIn) {
     areaSpriteLink.clear();
     locationQty.clear();
     mousePosition = kite::KtPoint::get(0, 0);
-    auto fade = kite::make<kite::TransitionData>("fade", kMainBlack, kMainFadeSeconds);
+    auto fade = kite::make<kite::TransitionData>("fade", kMainBlack, kScreenFadeSeconds);
     KtTransitionableState::init(transIn ? fade : nullptr, fade);
 }
 

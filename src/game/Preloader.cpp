@@ -46,8 +46,7 @@ void Preloader::onUpdate(int32_t loaded, int32_t total) {
 }
 
 void Preloader::create() {
-    platform::MovieClipPtr root = platform::Lib::current();
-    platform::Stage* stage = root ? root->stage() : nullptr;
+    platform::Stage* stage = platform::Lib::stage();
     const double w = stage ? stage->stageWidth() : 1280;
     const double h = stage ? stage->stageHeight() : 720;
     buffer = std::make_shared<platform::Sprite>();

@@ -26,8 +26,7 @@ void PreloaderEye::init(double size) {
 
 void PreloaderEye::update() {
     if (!front) return;
-    platform::MovieClipPtr root = platform::Lib::current();
-    platform::Stage* stage = root ? root->stage() : nullptr;
+    platform::Stage* stage = platform::Lib::stage();
     if (!stage) return;
     const platform::Point mouse = stage->mousePosition();
     // At the eye's centre atan2(0, 0) is 0: the pupil looks right.

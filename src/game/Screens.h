@@ -18,4 +18,8 @@ std::shared_ptr<kite::KtState> newMineAreaState();
 std::shared_ptr<kite::KtState> newOfficeAreaState();
 std::shared_ptr<kite::KtState> newReleaseAreaState();
 
+// The screens fade into each other through black in this time; the creator's
+// music fades out and in as fast.
+constexpr double kScreenFadeSeconds = 0.2;
+
 } // namespace game

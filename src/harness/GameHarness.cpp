@@ -24,6 +24,7 @@
 #include "platform/display/Stage.h"
 #include "platform/errors/Error.h"
 #include "platform/text/TextField.h"
+#include "platform/util/Path.h"
 
 #include <SDL.h>
 
@@ -107,8 +108,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
         tempRoot_ = makeTempRoot();
         storage_ = tempRoot_ + "/";
     } else {
-        storage_ = options_.storageDir;
-        if (storage_.back() != '/') storage_ += '/';
+        storage_ = platform::Path::withTrailingSlash(options_.storageDir);
     }
     // A folder that can not be made is the game's to report, as in play.
     std::error_code unusable;

@@ -80,13 +80,6 @@ void KtG::initStatics() {
 
 namespace {
 
-// The game's stage once it is on it, else the root's stage.
-platform::Stage* currentStage() {
-    if (KtG::game && KtG::game->stage()) return KtG::game->stage();
-    auto root = platform::Lib::current();
-    return root ? root->stage() : nullptr;
-}
-
 // The input managers hold the platform's device services, which are torn
 // down with the program's statics; the managers must go first.
 void releaseInputsAtExit() {
@@ -98,8 +91,6 @@ void releaseInputsAtExit() {
     KtG::inputs = nullptr;
 }
 
-void warn(const std::string& text) { KtG::log->advanced(text, LogStyle::WARNING, true); }
-
 } // namespace
 
 void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t newHeight) {
@@ -109,7 +100,7 @@ void KtG::init(const std::shared_ptr<KtGame>& newGame, int32_t newWidth, int32_t
     initRenderMethod();
     initialWidth = width;
     initialHeight = height;
-    platform::Stage* stage = currentStage();
+    platform::Stage* stage = KtG::get_stage();
     scaleMode->onMeasure(stage ? stage->stageWidth() : width, stage ? stage->stageHeight() : height);
     keys = inputs->add(make<KtKeyboard>(stage));
     set_mouse(make<KtMouse>(newGame ? newGame->_inputContainer : nullptr, stage));
@@ -156,7 +147,7 @@ void KtG::reset() {
 
 void KtG::initRenderMethod() {
     renderMethod = RenderMethod::BLITTING;
-    if (platform::Stage* stage = currentStage()) {
+    if (platform::Stage* stage = KtG::get_stage()) {
         const std::string& type = stage->window().context().type;
         if (type == "opengl" || type == "opengles" || type == "webgl") renderMethod = RenderMethod::DRAW_TILES;
     }
@@ -175,11 +166,11 @@ void KtG::initSave() {
 int32_t KtG::set_updateFramerate(int32_t value) {
     // Only 0 is refused: a step of 1000/0 ms would stop the loop.
     if (value == 0) {
-        warn("KtG.updateFramerate: the framerate must not be 0; it stays " + std::to_string(updateFramerate_) + ".");
+        logWarning("KtG.updateFramerate: the framerate must not be 0; it stays " + std::to_string(updateFramerate_) + ".");
         return value;
     }
     if (value < drawFramerate_)
-        warn("KtG.framerate: the game's framerate shouldn't be smaller than the draw framerate,"
+        logWarning("KtG.framerate: the game's framerate shouldn't be smaller than the draw framerate,"
              " since it can stop your game from updating.");
     updateFramerate_ = value;
     if (!game) return value;
@@ -191,11 +182,11 @@ int32_t KtG::set_updateFramerate(int32_t value) {
 
 int32_t KtG::set_drawFramerate(int32_t value) {
     if (value == 0) {
-        warn("KtG.drawFramerate: the framerate must not be 0; it stays " + std::to_string(drawFramerate_) + ".");
+        logWarning("KtG.drawFramerate: the framerate must not be 0; it stays " + std::to_string(drawFramerate_) + ".");
         return value;
     }
     if (value > updateFramerate_)
-        warn("KtG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,"
+        logWarning("KtG.drawFramerate: the update framerate shouldn't be smaller than the draw framerate,"
              " since it can stop your game from updating.");
     // The magnitude, in 64 bits: the smallest int32_t has no positive twin.
     drawFramerate_ = static_cast<int32_t>(std::min<int64_t>(std::abs(static_cast<int64_t>(value)), INT32_MAX));
@@ -219,15 +210,18 @@ void KtG::switchState(const std::shared_ptr<KtState>& nextState) {
         if (game && game->_state == onCall.lock()) {
             game->_requestedState = nextState;
         } else {
-            warn("`onOutroComplete` was called after the state was switched. This will be ignored");
+            logWarning("`onOutroComplete` was called after the state was switched. This will be ignored");
         }
     });
 }
 
-platform::Stage* KtG::get_stage() { return currentStage(); }
+platform::Stage* KtG::get_stage() {
+    if (game && game->stage()) return game->stage();
+    return platform::Lib::stage();
+}
 
 bool KtG::get_fullscreen() {
-    platform::Stage* stage = currentStage();
+    platform::Stage* stage = KtG::get_stage();
     if (!stage) return false;
     auto state = stage->displayState();
     return state == platform::StageDisplayState::FULL_SCREEN ||
@@ -235,7 +229,7 @@ bool KtG::get_fullscreen() {
 }
 
 bool KtG::set_fullscreen(bool value) {
-    if (platform::Stage* stage = currentStage())
+    if (platform::Stage* stage = KtG::get_stage())
         stage->setDisplayState(value ? platform::StageDisplayState::FULL_SCREEN : platform::StageDisplayState::NORMAL);
     return value;
 }

@@ -44,8 +44,7 @@ void KtGame::init(int32_t gameWidth, int32_t gameHeight, int32_t updateFramerate
     _startFullscreen = startFullscreen;
     _inputContainer = std::make_shared<platform::Sprite>();
     if (gameWidth == 0 || gameHeight == 0) {
-        auto root = platform::Lib::current();
-        auto stage = root ? root->stage() : nullptr;
+        platform::Stage* stage = platform::Lib::stage();
         if (gameWidth == 0 && stage) gameWidth = stage->stageWidth();
         if (gameHeight == 0 && stage) gameHeight = stage->stageHeight();
     }
@@ -104,8 +103,6 @@ void KtGame::listenToStage(const char* type, void (KtGame::*handler)()) {
 }
 
 namespace {
-
-void logError(const std::string& text) { KtG::log->advanced(text, LogStyle::ERROR, true); }
 
 // False while the application's window is minimised or hidden.
 bool windowShown() {

@@ -26,15 +26,6 @@ namespace kite {
 
 namespace {
 
-BitmapFrontEnd& spriteBitmaps() {
-    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
-    return *KtG::bitmap;
-}
-
-void warnSprite(const std::string& message) {
-    if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
-}
-
 // A source that holds a null graphic or bitmap counts as no source.
 bool holdsSource(const KtGraphicSource& source) {
     if (auto g = std::get_if<KtGraphicPtr>(&source)) return *g != nullptr;
@@ -44,10 +35,6 @@ bool holdsSource(const KtGraphicSource& source) {
 
 int32_t sourceWidth(const KtFrame& frame) { return frame.sourceSize ? toInt32(frame.sourceSize->get_x()) : 0; }
 int32_t sourceHeight(const KtFrame& frame) { return frame.sourceSize ? toInt32(frame.sourceSize->get_y()) : 0; }
-
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // A hint to the cache; no effect on what the code computes.
 inline void prefetch(const void* p) { __builtin_prefetch(p); }
@@ -112,19 +99,19 @@ std::shared_ptr<KtSprite> KtSprite::clone() {
 KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, int32_t w, int32_t h, bool unique,
                                 const KtGraphicKey& key) {
     if (destroyed()) return this;
-    KtGraphicPtr graphic = spriteBitmaps().add(source, unique, key);
+    KtGraphicPtr graphic = BitmapFrontEnd::engineCache().add(source, unique, key);
     if (!graphic) return this;
 
     if (w == 0) {
         w = std::min(animated ? graphic->height : graphic->width, graphic->width);
     } else if (w > graphic->width) {
-        warnSprite("frameWidth:" + std::to_string(w) + " is larger than the graphic's width:" +
+        logWarning("frameWidth:" + std::to_string(w) + " is larger than the graphic's width:" +
              std::to_string(graphic->width));
     }
     if (h == 0) {
         h = std::min(animated ? w : graphic->height, graphic->height);
     } else if (h > graphic->height) {
-        warnSprite("frameHeight:" + std::to_string(h) + " is larger than the graphic's height:" +
+        logWarning("frameHeight:" + std::to_string(h) + " is larger than the graphic's height:" +
              std::to_string(graphic->height));
     }
 
@@ -142,7 +129,7 @@ KtSprite* KtSprite::loadGraphic(const KtGraphicSource& source, bool animated, in
 
 KtSprite* KtSprite::makeGraphic(int32_t width, int32_t height, uint32_t color, bool unique, const KtGraphicKey& key) {
     if (destroyed()) return this;
-    KtGraphicPtr graphic = spriteBitmaps().create(width, height, color, unique, key);
+    KtGraphicPtr graphic = BitmapFrontEnd::engineCache().create(width, height, color, unique, key);
     if (graphic) set_frames(graphic->get_imageFrame());
     return this;
 }
@@ -224,8 +211,8 @@ KtGraphicPtr KtSprite::set_graphic(const KtGraphicPtr& value) {
 platform::BitmapDataPtr KtSprite::get_pixels() const { return graphic_ ? graphic_->get_bitmap() : nullptr; }
 
 platform::BitmapDataPtr KtSprite::set_pixels(const platform::BitmapDataPtr& bitmap) {
-    KtGraphicKey key = spriteBitmaps().findKeyForBitmap(bitmap);
-    KtGraphicPtr graphic = key ? spriteBitmaps().get(*key) : spriteBitmaps().add(bitmap, false, spriteBitmaps().getUniqueKey());
+    KtGraphicKey key = BitmapFrontEnd::engineCache().findKeyForBitmap(bitmap);
+    KtGraphicPtr graphic = key ? BitmapFrontEnd::engineCache().get(*key) : BitmapFrontEnd::engineCache().add(bitmap, false, BitmapFrontEnd::engineCache().getUniqueKey());
     // A null bitmap gives no graphic (the cache reports it): keep what is shown.
     if (!graphic) return bitmap;
     set_graphic(graphic);

@@ -5,6 +5,7 @@
 #include "kite/KtStatics.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "support/LogCapture.h"
+#include "support/Statics.h"
 #include "support/StorageSandbox.h"
 #include "platform/app/ApplicationMeta.h"
 #include "platform/app/Assets.h"
@@ -31,8 +32,7 @@ protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 };
 class ManifestResourcesTest : public ApplicationMainTest {};

@@ -7,6 +7,7 @@
 #include "harness/GameHarness.h"
 #include "support/AssetCopy.h"
 #include "support/FifoGuard.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 

@@ -4,6 +4,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "platform/util/Json.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 
@@ -25,13 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -148,7 +142,7 @@ TEST(GameFailureTest, AMissingAssetIsALogLineNotACrash) {
     testing_support::TempDir root;
     fs::create_directory_symlink(fs::path(QB_SOURCE_DIR) / "assets", root / "assets");
     platform::Json::Value manifest =
-        platform::Json::parse(readFile(fs::path(QB_SOURCE_DIR) / "assets/manifest/default.json"));
+        platform::Json::parse(testing_support::fileText(fs::path(QB_SOURCE_DIR) / "assets/manifest/default.json"));
     for (auto& asset : manifest["assets"])
         if (asset["id"] == game::AssetKeys::CURSOR_POINTER) asset["path"] = "assets/images/no-such-pointer.png";
     writeFile(root / "manifest" / "default.json", manifest.dump());

@@ -17,6 +17,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/PngChunks.h"
+#include "support/Statics.h"
 #include "support/StorageSandbox.h"
 #include "support/TimeScale.h"
 
@@ -36,8 +37,7 @@ namespace game_test {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         kite::KtG::renderTile = false;
         kite::KtG::renderBlit = true;
         kite::KtG::log->setSink([this](const std::string& message, const kite::LogStyle&) { logged.push_back(message); });

@@ -8,6 +8,7 @@
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "support/Artefacts.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/OffscreenGame.h"
 #include "support/ProcessReport.h"
 #include "support/TempDir.h"
@@ -85,16 +86,6 @@ private:
     bool seeded_;
     ChildProcess program_;
 };
-
-ino_t inodeOf(const fs::path& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
-}
-
-std::string readWindowFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 #define REQUIRE_X(x)                                                        \
     testing_support::XDisplay x;                                            \
@@ -272,10 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
 void expectEndedWithZeroAndSaved(ProgramInX& game, ino_t before) {
     ChildProcess& process = game.process();
     EXPECT_EQ(process.wait(kGenerousMs), 0) << "signal " << process.signal() << "\n" << process.err();
-    const ino_t after = inodeOf(game.engineSave());
+    const ino_t after = testing_support::inodeOf(game.engineSave());
     EXPECT_NE(after, 0u);
     EXPECT_NE(after, before) << "the engine save was not written at the exit";
-    const std::string sol = readWindowFile(game.engineSave());
+    const std::string sol = testing_support::fileText(game.engineSave());
     EXPECT_NE(sol.find("probe"), std::string::npos) << sol;
     EXPECT_NE(sol.find("musicVolume"), std::string::npos) << sol;
 }
@@ -289,7 +280,7 @@ TEST(GameXWindowTest, ClosingTheWindowEndsWithZeroAfterTheEngineSaveIsWritten) {
     ASSERT_NE(window, 0u) << game->process().err()
                           << testing_support::processReport(game->process().pid(), x.name());
     ASSERT_TRUE(game->waitForTheHub()) << game->process().err();
-    const ino_t before = inodeOf(game->engineSave());
+    const ino_t before = testing_support::inodeOf(game->engineSave());
     ASSERT_NE(before, 0u);
     client.requestClose(window);
     expectEndedWithZeroAndSaved(*game, before);
@@ -342,7 +333,7 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
             },
             std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
     };
-    const ino_t before = inodeOf(game.engineSave());
+    const ino_t before = testing_support::inodeOf(game.engineSave());
     ASSERT_NE(before, 0u);
     shownAsOffscreen(*menu, *hubFrame);
     click(*menu);

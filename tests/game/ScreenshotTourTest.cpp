@@ -20,6 +20,7 @@
 #include "kite/text/KtText.h"
 #include "platform/display/BitmapData.h"
 #include "support/Artefacts.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,6 @@
 namespace {
 
 using harness::GameHarness;
-
-bool near(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift : {16, 8, 0})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-    return true;
-}
 
 struct Box {
     int left, top, right, bottom;  // window pixels, right and bottom excluded
@@ -106,11 +101,11 @@ Match pictureShown(const GameHarness& game, const platform::BitmapData& frame, c
         for (int dy = -reach; solid && dy <= reach; dy += reach)
             for (int dx = -reach; solid && dx <= reach; dx += reach) {
                 const uint32_t q = pictureAt(*placed.picture, u + dx, v + dy);
-                solid = (q >> 24) == 0xFF && near(p, q, 6);
+                solid = (q >> 24) == 0xFF && testing_support::nearRgb(p, q, 6);
             }
         if (!solid) return;
         ++m.sampled;
-        if (near(p, frame.getPixel32(x, y), 24)) ++m.same;
+        if (testing_support::nearRgb(p, frame.getPixel32(x, y), 24)) ++m.same;
     });
     return m;
 }
@@ -132,7 +127,7 @@ Match ringShown(const GameHarness& game, const platform::BitmapData& frame, cons
                 besideOpaque = (pictureAt(*placed.picture, u + dx, v + dy) >> 24) == 0xFF;
         if (!besideOpaque) return;
         ++m.sampled;
-        if (near(frame.getPixel32(x, y), colour, 16)) ++m.same;
+        if (testing_support::nearRgb(frame.getPixel32(x, y), colour, 16)) ++m.same;
     });
     return m;
 }
@@ -148,7 +143,7 @@ uint32_t pixelAt(const GameHarness& game, const platform::BitmapData& frame, dou
 bool lineAt(const GameHarness& game, const platform::BitmapData& frame, double x, double y, bool upright,
             uint32_t colour) {
     for (double d : {-2.0, -1.0, 0.0, 1.0, 2.0})
-        if (near(pixelAt(game, frame, upright ? x + d : x, upright ? y : y + d), colour, 40)) return true;
+        if (testing_support::nearRgb(pixelAt(game, frame, upright ? x + d : x, upright ? y : y + d), colour, 40)) return true;
     return false;
 }
 
@@ -178,7 +173,7 @@ void checkCreator(GameHarness& game, const platform::BitmapData& frame) {
     EXPECT_TRUE(lineAt(game, frame, 101, 700, true, 0xFFFF0000u));
     EXPECT_TRUE(lineAt(game, frame, 1242, 700, true, 0xFFFF0000u));
     EXPECT_TRUE(lineAt(game, frame, 700, 101, false, 0xFFFF0000u));
-    EXPECT_TRUE(near(pixelAt(game, frame, 1400, 700), 0xFF808080u, 4));
+    EXPECT_TRUE(testing_support::nearRgb(pixelAt(game, frame, 1400, 700), 0xFF808080u, 4));
 }
 
 void checkArea(GameHarness& game, const platform::BitmapData& frame) {

@@ -6,6 +6,7 @@
 #include "harness/GameHarness.h"
 #include "platform/display/BitmapData.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/ProcessReport.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -53,18 +54,6 @@ constexpr int kGenerousMs = testing_support::kGenerousMs;
 
 bool until(const std::function<bool()>& done, int baseMs) {
     return testing_support::waitUntil(done, std::chrono::milliseconds(baseMs), std::chrono::milliseconds(20));
-}
-
-std::string readManagerFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-ino_t managerInode(const fs::path& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
 }
 
 // Counts the engine save's writes from now on: each is a new file renamed
@@ -215,7 +204,7 @@ protected:
         engineSave = data / "Velmora" / "QuorletBrindory.sol";
         fs::create_directories(engineSave.parent_path());
         std::ofstream(engineSave) << kEngineSave;
-        seeded = managerInode(engineSave);
+        seeded = testing_support::inodeOf(engineSave);
         game = std::make_unique<ChildProcess>(testing_support::gameProgram(), std::vector<std::string>{},
                                               std::map<std::string, std::optional<std::string>>{
                                                   {"DISPLAY", x->name()},
@@ -333,8 +322,8 @@ protected:
         ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << " (or killed at the deadline): "
                                      << game->err();
         EXPECT_EQ(code, 0) << game->err();
-        EXPECT_NE(managerInode(engineSave), seeded) << "the engine save was not written at the end";
-        EXPECT_EQ(readManagerFile(engineSave), kEngineSave);
+        EXPECT_NE(testing_support::inodeOf(engineSave), seeded) << "the engine save was not written at the end";
+        EXPECT_EQ(testing_support::fileText(engineSave), kEngineSave);
     }
 };
 
@@ -453,7 +442,7 @@ TEST_P(SettingsAtTheEndTest, TheSlidersValuesAreKept) {
     const int code = game->wait(kGenerousMs);
     ASSERT_EQ(game->signal(), 0) << "ended by signal " << game->signal() << ": " << game->err();
     EXPECT_EQ(code, 0) << game->err();
-    EXPECT_EQ(readManagerFile(engineSave), "oy4:mutefy6:volumed0.5y11:musicVolumei1g");
+    EXPECT_EQ(testing_support::fileText(engineSave), "oy4:mutefy6:volumed0.5y11:musicVolumei1g");
 }
 
 INSTANTIATE_TEST_SUITE_P(

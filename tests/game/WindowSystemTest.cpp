@@ -8,6 +8,7 @@
 #include "platform/display/Stage.h"
 #include "support/Artefacts.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/ProcessReport.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -351,13 +352,6 @@ struct LostWindowCase {
     int code;
 };
 
-std::string readSystemFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The real program on a virtual X display, in a process of its own (a crash
 // must not take the test with it), over a save folder of its own with an
 // engine save in place. Another client then closes, destroys or cuts off its
@@ -421,7 +415,7 @@ TEST_P(LostWindowTest, TheGameEndsAsAClosedWindowEndsItWithTheEngineSaveWritten)
     struct stat after {};
     ASSERT_EQ(::stat(engineSave.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "the engine save was not written at the end";
-    EXPECT_EQ(readSystemFile(engineSave), saved);
+    EXPECT_EQ(testing_support::fileText(engineSave), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(

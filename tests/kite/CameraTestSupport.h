@@ -15,6 +15,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ namespace camera_test {
 class CameraTest : public ::testing::Test {
 protected:
     void useMode(bool tiles, double sx = 1, double sy = 1) {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         kite::KtG::renderTile = tiles;
         kite::KtG::renderBlit = !tiles;
         kite::KtG::width = 1920;
@@ -44,8 +44,7 @@ protected:
     void TearDown() override {
         kite::KtCamera::_storageTilesHead = nullptr;
         kite::KtCamera::_storageTrianglesHead = nullptr;
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     // A cached graphic of one colour and the frame of all of it.

@@ -3,9 +3,8 @@
 #include "kite/KtCamera.h"
 #include "kite/KtMake.h"
 #include "kite/KtObject.h"
-#include "kite/KtStatics.h"
 #include "kite/group/KtTypedGroup.h"
-#include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +30,7 @@ public:
     }
 };
 
-class KtBasicTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
-    }
-    void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
-    }
-};
+class KtBasicTest : public testing_support::FreshStaticsTest {};
 
 TEST_F(KtBasicTest, IdentifiersCountAcrossClassesAndAreNotReused) {
     auto a = make<KtBasic>();

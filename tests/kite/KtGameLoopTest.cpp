@@ -13,7 +13,6 @@
 #include "kite/KtMake.h"
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
-#include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
@@ -22,12 +21,12 @@
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Assets.h"
-#include "platform/app/PlatformStatics.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "support/EngineSaveSandbox.h"
+#include "support/Statics.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +136,7 @@ protected:
     std::shared_ptr<platform::Stage> stage;
 
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         journal = &log;
         auto& s = *KtG::signals;
         s.preStateSwitch->add([] { note("preStateSwitch"); });
@@ -155,8 +153,7 @@ protected:
     }
     void TearDown() override {
         journal = nullptr;
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     std::shared_ptr<KtGame> makeGame(std::function<std::shared_ptr<KtState>()> first) {

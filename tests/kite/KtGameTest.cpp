@@ -2,7 +2,6 @@
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
-#include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
@@ -19,6 +18,7 @@
 #include "platform/display/Stage.h"
 #include "platform/util/FileSystem.h"
 #include "support/EngineSaveSandbox.h"
+#include "support/Statics.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +60,11 @@ protected:
     std::vector<std::string> warnings;
 
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         KtG::log->setSink([this](const std::string& text, const kite::LogStyle&) { warnings.push_back(text); });
     }
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     std::shared_ptr<CountingGame> startedGame(int32_t update = 60, int32_t draw = 60) {

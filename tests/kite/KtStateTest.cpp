@@ -4,9 +4,8 @@
 #include "kite/KtError.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
-#include "kite/KtStatics.h"
 #include "kite/KtSubState.h"
-#include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +59,13 @@ public:
 class KtStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         state = kite::make<State>();
         state->log = &log;
         state->name = "state";
     }
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     std::shared_ptr<SubState> sub(const std::string& name) {

@@ -1,5 +1,7 @@
 #include "support/Artefacts.h"
 
+#include "support/Files.h"
+
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -13,10 +15,8 @@ std::filesystem::path artefactPath(const std::string& name) {
 }
 
 platform::BitmapDataPtr readPngFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return platform::BitmapData::decodePng(bytes);
+    const std::vector<std::uint8_t> bytes = fileBytes(path);
+    return bytes.empty() ? nullptr : platform::BitmapData::decodePng(bytes);
 }
 
 } // namespace testing_support

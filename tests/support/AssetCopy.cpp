@@ -1,10 +1,9 @@
 #include "support/AssetCopy.h"
 
 #include "platform/app/System.h"
+#include "support/Files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -24,9 +23,6 @@ AssetCopy::AssetCopy() {
 
 std::string AssetCopy::path(const std::string& key) const { return (root_ / key).string(); }
 
-std::vector<char> AssetCopy::bytes(const std::string& key) const {
-    std::ifstream in(fs::read_symlink(path(key)), std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string AssetCopy::bytes(const std::string& key) const { return fileText(fs::read_symlink(path(key))); }
 
 } // namespace testing_support

@@ -3,7 +3,6 @@
 #include "support/TempDir.h"
 
 #include <string>
-#include <vector>
 
 namespace testing_support {
 
@@ -17,7 +16,7 @@ public:
     // The file of an asset key ("assets/…"), as the game reads it.
     std::string path(const std::string& key) const;
     // The shipped bytes of the file.
-    std::vector<char> bytes(const std::string& key) const;
+    std::string bytes(const std::string& key) const;
 
 private:
     TempDir root_;

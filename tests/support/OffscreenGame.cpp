@@ -5,7 +5,6 @@
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
-#include "kite/KtStatics.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
@@ -16,6 +15,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "support/GLTestContext.h"
+#include "support/Statics.h"
 
 #include <cmath>
 #include <fstream>
@@ -38,9 +38,8 @@ OffscreenGame::OffscreenGame(int width, int height, const std::string& contextTy
         why_ = sharedContext()->error();
         return;
     }
-    kite::resetStatics();
+    resetStatics();
     // The engine's built-in images, read through the shipped manifest as the game reads them.
-    platform::Assets::reset();
     platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifestFile("manifest/default.json"));
     stage_ = platform::Stage::create(width, height);
     stage_->window().setContextType(contextType);
@@ -58,8 +57,7 @@ OffscreenGame::~OffscreenGame() {
     if (game_->_state) game_->_state->destroy();
     root_->removeChild(game_);
     platform::Lib::setCurrent(nullptr);
-    kite::resetStatics();
-    platform::Assets::reset();
+    resetStatics();
 }
 
 void OffscreenGame::tick(int ms) {

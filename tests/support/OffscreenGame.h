@@ -23,8 +23,9 @@ namespace testing_support {
 // A real game on an offscreen stage, driven frame by frame from a scripted
 // clock: the stage's context type is "opengl" (the engine draws with quads,
 // read back through OpenGL) or "software" (the engine blits, read back from
-// the CPU renderer). The engine's statics are reset and the shipped asset
-// manifest is loaded first; everything is put back when it goes.
+// the CPU renderer). The engine's and the platform's statics are reset and
+// the shipped asset manifest is loaded first; everything is put back when it
+// goes.
 class OffscreenGame {
 public:
     using StateFactory = std::function<std::shared_ptr<kite::KtState>()>;

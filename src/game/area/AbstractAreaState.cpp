@@ -27,7 +27,6 @@ namespace area {
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000;
-constexpr double kFadeSeconds = 0.2;
 constexpr double kWalkerScale = 0.3;
 constexpr double kWalkerMargin = 200;
 
@@ -39,7 +38,7 @@ void AbstractAreaState::init(game::QuorletLocation location) {
     floorPosition = 0;
     quorletGroup = kite::make<kite::KtTypedGroup<kite::KtBasic>>();
     mousePosition = kite::KtPoint::get(0, 0);
-    auto fade = kite::make<kite::TransitionData>("fade", kBlack, kFadeSeconds);
+    auto fade = kite::make<kite::TransitionData>("fade", kBlack, game::kScreenFadeSeconds);
     KtTransitionableState::init(fade, fade);
     locationType = location;
     unlockQueue = getUnlockQueue();

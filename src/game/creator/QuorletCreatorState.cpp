@@ -31,7 +31,6 @@ namespace creator {
 
 namespace {
 
-constexpr double kCreatorFadeSeconds = 0.2;
 
 
 
@@ -53,7 +52,7 @@ void QuorletCreatorState::init() {
     mousePosition.set(0, 0);
     menus.clear();
     activeMenuIndex = 0;
-    auto fade = kite::make<kite::TransitionData>(std::string("fade"), 0xFF000000u, kCreatorFadeSeconds);
+    auto fade = kite::make<kite::TransitionData>(std::string("fade"), 0xFF000000u, game::kScreenFadeSeconds);
     KtTransitionableState::init(fade, fade);
 }
 
@@ -64,10 +63,10 @@ void QuorletCreatorState::create() {
 
     // The hub's music fades out, then the creator's own fades in.
     if (const auto& playing = music(); playing && playing->get_playing()) {
-        playing->fadeOut(kCreatorFadeSeconds, 0, [](kite::KtTween&) {
+        playing->fadeOut(game::kScreenFadeSeconds, 0, [](kite::KtTween&) {
             if (!kite::KtG::sound) return;
             kite::KtG::sound->playMusic(game::AssetKeys::MUSIC_CREATOR, 0);
-            if (const auto& next = music()) next->fadeIn(kCreatorFadeSeconds, 0, 1);
+            if (const auto& next = music()) next->fadeIn(game::kScreenFadeSeconds, 0, 1);
         });
     }
 
@@ -307,7 +306,7 @@ void QuorletCreatorState::startOutro(const std::function<void()>& onOutroComplet
     // now, or the hand would stay on the next screen.
     game::QuorletGame::cursorGrab = false;
     KtTransitionableState::startOutro(onOutroComplete);
-    if (const auto& playing = music()) playing->fadeOut(kCreatorFadeSeconds, 0);
+    if (const auto& playing = music()) playing->fadeOut(game::kScreenFadeSeconds, 0);
 }
 
 void QuorletCreatorState::finishTransOut() {

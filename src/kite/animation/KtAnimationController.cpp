@@ -7,16 +7,11 @@
 #include "kite/graphics/frames/KtFramesCollection.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "kite/util/KtStringUtil.h"
 
 namespace kite {
 
 namespace {
-
-void warnAnimation(const std::string& message) {
-    if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
-}
-
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 } // namespace
 
@@ -58,7 +53,7 @@ void KtAnimationController::add(const std::string& name, const std::vector<int32
                                 bool looped, bool flipX, bool flipY) {
     int32_t numFrames = _sprite ? _sprite->get_numFrames() : 0;
     if (numFrames == 0) {
-        warnAnimation("Could not create animation: " + quoted(name) + ", this sprite has no frames");
+        logWarning("Could not create animation: " + KtStringUtil::quoted(name) + ", this sprite has no frames");
         return;
     }
     std::vector<int32_t> kept;
@@ -67,14 +62,14 @@ void KtAnimationController::add(const std::string& name, const std::vector<int32
         if (index < numFrames) kept.push_back(index);
     bool dropped = kept.size() != frames.size();
     if (kept.empty()) {
-        warnAnimation("Could not create animation: " + quoted(name) + ", no valid frames were given");
+        logWarning("Could not create animation: " + KtStringUtil::quoted(name) + ", no valid frames were given");
         return;
     }
     auto anim = std::make_shared<KtAnimation>(this, name, std::move(kept), frameRate, looped, flipX, flipY);
     // A replaced animation is not destroyed: it may still be current.
     if (auto* slot = slotFor(name)) *slot = anim;
     else animations_.emplace_back(name, anim);
-    if (dropped) warnAnimation("Could not add frames above " + std::to_string(numFrames - 1) + " to animation: " + quoted(name));
+    if (dropped) logWarning("Could not add frames above " + std::to_string(numFrames - 1) + " to animation: " + KtStringUtil::quoted(name));
 }
 
 void KtAnimationController::play(const std::optional<std::string>& animName, bool force, bool reversed,
@@ -88,7 +83,7 @@ void KtAnimationController::play(const std::optional<std::string>& animName, boo
     }
     std::shared_ptr<KtAnimation> anim = animName ? getByName(*animName) : nullptr;
     if (!anim) {
-        warnAnimation("No animation called " + quoted(animName.value_or("null")));
+        logWarning("No animation called " + KtStringUtil::quoted(animName.value_or("null")));
         return;
     }
     bool oldFlipX = false, oldFlipY = false;

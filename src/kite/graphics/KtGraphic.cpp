@@ -17,11 +17,6 @@ namespace kite {
 
 namespace {
 
-BitmapFrontEnd& graphicBitmaps() {
-    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
-    return *KtG::bitmap;
-}
-
 // The asset's pixels, never from the platform's cache: a graphic that is
 // dropped must not leave its pixels behind there.
 platform::BitmapDataPtr loadAsset(const std::string& id) {
@@ -48,7 +43,7 @@ KtGraphicPtr KtGraphic::createGraphic(platform::BitmapDataPtr bitmap, const KtGr
     if (!cache_) return std::make_shared<KtGraphic>(std::nullopt, bitmap);
     auto graphic = std::make_shared<KtGraphic>(key, bitmap);
     graphic->unique = unique;
-    if (key) graphicBitmaps().store(*key, graphic);
+    if (key) BitmapFrontEnd::engineCache().store(*key, graphic);
     return graphic;
 }
 
@@ -57,8 +52,8 @@ KtGraphicPtr KtGraphic::fromAssetKey(const std::string& source, bool unique, con
         auto bitmap = loadAsset(source);
         return bitmap ? createGraphic(bitmap, key, unique, false) : nullptr;
     }
-    std::string cacheKey = graphicBitmaps().generateKey(source, key, unique);
-    if (auto found = graphicBitmaps().get(cacheKey)) return found;
+    std::string cacheKey = BitmapFrontEnd::engineCache().generateKey(source, key, unique);
+    if (auto found = BitmapFrontEnd::engineCache().get(cacheKey)) return found;
     auto bitmap = loadAsset(source);
     if (!bitmap) return nullptr;
     auto graphic = createGraphic(bitmap, cacheKey, unique, true);
@@ -69,8 +64,8 @@ KtGraphicPtr KtGraphic::fromAssetKey(const std::string& source, bool unique, con
 KtGraphicPtr KtGraphic::fromClass(const KtBitmapDataClass& source, bool unique, const KtGraphicKey& key, bool cache_) {
     if (!source) return nullptr;
     if (!cache_) return createGraphic(source.make(), key, unique, false);
-    std::string cacheKey = graphicBitmaps().generateKey(source.fullName, key, unique);
-    if (auto found = graphicBitmaps().get(cacheKey)) return found;
+    std::string cacheKey = BitmapFrontEnd::engineCache().generateKey(source.fullName, key, unique);
+    if (auto found = BitmapFrontEnd::engineCache().get(cacheKey)) return found;
     auto graphic = createGraphic(source.make(), cacheKey, unique, true);
     if (graphic) graphic->assetsClass = source;
     return graphic;
@@ -80,16 +75,16 @@ KtGraphicPtr KtGraphic::fromBitmapData(const platform::BitmapDataPtr& source, bo
                                        bool cache_) {
     if (!source) return nullptr;
     if (!cache_) return createGraphic(source, key, unique, false);
-    KtGraphicKey foundKey = graphicBitmaps().findKeyForBitmap(source);
+    KtGraphicKey foundKey = BitmapFrontEnd::engineCache().findKeyForBitmap(source);
     KtGraphicKey assetsKey;
     std::optional<KtBitmapDataClass> assetsClass;
     if (foundKey) {
-        auto holder = graphicBitmaps().get(*foundKey);
+        auto holder = BitmapFrontEnd::engineCache().get(*foundKey);
         assetsKey = holder->assetsKey;
         assetsClass = holder->assetsClass;
     }
-    std::string cacheKey = graphicBitmaps().generateKey(foundKey, key, unique);
-    if (auto found = graphicBitmaps().get(cacheKey)) return found;
+    std::string cacheKey = BitmapFrontEnd::engineCache().generateKey(foundKey, key, unique);
+    if (auto found = BitmapFrontEnd::engineCache().get(cacheKey)) return found;
     auto graphic = createGraphic(source, cacheKey, unique, true);
     graphic->assetsKey = assetsKey;
     graphic->assetsClass = assetsClass;
@@ -98,21 +93,21 @@ KtGraphicPtr KtGraphic::fromBitmapData(const platform::BitmapDataPtr& source, bo
 
 KtGraphicPtr KtGraphic::fromGraphic(const KtGraphicPtr& source, bool unique, const KtGraphicKey& key) {
     if (!source || !unique) return source;
-    std::string cacheKey = graphicBitmaps().generateKey(source->key, key, true);
+    std::string cacheKey = BitmapFrontEnd::engineCache().generateKey(source->key, key, true);
     auto graphic = createGraphic(source->bitmap_, cacheKey, true, true);
     if (!graphic) return nullptr;
     graphic->unique = true;
     graphic->assetsClass = source->assetsClass;
     graphic->assetsKey = source->assetsKey;
-    graphicBitmaps().store(cacheKey, graphic);
+    BitmapFrontEnd::engineCache().store(cacheKey, graphic);
     return graphic;
 }
 
 KtGraphicPtr KtGraphic::fromRectangle(int32_t width, int32_t height, uint32_t color, bool unique, const KtGraphicKey& key) {
     std::string systemKey = std::to_string(width) + "x" + std::to_string(height) + ":" +
                             std::to_string(static_cast<int32_t>(color));
-    std::string cacheKey = graphicBitmaps().generateKey(systemKey, key, unique);
-    if (auto found = graphicBitmaps().get(cacheKey)) return found;
+    std::string cacheKey = BitmapFrontEnd::engineCache().generateKey(systemKey, key, unique);
+    if (auto found = BitmapFrontEnd::engineCache().get(cacheKey)) return found;
     auto bitmap = platform::BitmapData::create(width, height, true, color);
     return createGraphic(bitmap, cacheKey);
 }
@@ -199,7 +194,7 @@ bool KtGraphic::set_destroyOnNoUse(bool value) {
 
 void KtGraphic::removeSelf() {
     // A graphic not held by a shared pointer cannot be in the cache.
-    if (auto self = weak_from_this().lock()) graphicBitmaps().remove(self);
+    if (auto self = weak_from_this().lock()) BitmapFrontEnd::engineCache().remove(self);
     else destroy();
 }
 

@@ -10,11 +10,6 @@ namespace kite {
 
 namespace {
 
-platform::Stage* keyStage() {
-    auto root = platform::Lib::current();
-    return root ? root->stage() : nullptr;
-}
-
 std::weak_ptr<platform::Stage> weakStage(platform::Stage* stage) {
     if (!stage) return {};
     return std::static_pointer_cast<platform::Stage>(stage->weak_from_this().lock());
@@ -25,7 +20,7 @@ std::weak_ptr<platform::Stage> weakStage(platform::Stage* stage) {
 KtKeyManager::~KtKeyManager() { removeListeners(); }
 
 void KtKeyManager::init(KeyListFactory factory, platform::Stage* stage) {
-    if (!stage) stage = keyStage();
+    if (!stage) stage = platform::Lib::stage();
     stage_ = weakStage(stage);
     if (auto s = stage_.lock()) {
         std::weak_ptr<KtKeyManager> self = weak_from_this();

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 
 namespace kite {
 
@@ -34,6 +35,11 @@ inline int32_t toInt32(double x) { return saturateToInt32(std::trunc(x)); }
 inline int32_t floorToInt32(double x) { return saturateToInt32(std::floor(x)); }
 inline int32_t ceilToInt32(double x) { return saturateToInt32(std::ceil(x)); }
 inline int32_t roundToInt32(double x) { return saturateToInt32(std::floor(x + 0.5)); }
+
+// floor(x + 0.5) kept a double: halves go upwards.
+inline double roundHalfUp(double x) { return std::floor(x + 0.5); }
+// An angle in degrees times this is the angle in radians.
+constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 inline int32_t wrapInt32(int64_t v) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));

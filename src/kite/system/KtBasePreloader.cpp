@@ -16,11 +16,9 @@ void KtBasePreloader::init(double minDisplayTime_) {
 }
 
 void KtBasePreloader::onInit() {
-    if (auto root = platform::Lib::current()) {
-        if (platform::Stage* stage = root->stage()) {
-            stage->setScaleMode(platform::StageScaleMode::NO_SCALE);
-            stage->setAlign(platform::StageAlign::TOP_LEFT);
-        }
+    if (platform::Stage* stage = platform::Lib::stage()) {
+        stage->setScaleMode(platform::StageScaleMode::NO_SCALE);
+        stage->setAlign(platform::StageAlign::TOP_LEFT);
     }
     create();
     enterFrameListener_ = addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event&) { onEnterFrame(); });

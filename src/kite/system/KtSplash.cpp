@@ -111,8 +111,7 @@ void KtSplash::startTimers() {
 }
 
 void KtSplash::addDisplayObjects() {
-    auto root = platform::Lib::current();
-    platform::Stage* stage = root ? root->stage() : nullptr;
+    platform::Stage* stage = platform::Lib::stage();
     _sprite = std::make_shared<platform::Sprite>();
     _gfx = &_sprite->graphics();
     _text = std::make_shared<platform::TextField>();

@@ -17,11 +17,6 @@ namespace kite {
 
 namespace {
 
-BitmapFrontEnd& textBitmaps() {
-    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
-    return *KtG::bitmap;
-}
-
 uint32_t alphaByte(uint32_t argb) { return (argb >> 24) & 0xFF; }
 
 } // namespace
@@ -291,7 +286,7 @@ void KtText::updateColorTransform() {
 KtGraphicPtr KtText::set_graphic(const KtGraphicPtr& value) {
     KtGraphicPtr previous = get_graphic();
     KtSprite::set_graphic(value);
-    textBitmaps().removeIfNoUse(previous);
+    BitmapFrontEnd::engineCache().removeIfNoUse(previous);
     return value;
 }
 
@@ -337,7 +332,7 @@ void KtText::regenGraphic() {
     if (textHeight == 0) newHeight = oldHeight;
 
     if (newWidth != oldWidth || newHeight != oldHeight) {
-        const std::string key = textBitmaps().getUniqueKey(std::string(CACHE_KEY));
+        const std::string key = BitmapFrontEnd::engineCache().getUniqueKey(std::string(CACHE_KEY));
         makeGraphic(newWidth, newHeight, 0x00000000, false, key);
         if (_autoHeight) textField->setHeight(newHeight);
         _blitRect.setTo(0, 0, newWidth, newHeight);

@@ -1,13 +1,12 @@
 #include "kite/util/KtProperty.h"
 
+#include "kite/util/KtStringUtil.h"
 namespace kite {
 
 namespace {
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 [[noreturn]] void throwMissing(std::string_view field) {
-    throw KtError("The object does not have the property " + inQuotes(field));
+    throw KtError("The object does not have the property " + KtStringUtil::quoted(field));
 }
 
 } // namespace
@@ -20,7 +19,7 @@ KtPropertyRef KtPropertyTarget::ref() const {
     case KtPropertyKind::Object:
         if (!found.child().object) throwMissing(field_);
         [[fallthrough]];
-    case KtPropertyKind::Other: throw KtError("The property " + inQuotes(field_) + " is not numeric.");
+    case KtPropertyKind::Other: throw KtError("The property " + KtStringUtil::quoted(field_) + " is not numeric.");
     case KtPropertyKind::Number: break;
     }
     return found;
@@ -30,7 +29,7 @@ double KtPropertyTarget::read() const { return ref().get(); }
 
 void KtPropertyTarget::write(double value) const {
     KtPropertyRef found = ref();
-    if (!found.writable()) throw KtError("The property " + inQuotes(field_) + " is read-only.");
+    if (!found.writable()) throw KtError("The property " + KtStringUtil::quoted(field_) + " is read-only.");
     found.set(value);
 }
 
@@ -41,7 +40,7 @@ KtPropertyTarget resolvePropertyPath(IKtProperties& root, std::string_view path)
         std::string_view segment = path.substr(start, dot - start);
         KtPropertyChild next = target.object->findProperty(segment).child();
         if (!next.object) {
-            throw KtError("The object does not have the property " + inQuotes(segment) + " in " + inQuotes(path));
+            throw KtError("The object does not have the property " + KtStringUtil::quoted(segment) + " in " + KtStringUtil::quoted(path));
         }
         target = std::move(next);
         start = dot + 1;

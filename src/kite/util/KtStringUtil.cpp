@@ -7,6 +7,8 @@
 
 namespace kite {
 
+std::string KtStringUtil::quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 std::string KtStringUtil::formatNumber(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

@@ -21,6 +21,8 @@ public:
     // shows what it holds; a report that carries a name or bytes from outside
     // makes it one line first (platform::printable).
     static std::string printable(std::string_view text);
+    // The text between double quotes, as the engine's messages name things.
+    static std::string quoted(std::string_view text);
 
     // "::" becomes "."; with simple, only what follows the last ".". Null
     // stays null.

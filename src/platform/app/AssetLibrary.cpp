@@ -3,6 +3,7 @@
 #include "platform/app/Assets.h"
 #include "platform/errors/Error.h"
 #include "platform/util/FileSystem.h"
+#include "platform/util/Path.h"
 
 #include <filesystem>
 
@@ -11,11 +12,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string withSlash(std::string s) {
-    if (!s.empty() && s.back() != '/') s += '/';
-    return s;
-}
 
 void logProblem(const std::string& text) { Assets::report("Assets", text); }
 
@@ -31,7 +27,7 @@ std::string whyUnread(const std::string& path, const Error& error) {
 } // namespace
 
 AssetLibrary::AssetLibrary(const AssetManifest& manifest, std::string rootDir)
-    : name_(manifest.name), rootDir_(withSlash(std::move(rootDir))) {
+    : name_(manifest.name), rootDir_(Path::withTrailingSlash(std::move(rootDir))) {
     for (const auto& e : manifest.assets) {
         if (items_.emplace(e.id, Item{e.path, e.type}).second) order_.push_back(e.id);
     }

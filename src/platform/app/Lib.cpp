@@ -21,6 +21,11 @@ MovieClipPtr Lib::current() { return libState().current; }
 
 void Lib::setCurrent(MovieClipPtr root) { libState().current = std::move(root); }
 
+Stage* Lib::stage() {
+    const MovieClipPtr& root = libState().current;
+    return root ? root->stage() : nullptr;
+}
+
 std::int64_t Lib::getTimer64() {
     const LibState& s = libState();
     return (s.clock->nowNanos() - s.startNanos) / 1000000;

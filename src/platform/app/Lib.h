@@ -15,6 +15,8 @@ public:
     static MovieClipPtr current();
     // Set by the window; tests may set a root of their own (null clears).
     static void setCurrent(MovieClipPtr root);
+    // The stage the root clip is on; null without a root or a stage.
+    static Stage* stage();
 
     // Milliseconds since the timer started, from a monotonic clock. The int
     // form wraps around after 24.8 days; the 64-bit form does not.

@@ -5,6 +5,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/WindowAttributes.h"
 #include "platform/errors/Error.h"
+#include "platform/util/Path.h"
 
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
@@ -23,11 +24,6 @@
 namespace platform {
 
 namespace {
-
-std::string endingInSlash(std::string s) {
-    if (s.empty() || s.back() != '/') s += '/';
-    return s;
-}
 
 std::mutex overrideMutex;
 std::optional<std::string> storageOverride;
@@ -60,7 +56,7 @@ std::string metaOr(const char* key, const std::string& fallback) {
 std::string System::applicationDirectory() {
     static const std::string dir = [] {
         std::string base = takeSdlString(SDL_GetBasePath());
-        return base.empty() ? std::string("./") : endingInSlash(base);
+        return base.empty() ? std::string("./") : Path::withTrailingSlash(base);
     }();
     return dir;
 }
@@ -69,9 +65,9 @@ std::string System::dataHome() {
     // Relative values are ignored: they would name another folder from every
     // working directory.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return endingInSlash(xdg);
+    if (xdg && xdg[0] == '/') return Path::withTrailingSlash(xdg);
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return endingInSlash(home) + ".local/share/";
+    if (home && home[0] == '/') return Path::withTrailingSlash(home) + ".local/share/";
     throw Error("There is no folder for the game's saves: neither XDG_DATA_HOME nor HOME names an absolute folder");
 }
 
@@ -84,16 +80,16 @@ std::string System::storageDirectoryFor(const std::string& company, const std::s
         path += part + "/";
         // Private to the user, as the folders of a user's data are.
         if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Error("Could not create the storage directory " + path + " (" + std::strerror(errno) + ")");
+            throw Error("Could not create the storage directory " + path + systemReason());
     }
     if (!std::filesystem::is_directory(path, ec))
-        throw Error("Could not create the storage directory " + path + " (" + std::strerror(ENOTDIR) + ")");
+        throw Error("Could not create the storage directory " + path + systemReason(ENOTDIR));
     return path;
 }
 
 void System::setStorageDirectoryOverride(std::optional<std::string> dir) {
     std::lock_guard<std::mutex> lock(overrideMutex);
-    storageOverride = dir ? std::optional<std::string>(endingInSlash(*dir)) : std::nullopt;
+    storageOverride = dir ? std::optional<std::string>(Path::withTrailingSlash(*dir)) : std::nullopt;
 }
 
 std::optional<std::string> System::storageDirectoryOverride() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -11,5 +13,8 @@ public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
     const std::string message() const { return what(); }
 };
+
+// " (" + the system's words for an errno value + ")", to end a message with.
+inline std::string systemReason(int error = errno) { return std::string(" (") + std::strerror(error) + ")"; }
 
 } // namespace platform

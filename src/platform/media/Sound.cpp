@@ -12,20 +12,6 @@
 
 namespace platform {
 
-namespace {
-
-// Only a regular file, opened without waiting (FileInput).
-bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    try {
-        out = FileSystem::readBytes(path);
-    } catch (const Error&) {
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool Sound::setBytes(std::vector<std::uint8_t> bytes, bool streamed, const std::string& label) {
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     std::string error;
@@ -73,7 +59,7 @@ SoundPtr Sound::fromBytes(std::vector<std::uint8_t> bytes, bool streamed, const 
 
 SoundPtr Sound::loadFromFile(const std::string& path, bool streamed) {
     std::vector<std::uint8_t> bytes;
-    if (!readSoundFile(path, bytes)) {
+    if (!FileSystem::tryReadBytes(path, bytes)) {
         Assets::report("audio", "cannot read sound file '" + path + "'");
         return nullptr;
     }
@@ -99,7 +85,7 @@ SoundPtr Sound::fromSamples(int sampleRate, int channels, const std::vector<floa
 
 void Sound::load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    bool ok = readSoundFile(path, bytes) && setBytes(std::move(bytes), true, path);
+    bool ok = FileSystem::tryReadBytes(path, bytes) && setBytes(std::move(bytes), true, path);
     std::weak_ptr<Sound> weak = weak_from_this();
     MainThread::post([weak, ok] {
         auto self = weak.lock();

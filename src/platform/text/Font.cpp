@@ -41,16 +41,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Only a regular file, opened without waiting (FileInput).
-bool readFontFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    try {
-        out = FileSystem::readBytes(path);
-    } catch (const Error&) {
-        return false;
-    }
-    return !out.empty();
-}
-
 // " (a named pipe (FIFO), not a regular file)" for what stands in a font's
 // place and is no file; empty otherwise.
 std::string notAFile(const std::string& path) {
@@ -112,7 +102,7 @@ FontPtr Font::registerFont(const std::string& path, const std::string& assetId) 
     const std::string failedKey = "file:" + path;
     if (r.reported.count(failedKey)) return nullptr;
     std::vector<std::uint8_t> bytes;
-    if (!readFontFile(path, bytes)) {
+    if (!FileSystem::tryReadBytes(path, bytes) || bytes.empty()) {
         r.reported.insert(failedKey);
         log("text", "cannot read font file '" + path + "'" + notAFile(path) + "; the default face is used");
         return nullptr;
@@ -125,7 +115,7 @@ FontPtr Font::registerFont(const std::string& path, const std::string& assetId) 
         for (const char* style : {"-Bold", "-Italic", "-BoldItalic"}) {
             std::string sibling = path.substr(0, pos) + style + ext;
             std::vector<std::uint8_t> more;
-            if (!readFontFile(sibling, more)) continue;
+            if (!FileSystem::tryReadBytes(sibling, more) || more.empty()) continue;
             if (auto f = fromBytes(std::move(more), sibling); f && f->family_ == font->family_) {
                 f->assetId_ = sibling;
                 fontRegistry().fonts.push_back(f);
@@ -162,7 +152,7 @@ FontPtr Font::defaultFont() {
         r.defaultTried = true;
         std::string path = defaultFontPath();
         std::vector<std::uint8_t> bytes;
-        if (readFontFile(path, bytes)) r.defaultFont = fromBytes(std::move(bytes), path);
+        if (FileSystem::tryReadBytes(path, bytes) && !bytes.empty()) r.defaultFont = fromBytes(std::move(bytes), path);
         if (!r.defaultFont) log("text", "default font '" + path + "'" + notAFile(path) + " missing; text is not drawn");
     }
     return r.defaultFont;

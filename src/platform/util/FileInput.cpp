@@ -13,16 +13,12 @@
 
 namespace platform {
 
-namespace {
-std::string reason() { return std::string(" (") + std::strerror(errno) + ")"; }
-} // namespace
-
 FileInput::FileInput(const std::string& path) : path_(path) {
     // Without O_NONBLOCK the open of a named pipe waits for a writer that may
     // never come; only a regular file is read (in blocking mode), never a
     // pipe, socket or device.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw Error("file_open: " + path + reason());
+    if (fd_ < 0) throw Error("file_open: " + path + systemReason());
     struct stat st {};
     const bool examined = ::fstat(fd_, &st) == 0;
     // A folder opens, and its read fails as before.
@@ -33,7 +29,7 @@ FileInput::FileInput(const std::string& path) : path_(path) {
     }
     int flags = ::fcntl(fd_, F_GETFL);
     if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        std::string why = reason();
+        std::string why = systemReason();
         close();
         throw Error("file_open: " + path + why);
     }
@@ -49,7 +45,7 @@ std::size_t FileInput::read(std::uint8_t* data, std::size_t size) {
     while (total < size) {
         ssize_t n = ::read(fd_, data + total, size - total);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw Error("file_read: " + path_ + reason());
+        if (n < 0) throw Error("file_read: " + path_ + systemReason());
         if (n == 0) break;
         total += static_cast<std::size_t>(n);
     }

@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-std::string because(int error) { return std::string(" (") + std::strerror(error) + ")"; }
-
 bool namesTheSameFolder(int fd, const std::string& path) {
     struct stat held {}, named {};
     return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
@@ -28,13 +26,13 @@ std::unique_ptr<FileLock> FileLock::tryTakeFolder(const std::string& path) {
     for (int tries = 1;; ++tries) {
         // Not inherited by programs the game starts.
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) throw Error("Could not open the folder " + path + because(errno));
+        if (fd < 0) throw Error("Could not open the folder " + path + systemReason());
         std::unique_ptr<FileLock> lock(new FileLock(fd));
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             if (error == EINTR) continue;
             if (error == EWOULDBLOCK) return nullptr;
-            throw Error("Could not lock the folder " + path + because(error));
+            throw Error("Could not lock the folder " + path + systemReason(error));
         }
         // A folder put in its place between the open and the lock is the
         // one another copy finds at path: that one is locked instead.

@@ -11,19 +11,15 @@
 
 namespace platform {
 
-namespace {
-std::string writeReason() { return std::string(" (") + std::strerror(errno) + ")"; }
-} // namespace
-
 FileOutput::FileOutput(const std::string& path) : path_(path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw Error("file_open: " + path + writeReason());
+    if (fd_ < 0) throw Error("file_open: " + path + systemReason());
 }
 
 FileOutput FileOutput::createUnique(const std::string& pattern) {
     std::string path = pattern;
     int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) throw Error("file_open: " + pattern + writeReason());
+    if (fd < 0) throw Error("file_open: " + pattern + systemReason());
     return FileOutput(std::move(path), fd);
 }
 
@@ -40,7 +36,7 @@ void FileOutput::write(const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd_, data, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw Error("file_write: " + path_ + writeReason());
+        if (n <= 0) throw Error("file_write: " + path_ + systemReason());
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -50,7 +46,7 @@ void FileOutput::write(const std::vector<std::uint8_t>& bytes) { write(bytes.dat
 
 void FileOutput::sync() {
     if (fd_ < 0) throw Error("file_write: " + path_ + " (closed)");
-    if (::fsync(fd_) != 0) throw Error("file_write: " + path_ + writeReason());
+    if (::fsync(fd_) != 0) throw Error("file_write: " + path_ + systemReason());
 }
 
 void FileOutput::setMode(unsigned mode) {
@@ -61,7 +57,7 @@ void FileOutput::close() {
     if (fd_ < 0) return;
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) throw Error("file_write: " + path_ + writeReason());
+    if (::close(fd) != 0) throw Error("file_write: " + path_ + systemReason());
 }
 
 } // namespace platform

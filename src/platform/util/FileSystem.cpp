@@ -112,7 +112,7 @@ void FileSystem::createDirectory(const std::string& path) {
 }
 
 RenameError::RenameError(const std::string& from, const std::string& to, int code)
-    : Error("Could not rename " + from + " to " + to + " (" + std::strerror(code) + ")"), code_(code) {}
+    : Error("Could not rename " + from + " to " + to + systemReason(code)), code_(code) {}
 
 void FileSystem::rename(const std::string& from, const std::string& to) {
     // POSIX rename would silently replace the target; the kernel's no-replace
@@ -194,7 +194,7 @@ int FileSystem::linkCount(const std::string& path) {
 
 void FileSystem::deleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
-        throw Error("Could not delete file: " + path + " (" + std::strerror(errno) + ")");
+        throw Error("Could not delete file: " + path + systemReason());
     }
 }
 
@@ -241,7 +241,7 @@ std::string FileSystem::keepCopy(const std::string& path, const std::string& suf
         }
         if (errno == EEXIST) continue;
         int linkError = errno;
-        if (!content()) throw Error("Could not keep a copy of " + path + " (" + std::strerror(linkError) + ")");
+        if (!content()) throw Error("Could not keep a copy of " + path + systemReason(linkError));
         try {
             writeNewBytesAtomic(copy, *bytes);
             return copy;
@@ -276,6 +276,15 @@ FileSystem::Bytes FileSystem::readBytes(const std::string& path) {
 FileSystem::Bytes FileSystem::readBytes(const std::string& path, std::uint64_t maxBytes) {
     FileInput input(path);
     return input.readAll(maxBytes);
+}
+
+bool FileSystem::tryReadBytes(const std::string& path, Bytes& out) {
+    try {
+        out = readBytes(path);
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
 }
 
 std::string FileSystem::readText(const std::string& path) {

@@ -88,6 +88,8 @@ public:
     // The same for a file that may hold at most maxBytes: a larger one raises
     // platform::Error naming it before its bytes are read (FileInput::readAll).
     static Bytes readBytes(const std::string& path, std::uint64_t maxBytes);
+    // readBytes that answers false where it would raise; out is then untouched.
+    static bool tryReadBytes(const std::string& path, Bytes& out);
     static std::string readText(const std::string& path);
     // Creates or truncates the file.
     static void writeBytes(const std::string& path, const Bytes& bytes);

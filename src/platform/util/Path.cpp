@@ -86,6 +86,11 @@ std::string Path::join(const std::vector<std::string>& parts) {
     return normalize(joinSegments(kept));
 }
 
+std::string Path::withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
 std::string Path::directory(std::string_view path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) return "";

@@ -17,6 +17,9 @@ public:
     // Puts the non-empty parts together with "/" between them and normalises.
     static std::string join(const std::vector<std::string>& parts);
 
+    // The folder with one "/" at its end. An empty folder stays empty: it is
+    // the working folder, and "/" would be the root.
+    static std::string withTrailingSlash(std::string dir);
     // Everything before the last "/" ("" when there is none; "/" for "/x").
     static std::string directory(std::string_view path);
     // Text after the last "/" (the whole text when there is none).

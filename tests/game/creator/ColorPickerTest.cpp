@@ -4,6 +4,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/text/KtText.h"
 #include "kite/util/KtColor.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,6 @@ protected:
     }
     static uint32_t trackPixel(kite::KtSlider& slider, int x) {
         return track(slider)->getPixel32(x, slider.body->frameHeight / 2);
-    }
-    static bool near(uint32_t a, uint32_t b, int tolerance = 3) {
-        for (int shift : {24, 16, 8, 0})
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-        return true;
     }
     // Presses on the slider's track at the relative position and lets go.
     void slide(kite::KtSlider& slider, double position) {
@@ -66,7 +62,7 @@ TEST_F(ColorPickerTest, TheHueTrackIsARainbowWithoutGaps) {
     double u = 526.0 / 360;
     for (int i : {0, 30, 60, 100, 120, 200, 240, 300, 359}) {
         int x = static_cast<int>(std::floor(u * i));
-        EXPECT_TRUE(near(trackPixel(*picker->hue, x), kite::KtColor::fromHSB(i, 1, 1)))
+        EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->hue, x), kite::KtColor::fromHSB(i, 1, 1), 3))
             << i << ": " << kite::KtColor(trackPixel(*picker->hue, x)).toHexString();
     }
     for (int x = 0; x < 526; ++x) ASSERT_EQ(trackPixel(*picker->hue, x) >> 24, 0xFFu) << x;
@@ -89,11 +85,11 @@ TEST_F(ColorPickerTest, WhiteSplitsIntoHue0Saturation0Brightness1) {
 
 TEST_F(ColorPickerTest, SettingAColourRedrawsBothGradientTracks) {
     picker->set_colour(0xFFFF0000u);
-    EXPECT_TRUE(near(trackPixel(*picker->sat, 0), 0xFFFFFFFFu));
-    EXPECT_TRUE(near(trackPixel(*picker->sat, 525), 0xFFFF0000u));
-    EXPECT_TRUE(near(trackPixel(*picker->sat, 263), 0xFFFF8080u, 4));
-    EXPECT_TRUE(near(trackPixel(*picker->bri, 0), 0xFF000000u));
-    EXPECT_TRUE(near(trackPixel(*picker->bri, 525), 0xFFFF0000u));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->sat, 0), 0xFFFFFFFFu, 3));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->sat, 525), 0xFFFF0000u, 3));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->sat, 263), 0xFFFF8080u, 4));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->bri, 0), 0xFF000000u, 3));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->bri, 525), 0xFFFF0000u, 3));
     EXPECT_EQ(picker->hue->handle->get_color(), 0x00FFFFu);
     EXPECT_EQ(picker->bri->handle->get_color(), 0x00FFFFu);
 }
@@ -119,8 +115,8 @@ TEST_F(ColorPickerTest, PureBlackHasNoSaturationAndStaysUsable) {
     EXPECT_DOUBLE_EQ(picker->colorBri, 0);
     EXPECT_FALSE(std::isnan(picker->colorHue));
     EXPECT_EQ(picker->get_colour(), 0xFF000000u);
-    EXPECT_TRUE(near(trackPixel(*picker->bri, 525), 0xFFFFFFFFu));
-    EXPECT_TRUE(near(trackPixel(*picker->sat, 525), 0xFF000000u));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->bri, 525), 0xFFFFFFFFu, 3));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->sat, 525), 0xFF000000u, 3));
     step(2);
     EXPECT_EQ(picker->get_colour(), 0xFF000000u);
     // Brightness up again gives grey, not a broken colour.
@@ -136,10 +132,10 @@ TEST_F(ColorPickerTest, DraggingTheHueSliderWritesTheHueAndRetintsTheHandle) {
     picker->set_colour(0xFFFF0000u);
     slide(*picker->hue, 0.5);
     EXPECT_NEAR(picker->colorHue, 180, 1);
-    EXPECT_TRUE(near(picker->get_colour() | 0xFF000000u, kite::KtColor::fromHSB(picker->colorHue, 1, 1)));
+    EXPECT_TRUE(testing_support::nearArgb(picker->get_colour() | 0xFF000000u, kite::KtColor::fromHSB(picker->colorHue, 1, 1), 3));
     // The inverse of cyan.
-    EXPECT_TRUE(near(picker->hue->handle->get_color(), 0xFF0000u, 8));
-    EXPECT_TRUE(near(trackPixel(*picker->sat, 525), kite::KtColor::fromHSB(std::round(picker->colorHue), 1, 1)));
+    EXPECT_TRUE(testing_support::nearArgb(picker->hue->handle->get_color(), 0xFF0000u, 8));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->sat, 525), kite::KtColor::fromHSB(std::round(picker->colorHue), 1, 1), 3));
 }
 
 TEST_F(ColorPickerTest, TheSaturationSliderRedrawsOnlyTheBrightnessTrack) {
@@ -151,7 +147,7 @@ TEST_F(ColorPickerTest, TheSaturationSliderRedrawsOnlyTheBrightnessTrack) {
     EXPECT_EQ(track(*picker->hue)->getPixel32(10, 19), 0xFF123456u);
     EXPECT_EQ(track(*picker->sat)->getPixel32(10, 19), 0xFF123456u);
     EXPECT_NE(track(*picker->bri)->getPixel32(10, 19), 0xFF123456u);
-    EXPECT_TRUE(near(trackPixel(*picker->bri, 525), kite::KtColor::fromHSB(0, picker->colorSat, 1)));
+    EXPECT_TRUE(testing_support::nearArgb(trackPixel(*picker->bri, 525), kite::KtColor::fromHSB(0, picker->colorSat, 1), 3));
 }
 
 } // namespace

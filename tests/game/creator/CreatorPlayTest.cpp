@@ -18,6 +18,7 @@
 #include "CreatorButtons.h"
 #include "support/Artefacts.h"
 #include "support/OffscreenGame.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,6 @@ std::vector<QuorletComponentPtr> placed(const QuorletCreatorState& creator) {
     for (const auto& p : creator.quorletLayer->members)
         if (p) parts.push_back(p);
     return parts;
-}
-
-bool nearColour(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift : {16, 8, 0})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-    return true;
 }
 
 class CreatorPlayTest : public ::testing::TestWithParam<const char*> {
@@ -127,12 +122,12 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
     ASSERT_EQ(shown->width(), 1920);
     // The screen around the quorlet: the workspace's red frame, the grey
     // panel, the hue track's green and the saturation track's red end.
-    EXPECT_TRUE(nearColour(shown->getPixel32(101, 700), 0xFFFF0000u, 8));
-    EXPECT_TRUE(nearColour(shown->getPixel32(700, 101), 0xFFFF0000u, 8));
-    EXPECT_TRUE(nearColour(shown->getPixel32(1243, 700), 0xFFFF0000u, 8));
-    EXPECT_TRUE(nearColour(shown->getPixel32(1400, 700), 0xFF808080u, 2));
-    EXPECT_TRUE(nearColour(shown->getPixel32(1371 + 176, 910 + 18 + 19), 0xFF00FF00u, 8));
-    EXPECT_TRUE(nearColour(shown->getPixel32(1371 + 520, 960 + 18 + 19), 0xFFFF0000u, 8));
+    EXPECT_TRUE(testing_support::nearRgb(shown->getPixel32(101, 700), 0xFFFF0000u, 8));
+    EXPECT_TRUE(testing_support::nearRgb(shown->getPixel32(700, 101), 0xFFFF0000u, 8));
+    EXPECT_TRUE(testing_support::nearRgb(shown->getPixel32(1243, 700), 0xFFFF0000u, 8));
+    EXPECT_TRUE(testing_support::nearRgb(shown->getPixel32(1400, 700), 0xFF808080u, 2));
+    EXPECT_TRUE(testing_support::nearRgb(shown->getPixel32(1371 + 176, 910 + 18 + 19), 0xFF00FF00u, 8));
+    EXPECT_TRUE(testing_support::nearRgb(shown->getPixel32(1371 + 520, 960 + 18 + 19), 0xFFFF0000u, 8));
     const auto& body = *creator->body;
     double left = body.get_x(), top = body.get_y();
     double right = left + body.get_width(), bottom = top + body.get_height();
@@ -168,13 +163,13 @@ TEST_P(CreatorPlayTest, MakesAQuorletWithTheMouseAndStoresWhatTheScreenShowed) {
             if ((p >> 24) != 0xFF) continue;
             ++opaque;
             uint32_t mark = 0xFFFF0000u;
-            if (nearColour(p, shown->getPixel32(ox + x, oy + y), 4)) {
+            if (testing_support::nearRgb(p, shown->getPixel32(ox + x, oy + y), 4)) {
                 ++same;
                 mark = 0xFFC0C0C0u;
             } else {
                 for (int dy = -1; dy <= 1 && mark != 0xFFFFD000u; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        if (nearColour(p, shown->getPixel32(ox + x + dx, oy + y + dy), 4)) mark = 0xFFFFD000u;
+                        if (testing_support::nearRgb(p, shown->getPixel32(ox + x + dx, oy + y + dy), 4)) mark = 0xFFFFD000u;
                 if (mark == 0xFFFFD000u) ++nearby;
             }
             diff->setPixel32(x, y, mark);

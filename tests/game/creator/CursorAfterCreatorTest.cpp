@@ -19,6 +19,7 @@
 #include "CreatorButtons.h"
 #include "support/Artefacts.h"
 #include "support/OffscreenGame.h"
+#include "support/Pixels.h"
 #include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,6 @@ constexpr double kCursorGemItemX = 1424 + 64, kCursorGemItemY = 150 + 64;
 // Where the hub is looked at: open sky, nothing under the cursor.
 constexpr double kHubX = 700, kHubY = 160;
 
-bool nearCursorColour(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift : {16, 8, 0})
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-    return true;
-}
-
 // Of the image's opaque pixels, the share that the frame shows with its top
 // left corner at (x, y).
 double shownShare(const platform::BitmapData& frame, const platform::BitmapData& image, int x, int y) {
@@ -53,7 +48,7 @@ double shownShare(const platform::BitmapData& frame, const platform::BitmapData&
             uint32_t p = image.getPixel32(ix, iy);
             if ((p >> 24) != 0xFF) continue;
             ++opaque;
-            if (x + ix < frame.width() && y + iy < frame.height() && nearCursorColour(p, frame.getPixel32(x + ix, y + iy), 24))
+            if (x + ix < frame.width() && y + iy < frame.height() && testing_support::nearRgb(p, frame.getPixel32(x + ix, y + iy), 24))
                 ++same;
         }
     return opaque ? double(same) / opaque : 0;

@@ -12,6 +12,7 @@
 #include "platform/display/PngCodec.h"
 #include "platform/util/Json.h"
 #include "platform/util/PngChunks.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,6 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
     return files;
 }
 
-std::vector<std::uint8_t> bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string textOf(const fs::path& file) {
-    auto bytes = bytesOf(file);
-    return {bytes.begin(), bytes.end()};
-}
-
 class FuzzInputsTest : public ::testing::TestWithParam<fuzz::NamedTarget> {};
 
 TEST_P(FuzzInputsTest, SeedsAndKeptInputsPass) {
@@ -58,7 +49,7 @@ TEST_P(FuzzInputsTest, SeedsAndKeptInputsPass) {
     for (const auto* list : {&seeds, &kept}) {
         for (const fs::path& file : *list) {
             SCOPED_TRACE(file.string());
-            auto bytes = bytesOf(file);
+            auto bytes = testing_support::fileBytes(file);
             EXPECT_EQ(GetParam().run(bytes.data(), bytes.size()), 0);
         }
     }
@@ -72,25 +63,25 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputsTest, ::testing::ValuesIn(fuzz::kTar
 // Seeds are valid files, so the fuzzer starts from deep inside each reader.
 TEST(FuzzSeedsTest, EverySeedIsAcceptedByItsReader) {
     for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "png_decode")) {
-        auto bytes = bytesOf(file);
+        auto bytes = testing_support::fileBytes(file);
         std::string why;
         EXPECT_TRUE(platform::PngCodec::decode(bytes.data(), bytes.size(), platform::BitmapData::kMaxSide,
                                                platform::BitmapData::kMaxPixels, &why))
             << file << ": " << why;
     }
     for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "png_chunks"))
-        EXPECT_NO_THROW(platform::PngChunks::read(bytesOf(file))) << file;
+        EXPECT_NO_THROW(platform::PngChunks::read(testing_support::fileBytes(file))) << file;
     for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "sol"))
-        EXPECT_NO_THROW(kite::KtSolFormat::read(textOf(file))) << file;
+        EXPECT_NO_THROW(kite::KtSolFormat::read(testing_support::fileText(file))) << file;
     for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "cdb"))
-        EXPECT_NO_THROW(cdb::Parser::parse(textOf(file))) << file;
+        EXPECT_NO_THROW(cdb::Parser::parse(testing_support::fileText(file))) << file;
     for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "manifest"))
-        EXPECT_NO_THROW(platform::AssetManifest::parse(textOf(file), file.string())) << file;
+        EXPECT_NO_THROW(platform::AssetManifest::parse(testing_support::fileText(file), file.string())) << file;
     for (const fs::path& file : filesIn(kFuzzDir / "corpus" / "game_json")) {
         if (file.extension() == ".json") {
-            EXPECT_TRUE(save::GameData::fromJson(platform::Json::parse(textOf(file)))) << file;
+            EXPECT_TRUE(save::GameData::fromJson(platform::Json::parse(testing_support::fileText(file)))) << file;
         } else {
-            auto chunks = platform::PngChunks::read(bytesOf(file));
+            auto chunks = platform::PngChunks::read(testing_support::fileBytes(file));
             bool hasStats = file.filename().string().find("no-stats") == std::string::npos;
             EXPECT_EQ(save::ChunkRecord::statsIn(chunks).has_value(), hasStats) << file;
         }
@@ -98,7 +89,7 @@ TEST(FuzzSeedsTest, EverySeedIsAcceptedByItsReader) {
 }
 
 TEST(FuzzSeedsTest, QuorletSeedHoldsItsPoints) {
-    auto chunks = platform::PngChunks::read(bytesOf(kFuzzDir / "corpus" / "game_json" / "quorlet.png"));
+    auto chunks = platform::PngChunks::read(testing_support::fileBytes(kFuzzDir / "corpus" / "game_json" / "quorlet.png"));
     EXPECT_EQ(save::ChunkRecord::statsIn(chunks), (game::QuorletStats{1, 2, 3}));
 }
 

@@ -26,6 +26,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/util/FileSystem.h"
 #include "support/Artefacts.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -322,8 +323,7 @@ TEST_F(HubPlayTest, EndGameExitsWithCodeZeroAndTheEngineSaveIsWritten) {
     EXPECT_EQ(game->app().exitCode(), 0);
     const std::string sol = game->engineSavePath();
     ASSERT_TRUE(std::filesystem::exists(sol)) << sol;
-    std::ifstream in(sol, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = testing_support::fileText(sol);
     EXPECT_NE(bytes.find("hubProbe"), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include "kite/util/KtDynamic.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/FolderFaults.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -62,18 +63,6 @@ bool waitForTheHub(ChildProcess& game, const fs::path& saves) {
     return game.running() && holdsALock(game.pid());
 }
 
-ino_t folderInode(const fs::path& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
-}
-
-std::string readFolderFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A second copy on the data folder home, whose save folder is saves. A window
 // would fail on its driver: ending with 1 and the line show that none was
 // tried.
@@ -97,7 +86,7 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
         record->set("probe", 7);
         std::ofstream(sol) << kite::KtSolFormat::write(kite::KtDynamic(record));
     }
-    const ino_t before = folderInode(sol);
+    const ino_t before = testing_support::inodeOf(sol);
 
     ChildProcess first(testing_support::gameProgram(), {}, offscreen(home.str()));
     ASSERT_TRUE(waitForTheHub(first, saves)) << first.err();
@@ -108,8 +97,8 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
     ::kill(first.pid(), SIGTERM);
     EXPECT_EQ(first.wait(20000), 0) << first.err();
     // Its end wrote the engine save anew, with what was there.
-    EXPECT_NE(folderInode(sol), before);
-    EXPECT_NE(readFolderFile(sol).find("probe"), std::string::npos) << readFolderFile(sol);
+    EXPECT_NE(testing_support::inodeOf(sol), before);
+    EXPECT_NE(testing_support::fileText(sol).find("probe"), std::string::npos) << testing_support::fileText(sol);
 }
 
 // The harness holds the folder as the game does: the program started on it

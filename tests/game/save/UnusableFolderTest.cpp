@@ -19,6 +19,7 @@
 #include "platform/app/StorageTrouble.h"
 #include "support/Artefacts.h"
 #include "support/FifoGuard.h"
+#include "support/Files.h"
 #include "support/FolderFaults.h"
 #include "support/OffscreenGame.h"
 #include "support/TempDir.h"
@@ -85,12 +86,10 @@ std::map<std::string, std::string> folderContents(const fs::path& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string relative = fs::relative(entry.path(), folder).string();
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            contents[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-        } else {
+        if (entry.is_regular_file())
+            contents[relative] = testing_support::fileText(entry.path());
+        else
             contents[relative] = entry.is_directory() ? "(folder)" : "(other)";
-        }
     }
     return contents;
 }

@@ -35,13 +35,4 @@ inline std::shared_ptr<kite::KtState> emptyState() { return kite::make<kite::KtS
 // Straight ARGB of a frame pixel.
 inline uint32_t pixelAt(const platform::BitmapData& frame, int x, int y) { return frame.getPixel32(x, y); }
 
-// Whether two colours differ by at most tolerance on every channel.
-inline bool near(uint32_t a, uint32_t b, int tolerance = 3) {
-    for (int shift : {24, 16, 8, 0}) {
-        int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(d) > tolerance) return false;
-    }
-    return true;
-}
-
 } // namespace addon_test

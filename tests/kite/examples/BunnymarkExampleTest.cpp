@@ -3,6 +3,7 @@
 
 #include "../../../bench/peers/bunnies.h"
 #include "support/Artefacts.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,6 @@ TEST(BunnymarkExample, WithoutInputPrintsOneLine) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
 }
 
-bool nearWhite(std::uint32_t argb) {
-    for (int shift = 0; shift <= 16; shift += 8)
-        if (((argb >> shift) & 0xFF) < 0xF0) return false;
-    return true;
-}
-
 // The frame shows every bunny where the shared world has moved it: the
 // middle of its white body is white, and the black between them is not
 // (but for the engine's cursor, at the top left corner without a motion).
@@ -95,7 +90,7 @@ TEST(BunnymarkExample, TheLastFrameShowsTheBunnies) {
     for (int i = 0; i < kFrames; ++i) world.step();
     int shown = 0;
     for (const bunnies::Bunny& b : world.bunnies)
-        if (nearWhite(frame->getPixel32(int(b.x) + 13, int(b.y) + 29))) ++shown;
+        if (testing_support::nearRgb(frame->getPixel32(int(b.x) + 13, int(b.y) + 29), 0xFFFFFFu, 0xFF - 0xF0)) ++shown;
     // Another bunny's eye or outline may cover a body here and there.
     EXPECT_GE(shown, kCount * 9 / 10) << shown << " of " << kCount << " bunnies seen; frame in " << shot;
 
@@ -108,7 +103,7 @@ TEST(BunnymarkExample, TheLastFrameShowsTheBunnies) {
                            y <= b.y + bunnies::kBunnyH + 1;
             if (covered) continue;
             ++background;
-            if (nearWhite(frame->getPixel32(x, y))) ++white;
+            if (testing_support::nearRgb(frame->getPixel32(x, y), 0xFFFFFFu, 0xFF - 0xF0)) ++white;
         }
     EXPECT_GT(background, 0);
     EXPECT_EQ(white, 0) << "white found away from every bunny; frame in " << shot;

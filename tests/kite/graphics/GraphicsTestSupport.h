@@ -9,6 +9,7 @@
 #include "platform/app/Assets.h"
 #include "platform/app/PlatformStatics.h"
 #include "platform/util/FileOutput.h"
+#include "support/Statics.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,7 @@ namespace graphics_test {
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         kite::KtG::renderTile = false;
         kite::KtG::renderBlit = true;
         kite::KtGraphic::defaultPersist = false;

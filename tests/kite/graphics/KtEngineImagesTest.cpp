@@ -5,6 +5,7 @@
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ using namespace kite;
 class KtEngineImagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         platform::Assets::registerLibrary(
             "default", platform::AssetLibrary::fromManifestFile("manifest/default.json"));
     }

@@ -4,9 +4,8 @@
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtObject.h"
-#include "kite/KtStatics.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
-#include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +45,12 @@ class SubCounter : public Counter {};
 class KtTypedGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         KtG::log->setSink([this](const std::string& m, const LogStyle&) { log.push_back(m); });
         group = make<KtGroup>();
     }
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     std::vector<std::shared_ptr<Counter>> fill(int n) {

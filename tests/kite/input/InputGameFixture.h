@@ -21,6 +21,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "support/EngineSaveSandbox.h"
+#include "support/Statics.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +38,7 @@ protected:
     int64_t now = 0;
 
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
         stage = platform::Stage::create(1920, 1080);

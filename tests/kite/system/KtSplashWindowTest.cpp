@@ -11,6 +11,7 @@
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "SplashTestWorld.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@ using kite::KtSplash;
 namespace {
 
 class SplashWindowFirstState : public kite::KtState {};
-
-// Channels within a small tolerance (the GPU blends in 8 bits).
-bool nearSplash(uint32_t argb, uint32_t rgb, int tolerance = 3) {
-    for (int shift : {16, 8, 0}) {
-        int a = static_cast<int>((argb >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
-        if (std::abs(a - b) > tolerance) return false;
-    }
-    return true;
-}
 
 // rgb at opacity f over the background.
 uint32_t overSplash(uint32_t rgb, double f, uint32_t background) {
@@ -86,7 +78,7 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     auto nameShows = [&](uint32_t rgb) {
         for (int y = 145; y < 175; ++y)
             for (int x = 0; x < 320; ++x)
-                if (nearSplash(pixel(x, y), rgb, 8)) return true;
+                if (testing_support::nearRgb(pixel(x, y), rgb, 8)) return true;
         return false;
     };
 
@@ -95,27 +87,27 @@ TEST_F(KtSplashWindowTest, TimelineOnTheRealWindow) {
     app.step();
     ASSERT_TRUE(window.lastFrame());
     const uint32_t background = pixel(300, 10) & 0xFFFFFF;
-    for (const Probe& p : pieces) ASSERT_TRUE(nearSplash(pixel(p.x, p.y), background));
+    for (const Probe& p : pieces) ASSERT_TRUE(testing_support::nearRgb(pixel(p.x, p.y), background, 3));
     int frame = 1;
     for (int part = 0; part < 5; ++part) {
         while (frame < appearAt[part] - 1) {
             app.step();
             ++frame;
         }
-        EXPECT_TRUE(nearSplash(pixel(pieces[part].x, pieces[part].y), background)) << "piece " << part << " too early";
+        EXPECT_TRUE(testing_support::nearRgb(pixel(pieces[part].x, pieces[part].y), background, 3)) << "piece " << part << " too early";
         app.step();
         ++frame;
-        EXPECT_TRUE(nearSplash(pixel(pieces[part].x, pieces[part].y), pieces[part].color)) << "piece " << part;
+        EXPECT_TRUE(testing_support::nearRgb(pixel(pieces[part].x, pieces[part].y), pieces[part].color, 3)) << "piece " << part;
         EXPECT_TRUE(nameShows(pieces[part].color)) << "name colour " << part;
         for (int later = part + 1; later < 5; ++later)
-            EXPECT_TRUE(nearSplash(pixel(pieces[later].x, pieces[later].y), background)) << later << " at " << part;
+            EXPECT_TRUE(testing_support::nearRgb(pixel(pieces[later].x, pieces[later].y), background, 3)) << later << " at " << part;
     }
-    EXPECT_TRUE(nearSplash(pixel(300, 10), background));
+    EXPECT_TRUE(testing_support::nearRgb(pixel(300, 10), background, 3));
     EXPECT_EQ(KtG::cameras->get_bgColor(), 0xFF000000u);
 
     // 1.5 s into the quadOut fade a quarter of each colour is left.
     for (int i = 0; i < 150; ++i) app.step();
-    for (const Probe& p : pieces) EXPECT_TRUE(nearSplash(pixel(p.x, p.y), overSplash(p.color, 0.25, background), 6)) << p.x << "," << p.y;
+    for (const Probe& p : pieces) EXPECT_TRUE(testing_support::nearRgb(pixel(p.x, p.y), overSplash(p.color, 0.25, background), 6)) << p.x << "," << p.y;
 
     // The fade ends about 3 s after the last piece; then the next state.
     int more = 0;

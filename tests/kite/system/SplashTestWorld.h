@@ -13,6 +13,7 @@
 #include "platform/media/ClockedAudioDevice.h"
 #include "platform/text/Font.h"
 #include "support/EngineSaveSandbox.h"
+#include "support/Statics.h"
 #include "support/TempDir.h"
 
 #include <memory>
@@ -28,8 +29,7 @@ namespace splash_test {
 class SplashTestWorld {
 public:
     SplashTestWorld() {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));

@@ -13,6 +13,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/text/Font.h"
 #include "support/CameraScene.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,7 @@ public:
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         useBlitting();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));

@@ -10,6 +10,7 @@
 #include "kite/tweens/KtTweenManager.h"
 #include "kite/util/KtProperty.h"
 #include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +56,14 @@ private:
 class TweenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         KtG::log->setSink([this](const std::string& message, const LogStyle&) { warnings.push_back(message); });
         plugins = std::make_shared<PluginFrontEnd>();
         manager = KtTween::globalManager;
         ASSERT_TRUE(manager);
     }
     void TearDown() override {
-        resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     bool listed(const std::shared_ptr<KtTween>& tween) const {

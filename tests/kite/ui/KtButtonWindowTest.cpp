@@ -4,7 +4,6 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtState.h"
-#include "kite/KtStatics.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/sound/KtSound.h"
@@ -16,7 +15,6 @@
 #include "platform/app/Clock.h"
 #include "platform/app/Lib.h"
 #include "platform/app/MainThread.h"
-#include "platform/app/PlatformStatics.h"
 #include "platform/display/SharedObject.h"
 #include "platform/media/AudioEngine.h"
 #include "platform/media/ClockedAudioDevice.h"
@@ -25,6 +23,7 @@
 #include "support/Artefacts.h"
 #include "support/EngineSaveSandbox.h"
 #include "support/OffscreenGame.h"
+#include "support/Statics.h"
 
 #include <optional>
 #include <string>
@@ -54,8 +53,7 @@ protected:
 
     void SetUp() override {
         platform::AudioEngine::useDevice(std::make_unique<platform::ManualAudioDevice>(44100));
-        initStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         saveSandbox.emplace();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
@@ -84,8 +82,7 @@ protected:
         platform::Lib::current()->removeChild(game);
         game = nullptr;
         app = nullptr;
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         saveSandbox.reset();
         platform::AudioEngine::shutdown();
         platform::MainThread::runPending();

@@ -2,6 +2,7 @@
 
 #include "kite/util/KtGradient.h"
 #include "kite/util/KtSpriteUtil.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@
 using namespace kite;
 
 namespace {
-
-// Channels within tol of each other (anti-aliasing and premultiplication).
-::testing::AssertionResult nearPixel(uint32_t actual, uint32_t expected, int tol = 2) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tol)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 } // namespace
 
@@ -37,7 +28,7 @@ protected:
 TEST_F(KtSpriteUtilTest, LineDefaultsToOnePixelOpaqueWhite) {
     auto s = blank();
     KtSpriteUtil::drawLine(s.get(), 0, 5.5, 10, 5.5);
-    EXPECT_TRUE(nearPixel(px(s, 5, 5), 0xFFFFFFFF));
+    EXPECT_TRUE(testing_support::nearArgb(px(s, 5, 5), 0xFFFFFFFF, 2));
     EXPECT_EQ(px(s, 5, 3), 0u);
     EXPECT_EQ(px(s, 5, 7), 0u);
     EXPECT_TRUE(s->dirty);
@@ -51,7 +42,7 @@ TEST_F(KtSpriteUtilTest, LineStyleGetsItsDefaultsWrittenBack) {
     EXPECT_EQ(style.color, 0xFFFFFFFFu);
     EXPECT_EQ(style.pixelHinting, false);
     EXPECT_EQ(style.miterLimit, 3);
-    for (int x : {4, 5, 6}) EXPECT_TRUE(nearPixel(px(s, x, 5), 0xFFFFFFFF)) << x;
+    for (int x : {4, 5, 6}) EXPECT_TRUE(testing_support::nearArgb(px(s, x, 5), 0xFFFFFFFF, 2)) << x;
     EXPECT_EQ(px(s, 2, 5), 0u);
 }
 
@@ -63,7 +54,7 @@ TEST_F(KtSpriteUtilTest, RectanglesFillWithoutOutlineAndAccumulate) {
     EXPECT_EQ(px(s, 4, 4), 0xFFFFFFFFu);
     EXPECT_EQ(px(s, 5, 5), 0u);
     EXPECT_EQ(px(s, 1, 1), 0u);
-    EXPECT_TRUE(nearPixel(px(s, 7, 7), 0x80FF0000));
+    EXPECT_TRUE(testing_support::nearArgb(px(s, 7, 7), 0x80FF0000, 2));
     EXPECT_EQ(px(s, 8, 8), 0u);
 }
 
@@ -73,8 +64,8 @@ TEST_F(KtSpriteUtilTest, TransparentFillDrawsOnlyTheOutline) {
     style.thickness = 2;
     KtSpriteUtil::drawRect(s.get(), 4, 4, 12, 12, 0, &style);
     // No colour given: the outline is opaque black.
-    EXPECT_TRUE(nearPixel(px(s, 10, 4), 0xFF000000));
-    EXPECT_TRUE(nearPixel(px(s, 4, 10), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(px(s, 10, 4), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(px(s, 4, 10), 0xFF000000, 2));
     EXPECT_EQ(px(s, 10, 10), 0u);
 }
 

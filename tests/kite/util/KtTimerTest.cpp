@@ -6,7 +6,7 @@
 #include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/util/KtTimerManager.h"
-#include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,13 @@ class KtTimerTest : public ::testing::Test {
 protected:
     // The global manager as the engine makes it, with its plugin front end.
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         plugins = std::make_shared<PluginFrontEnd>();
         manager = KtTimer::globalManager;
         ASSERT_TRUE(manager);
     }
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     std::shared_ptr<KtTimer> timer() { return kite::make<KtTimer>(); }

@@ -208,6 +208,7 @@ TEST(WindowTest, AWindowMadeFullScreenReportsItOnTheStage) {
 
 TEST(WindowTest, LibCurrentIsTheRootOnTheStageWhileTheWindowLives) {
     EXPECT_EQ(Lib::current(), nullptr);
+    EXPECT_EQ(Lib::stage(), nullptr);
     {
         Application app;
         WindowAttributes a;
@@ -216,9 +217,15 @@ TEST(WindowTest, LibCurrentIsTheRootOnTheStageWhileTheWindowLives) {
         Window& w = app.createWindow(a);
         ASSERT_NE(Lib::current(), nullptr);
         EXPECT_EQ(Lib::current()->stage(), w.stage().get());
+        EXPECT_EQ(Lib::stage(), w.stage().get());
         EXPECT_EQ(w.stage()->getChildAt(0), Lib::current());
     }
     EXPECT_EQ(Lib::current(), nullptr);
+    EXPECT_EQ(Lib::stage(), nullptr);
+    // A root of a test's own that is on no stage has none.
+    Lib::setCurrent(std::make_shared<MovieClip>());
+    EXPECT_EQ(Lib::stage(), nullptr);
+    Lib::setCurrent(nullptr);
 }
 
 } // namespace

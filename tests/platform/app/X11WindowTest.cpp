@@ -3,6 +3,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "support/Artefacts.h"
+#include "support/Pixels.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
 #include "support/XDisplay.h"
@@ -26,14 +27,6 @@ using testing_support::XDisplay;
 namespace {
 
 constexpr std::uint32_t kGreen = 0x00CC00, kRed = 0xDD0000;
-
-bool nearRgb(std::uint32_t argb, std::uint32_t rgb) {
-    for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((argb >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
-        if (a - b > 8 || b - a > 8) return false;
-    }
-    return true;
-}
 
 // A window of the platform on a virtual X display with no window manager,
 // and another X client beside it. A green square marks the stage's top-left
@@ -105,7 +98,7 @@ protected:
         if (!other->geometry(id(), g) || g.width != w || g.height != h) return false;
         if (window->stage()->stageWidth() != w || window->stage()->stageHeight() != h) return false;
         BitmapDataPtr img = other->image(id());
-        return img && nearRgb(img->getPixel32(5, 5), kGreen) && nearRgb(img->getPixel32(w - 5, h - 5), kRed);
+        return img && testing_support::nearRgb(img->getPixel32(5, 5), kGreen, 8) && testing_support::nearRgb(img->getPixel32(w - 5, h - 5), kRed, 8);
     }
 
     void keep(const std::string& name) {

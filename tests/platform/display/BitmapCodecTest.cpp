@@ -1,6 +1,7 @@
 #include "platform/app/MainThread.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "support/Pixels.h"
 #include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@ using namespace platform;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t codecChannel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
-
-::testing::AssertionResult nearCodecPixel(std::uint32_t a, std::uint32_t b, int tolerance = 1) {
-    for (int s : {24, 16, 8, 0})
-        if (std::abs(int(codecChannel(a, s)) - int(codecChannel(b, s))) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << a << " vs 0x" << b;
-    return ::testing::AssertionSuccess();
-}
 
 BitmapDataPtr varied(int w, int h, bool transparent) {
     auto b = BitmapData::create(w, h, transparent, 0);
@@ -125,7 +117,7 @@ TEST(BitmapCodec, RoundTripKeepsEveryPixel) {
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 17; ++x) {
                 if (transparent)
-                    ASSERT_TRUE(nearCodecPixel(back->getPixel32(x, y), b->getPixel32(x, y))) << x << "," << y;
+                    ASSERT_TRUE(testing_support::nearArgb(back->getPixel32(x, y), b->getPixel32(x, y), 1)) << x << "," << y;
                 else
                     ASSERT_EQ(back->getPixel32(x, y), b->getPixel32(x, y)) << x << "," << y;
             }
@@ -145,8 +137,8 @@ TEST(BitmapCodec, WritesStraightRgbaOfTheClippedRectangle) {
     EXPECT_EQ(png[25], 6);
     auto back = BitmapData::decodePng(png);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(nearCodecPixel(back->getPixel32(0, 0), 0x80FF0000));
-    EXPECT_TRUE(nearCodecPixel(back->getPixel32(6, 3), b->getPixel32(16, 8)));
+    EXPECT_TRUE(testing_support::nearArgb(back->getPixel32(0, 0), 0x80FF0000, 1));
+    EXPECT_TRUE(testing_support::nearArgb(back->getPixel32(6, 3), b->getPixel32(16, 8), 1));
     EXPECT_TRUE(b->encode(Rectangle(20, 0, 5, 5)).empty());
     EXPECT_TRUE(b->encode(Rectangle(0, 0, 0, 5)).empty());
 }
@@ -198,7 +190,7 @@ TEST(BitmapCodec, DecodesEveryColourTypeAndDepth) {
         ASSERT_TRUE(b) << c.name;
         ASSERT_EQ(b->width() * b->height(), int(c.want.size())) << c.name;
         for (int i = 0; i < int(c.want.size()); ++i)
-            EXPECT_TRUE(nearCodecPixel(b->getPixel32(i % b->width(), i / b->width()), c.want[i])) << c.name << " pixel " << i;
+            EXPECT_TRUE(testing_support::nearArgb(b->getPixel32(i % b->width(), i / b->width()), c.want[i], 1)) << c.name << " pixel " << i;
     }
 }
 
@@ -250,7 +242,7 @@ TEST(BitmapCodec, LoadFromBytesCompletesOnTheMainThreadLater) {
     EXPECT_EQ(completedOn, std::this_thread::get_id());
     ASSERT_TRUE(result);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_TRUE(nearCodecPixel(result->getPixel32(x, y), b->getPixel32(x, y)));
+        for (int x = 0; x < 5; ++x) EXPECT_TRUE(testing_support::nearArgb(result->getPixel32(x, y), b->getPixel32(x, y), 1));
 }
 
 TEST(BitmapCodec, LoadFromUndecodableBytesGivesNull) {

@@ -1,5 +1,6 @@
 #include "platform/display/BitmapData.h"
 #include "platform/errors/Error.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@ using namespace platform;
 namespace {
 
 std::uint32_t dataChannel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
-
-// Each channel of a and b within tolerance.
-::testing::AssertionResult nearDataPixel(std::uint32_t a, std::uint32_t b, int tolerance = 1) {
-    for (int s : {24, 16, 8, 0}) {
-        if (std::abs(int(dataChannel(a, s)) - int(dataChannel(b, s))) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << a << " vs 0x" << b;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // A source whose every pixel is distinct and opaque.
 BitmapDataPtr numbered(int w, int h) {
@@ -38,7 +30,7 @@ TEST(BitmapData, ConstructionFillsAndPremultiplies) {
     EXPECT_EQ(t.height(), 2);
     EXPECT_EQ(t.rect(), Rectangle(0, 0, 3, 2));
     EXPECT_EQ(t.pixels()[0], 0x80800000u); // premultiplied in memory
-    EXPECT_TRUE(nearDataPixel(t.getPixel32(2, 1), 0x80FF0000));
+    EXPECT_TRUE(testing_support::nearArgb(t.getPixel32(2, 1), 0x80FF0000, 1));
     BitmapData o(2, 2, false, 0x00123456);
     EXPECT_EQ(o.getPixel32(1, 1), 0xFF123456u); // opaque forces alpha
     BitmapData def(1, 1);
@@ -63,7 +55,7 @@ TEST(BitmapData, SinglePixelsReadBackUnpremultiplied) {
     const std::uint32_t colours[] = {0x80FF0000, 0x01FFFFFF, 0x7F102030, 0xFFABCDEF, 0xC0008040};
     for (std::uint32_t c : colours) {
         b.setPixel32(1, 2, c);
-        EXPECT_TRUE(nearDataPixel(b.getPixel32(1, 2), c, c >> 24 < 16 ? 255 : 1)) << std::hex << c;
+        EXPECT_TRUE(testing_support::nearArgb(b.getPixel32(1, 2), c, c >> 24 < 16 ? 255 : 1)) << std::hex << c;
     }
     b.setPixel32(0, 0, 0x00FF00FF);
     EXPECT_EQ(b.getPixel32(0, 0), 0u); // no alpha, no colour
@@ -72,7 +64,7 @@ TEST(BitmapData, SinglePixelsReadBackUnpremultiplied) {
     EXPECT_EQ(b.getPixel(3, 3), 0x112233u);
     b.setPixel32(2, 2, 0x80FFFFFF);
     b.setPixel(2, 2, 0x00FF00);
-    EXPECT_TRUE(nearDataPixel(b.getPixel32(2, 2), 0x8000FF00)); // keeps alpha
+    EXPECT_TRUE(testing_support::nearArgb(b.getPixel32(2, 2), 0x8000FF00, 1)); // keeps alpha
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 4}}) {
         b.setPixel32(x, y, 0xFFFFFFFF);
         EXPECT_EQ(b.getPixel32(x, y), 0u);
@@ -89,7 +81,7 @@ TEST(BitmapData, FillRectReplacesAlphaAndClips) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             std::uint32_t want = (y == 0 && x < 2) ? 0 : (x == 3 && y >= 1) ? 0x80FF0000 : 0xFF0000FF;
-            EXPECT_TRUE(nearDataPixel(b.getPixel32(x, y), want)) << x << "," << y;
+            EXPECT_TRUE(testing_support::nearArgb(b.getPixel32(x, y), want, 1)) << x << "," << y;
         }
     std::uint64_t v = b.version();
     b.fillRect(Rectangle(5, 5, 2, 2), 0xFFFFFFFF); // entirely outside
@@ -128,15 +120,15 @@ TEST(BitmapData, CopyPixelsReplacesOrMerges) {
     BitmapData src(1, 1, true, 0x80FF0000);
     BitmapData replace(1, 1, true, 0xFF0000FF);
     replace.copyPixels(src, src.rect(), Point(0, 0));
-    EXPECT_TRUE(nearDataPixel(replace.getPixel32(0, 0), 0x80FF0000));
+    EXPECT_TRUE(testing_support::nearArgb(replace.getPixel32(0, 0), 0x80FF0000, 1));
     BitmapData merge(1, 1, true, 0xFF0000FF);
     merge.copyPixels(src, src.rect(), Point(0, 0), nullptr, nullptr, true);
-    EXPECT_TRUE(nearDataPixel(merge.getPixel32(0, 0), 0xFF80007F));
+    EXPECT_TRUE(testing_support::nearArgb(merge.getPixel32(0, 0), 0xFF80007F, 1));
     // An opaque target keeps its alpha even when replaced.
     BitmapData opaque(1, 1, false, 0xFF0000FF);
     opaque.copyPixels(src, src.rect(), Point(0, 0));
     EXPECT_EQ(opaque.getPixel32(0, 0) >> 24, 0xFFu);
-    EXPECT_TRUE(nearDataPixel(opaque.getPixel32(0, 0), 0xFFFF0000));
+    EXPECT_TRUE(testing_support::nearArgb(opaque.getPixel32(0, 0), 0xFFFF0000, 1));
 }
 
 TEST(BitmapData, CopyPixelsWithAlphaBitmapClipsToIt) {
@@ -148,7 +140,7 @@ TEST(BitmapData, CopyPixelsWithAlphaBitmapClipsToIt) {
     Point alphaPoint(1, 1);
     // Source offset (i, j) reads the mask at (1 + i, 1 + j): only i, j < 2 are covered.
     target.copyPixels(src, src.rect(), Point(0, 0), &mask, &alphaPoint, false);
-    EXPECT_TRUE(nearDataPixel(target.getPixel32(0, 0), 0x80FF0000));
+    EXPECT_TRUE(testing_support::nearArgb(target.getPixel32(0, 0), 0x80FF0000, 1));
     EXPECT_EQ(target.getPixel32(1, 0), 0u);
     EXPECT_EQ(target.getPixel32(0, 1), 0xFFFF0000u);
     EXPECT_EQ(target.getPixel32(1, 1), 0xFFFF0000u);
@@ -157,7 +149,7 @@ TEST(BitmapData, CopyPixelsWithAlphaBitmapClipsToIt) {
     // Merged: the half-covered pixel blends over green.
     BitmapData merged(3, 3, true, 0xFF00FF00);
     merged.copyPixels(src, src.rect(), Point(0, 0), &mask, &alphaPoint, true);
-    EXPECT_TRUE(nearDataPixel(merged.getPixel32(0, 0), 0xFF807F00));
+    EXPECT_TRUE(testing_support::nearArgb(merged.getPixel32(0, 0), 0xFF807F00, 1));
     EXPECT_EQ(merged.getPixel32(1, 0), 0xFF00FF00u);
 }
 
@@ -250,13 +242,13 @@ TEST(BitmapData, DrawWithColourTransformOffsets) {
     BitmapData t(1, 1, true, 0);
     ColorTransform ct(0.5, 1, 1, 1, 0, 100, 0, 127);
     t.draw(src, nullptr, &ct);
-    EXPECT_TRUE(nearDataPixel(t.getPixel32(0, 0), 0xFF806400));
+    EXPECT_TRUE(testing_support::nearArgb(t.getPixel32(0, 0), 0xFF806400, 1));
     // An alpha-only transform fades the source.
     BitmapData u(1, 1, true, 0xFF0000FF);
     BitmapData white(1, 1, true, 0xFFFFFFFF);
     ColorTransform half(1, 1, 1, 0.5);
     u.draw(white, nullptr, &half);
-    EXPECT_TRUE(nearDataPixel(u.getPixel32(0, 0), 0xFF8080FF));
+    EXPECT_TRUE(testing_support::nearArgb(u.getPixel32(0, 0), 0xFF8080FF, 1));
 }
 
 TEST(BitmapData, NonInvertibleMatrixDrawsNothing) {
@@ -282,11 +274,11 @@ TEST(BitmapData, ColorTransformRectClampsAndClips) {
     BitmapData b(3, 1, true, 0x80804020);
     ColorTransform ct(2, 1, 0, 1, 10, -300, 300, 0);
     b.colorTransform(Rectangle(1, 0, 10, 1), ct);
-    EXPECT_TRUE(nearDataPixel(b.getPixel32(0, 0), 0x80804020));
-    EXPECT_TRUE(nearDataPixel(b.getPixel32(1, 0), 0x80FF00FF)); // 128*2+10 clamps to 255, -300 -> 0, 300 -> 255
+    EXPECT_TRUE(testing_support::nearArgb(b.getPixel32(0, 0), 0x80804020, 1));
+    EXPECT_TRUE(testing_support::nearArgb(b.getPixel32(1, 0), 0x80FF00FF, 1)); // 128*2+10 clamps to 255, -300 -> 0, 300 -> 255
     ColorTransform fade(1, 1, 1, 0.5, 0, 0, 0, 0);
     b.colorTransform(b.rect(), fade);
-    EXPECT_TRUE(nearDataPixel(b.getPixel32(0, 0), 0x40804020, 2));
+    EXPECT_TRUE(testing_support::nearArgb(b.getPixel32(0, 0), 0x40804020, 2));
     ColorTransform solid;
     solid.setColor(0x336699);
     solid.alphaOffset = 255;
@@ -329,7 +321,7 @@ TEST(BitmapData, BlendModesOnChosenPixels) {
         BitmapData src(1, 1, true, c.src);
         BitmapData t(1, 1, true, c.dst);
         t.draw(src, nullptr, nullptr, c.mode);
-        EXPECT_TRUE(nearDataPixel(t.getPixel32(0, 0), c.want, c.mode == BlendMode::ALPHA || c.mode == BlendMode::ERASE ? 2 : 1))
+        EXPECT_TRUE(testing_support::nearArgb(t.getPixel32(0, 0), c.want, c.mode == BlendMode::ALPHA || c.mode == BlendMode::ERASE ? 2 : 1))
             << blendModeName(c.mode) << " src " << std::hex << c.src;
     }
 }
@@ -496,6 +488,6 @@ TEST(BitmapData, SmoothedHalfPixelShiftAveragesNeighbours) {
     // Centres 0.5, 1.5, 2.5 map to 0, 1, 2: the first two land inside the
     // source, the edge clamps, and the middle mixes both pixels evenly.
     EXPECT_EQ(t.getPixel32(0, 0), 0xFF000000u);
-    EXPECT_TRUE(nearDataPixel(t.getPixel32(1, 0), 0xFF808080));
+    EXPECT_TRUE(testing_support::nearArgb(t.getPixel32(1, 0), 0xFF808080, 1));
     EXPECT_EQ(t.getPixel32(2, 0), 0u);
 }

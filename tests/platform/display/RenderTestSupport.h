@@ -54,17 +54,6 @@ protected:
 
 inline int channelOf(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
-// Every channel within tol.
-inline ::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tol = 2) {
-    for (int s : {24, 16, 8, 0})
-        if (std::abs(channelOf(actual, s) - channelOf(expected, s)) > tol) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "0x%08X, expected 0x%08X", actual, expected);
-            return ::testing::AssertionFailure() << buf;
-        }
-    return ::testing::AssertionSuccess();
-}
-
 inline std::string rendererName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 } // namespace display_test

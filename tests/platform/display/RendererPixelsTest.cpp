@@ -3,6 +3,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "support/Pixels.h"
 
 using namespace platform;
 using namespace display_test;
@@ -25,11 +26,11 @@ TEST_P(RenderTest, SolidRectangleOverBackground) {
     stage->addChild(rectShape(2, 2, 4, 3, 0xFF0000));
     auto f = render(*stage);
     ASSERT_TRUE(f);
-    EXPECT_TRUE(near(f->getPixel32(0, 0), 0xFF0000FF));
-    EXPECT_TRUE(near(f->getPixel32(2, 2), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(5, 4), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(6, 4), 0xFF0000FF));
-    EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF0000FF));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(0, 0), 0xFF0000FF, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(2, 2), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(5, 4), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(6, 4), 0xFF0000FF, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(5, 5), 0xFF0000FF, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Values("software", "opengl", "openglQuads"),
@@ -56,16 +57,16 @@ TEST_P(RenderTest, BitmapTranslatedScaledAndRotated) {
     turned->setRotation(90);
     stage->addChild(turned);
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(10, 5), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(17, 8), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(18, 8), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(9, 5), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(10, 9), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(26, 20), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(29, 29), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(30, 25), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(25, 25), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(27, 30), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(10, 5), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(17, 8), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(18, 8), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(9, 5), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(10, 9), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(26, 20), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(29, 29), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(30, 25), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(25, 25), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(27, 30), 0xFF000000, 2));
 }
 
 TEST_P(RenderTest, AlphaMultipliesThroughTheTree) {
@@ -77,10 +78,10 @@ TEST_P(RenderTest, AlphaMultipliesThroughTheTree) {
     parent->addChild(child);
     stage->addChild(parent);
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(2, 2), 0xFF800080));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(2, 2), 0xFF800080, 2));
     child->setAlpha(0.5);
     f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(2, 2), 0xFF4000BF));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(2, 2), 0xFF4000BF, 2));
 }
 
 TEST_P(RenderTest, ColorTransformReadModifyAssign) {
@@ -98,8 +99,8 @@ TEST_P(RenderTest, ColorTransformReadModifyAssign) {
     red.setColor(0xFF0000);
     shape->transform().setColorTransform(red);
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(1, 1), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(6, 1), 0xFFFF0000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(1, 1), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(6, 1), 0xFFFF0000, 2));
 }
 
 TEST_P(RenderTest, ScrollRectClipsAndOffsets) {
@@ -113,12 +114,12 @@ TEST_P(RenderTest, ScrollRectClipsAndOffsets) {
     view->addChild(rectShape(5, 5, 2, 2, 0xFF0000));
     stage->addChild(view);
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(20, 20), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(22, 22), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(29, 29), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(30, 29), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(29, 30), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(19, 19), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(20, 20), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(22, 22), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(29, 29), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(30, 29), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(29, 30), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(19, 19), 0xFF000000, 2));
 }
 
 struct BlendCase {
@@ -141,8 +142,8 @@ TEST_P(RenderTest, BlendModesOverOpaqueBackground) {
         s->setBlendMode(c.mode);
         stage->addChild(s);
         auto f = render(*stage);
-        EXPECT_TRUE(near(f->getPixel32(1, 1), c.expected)) << blendModeName(c.mode);
-        EXPECT_TRUE(near(f->getPixel32(6, 6), 0xFF4080FF)) << blendModeName(c.mode);
+        EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(1, 1), c.expected, 2)) << blendModeName(c.mode);
+        EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(6, 6), 0xFF4080FF, 2)) << blendModeName(c.mode);
     }
 }
 
@@ -211,14 +212,14 @@ TEST_P(RenderTest, LinesAndCircles) {
     s->graphics().endFill();
     stage->addChild(s);
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(30, 9), 0xFF00FF00, 4));
-    EXPECT_TRUE(near(f->getPixel32(30, 10), 0xFF00FF00, 4));
-    EXPECT_TRUE(near(f->getPixel32(30, 13), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(54, 10), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(30, 35), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(21, 35), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(21, 26), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(30, 47), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(30, 9), 0xFF00FF00, 4));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(30, 10), 0xFF00FF00, 4));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(30, 13), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(54, 10), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(30, 35), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(21, 35), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(21, 26), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(30, 47), 0xFF000000, 2));
 }
 
 TEST_P(RenderTest, MovingVectorContentKeepsItsRaster) {
@@ -234,8 +235,8 @@ TEST_P(RenderTest, MovingVectorContentKeepsItsRaster) {
     s->setX(20);
     auto f = render(*stage);
     EXPECT_EQ(s->graphics().raster(s->graphics().segments().at(0), 1, 1).bitmap, first);
-    EXPECT_TRUE(near(f->getPixel32(25, 5), 0xFFFFFFFF));
-    EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(25, 5), 0xFFFFFFFF, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(5, 5), 0xFF000000, 2));
 }
 
 namespace {
@@ -265,18 +266,18 @@ TEST_P(RenderTest, BitmapsSnapToWholePixels) {
     always->setScaleY(2);
     stage->addChild(always);
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(5, 4), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(4, 5), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(3, 3), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(6, 6), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(14, 4), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(17, 5), 0xFFFF0000));
-    EXPECT_TRUE(near(f->getPixel32(14, 6), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(17, 7), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(13, 3), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(18, 8), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(4, 4), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(5, 4), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(4, 5), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(5, 5), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(3, 3), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(6, 6), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(14, 4), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(17, 5), 0xFFFF0000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(14, 6), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(17, 7), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(13, 3), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(18, 8), 0xFF000000, 2));
 }
 
 // An opaque fill over the whole stage (a camera's background) shows the same
@@ -307,9 +308,9 @@ TEST_P(RenderTest, AnOpaqueFillOverTheWholeStageIsAClear) {
         stage->addChild(shape);
         auto f = render(*stage);
         const std::uint32_t fill = c.alpha >= 1 ? 0xFFFF0000 : 0xFF800080;
-        EXPECT_TRUE(near(f->getPixel32(1, 1), fill)) << c.name;
+        EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(1, 1), fill, 2)) << c.name;
         const bool coversLastColumn = c.x + c.w >= 8 && !c.clipped;
-        EXPECT_TRUE(near(f->getPixel32(7, 1), coversLastColumn ? fill : 0xFF0000FF)) << c.name;
+        EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(7, 1), coversLastColumn ? fill : 0xFF0000FF, 2)) << c.name;
         if (gl_) {
             EXPECT_EQ(gl_->stats().drawCalls, c.drawCalls) << c.name;
         }

@@ -4,6 +4,7 @@
 #include "platform/display/GraphicsShader.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "support/Pixels.h"
 
 using namespace platform;
 using namespace display_test;
@@ -28,10 +29,10 @@ TEST_P(RenderTest, DefaultShaderQuadsPickTheirRegions) {
     // Changing the shader after the fill does not reach the drawing.
     shader.bitmap()->input = nullptr;
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(1, 1), 0xFF000080));
-    EXPECT_TRUE(near(f->getPixel32(9, 1), 0xFF800000));
-    EXPECT_TRUE(near(f->getPixel32(5, 1), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(1, 5), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(1, 1), 0xFF000080, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(9, 1), 0xFF800000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(5, 1), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(1, 5), 0xFF000000, 2));
 }
 
 TEST_P(RenderTest, QuadIndicesPickRectsAndBadOnesAreDropped) {
@@ -48,10 +49,10 @@ TEST_P(RenderTest, QuadIndicesPickRectsAndBadOnesAreDropped) {
     canvas->graphics().drawQuads(rects, &indices, &transforms);
     stage->addChild(canvas);
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(0, 0), 0xFF0000FF));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(0, 0), 0xFF0000FF, 2));
     // The quad with index 7 is gone; the others keep their own transforms.
-    EXPECT_TRUE(near(f->getPixel32(4, 0), 0xFF000000));
-    EXPECT_TRUE(near(f->getPixel32(8, 0), 0xFFFF0000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(4, 0), 0xFF000000, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(8, 0), 0xFFFF0000, 2));
 }
 
 TEST_P(RenderTest, TrianglesWithBadListsDrawWhatFits) {
@@ -71,8 +72,8 @@ TEST_P(RenderTest, TrianglesWithBadListsDrawWhatFits) {
     ASSERT_EQ(seg.size(), 1u);
     EXPECT_EQ(seg[0].triangles->indices, (std::vector<std::int32_t>{0, 1, 2}));
     auto f = render(*stage);
-    EXPECT_TRUE(near(f->getPixel32(2, 2), 0xFF00FF00));
-    EXPECT_TRUE(near(f->getPixel32(8, 8), 0xFF000000));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(2, 2), 0xFF00FF00, 2));
+    EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(8, 8), 0xFF000000, 2));
 }
 
 TEST(GraphicsTrianglesTest, ShortTextureListDropsTrianglesWithoutCoordinates) {

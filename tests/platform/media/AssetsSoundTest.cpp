@@ -10,6 +10,7 @@
 #include "platform/media/OggEncode.h"
 #include "platform/text/TextTestFonts.h"
 #include "support/FifoGuard.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/LogCapture.h"
 #include "support/TimeScale.h"
@@ -239,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
 // asked for, the cache dropped in between (as a screen switch does).
 TEST_F(AssetsSoundTest, MusicCutShortOrDamagedPlaysAndIsSaidOnce) {
     // The game's own music: its pages are as a player's copy has them.
-    std::ifstream shipped(std::string(QB_SOURCE_DIR) + "/assets/music/milk_and_sugar.ogg", std::ios::binary);
-    const std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> whole =
+        testing_support::fileBytes(std::string(QB_SOURCE_DIR) + "/assets/music/milk_and_sugar.ogg");
     ASSERT_GT(whole.size(), 100000u);
     std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
     std::vector<std::uint8_t> damaged = whole;

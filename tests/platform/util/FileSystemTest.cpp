@@ -116,6 +116,44 @@ TEST(FileSystemTest, ANamedPipeIsRefusedAtOnceAndNamedForWhatItIs) {
     EXPECT_EQ(FileSystem::readText((dir / "plain").string()), "x");
 }
 
+// What readBytes raises for, tryReadBytes answers false for, and leaves what
+// it was given as it was.
+TEST(FileSystemTest, TryReadBytesAnswersFalseWhereReadBytesRaises) {
+    TempDir dir;
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_TRUE(testing_support::FifoGuard::make(pipe));
+    FileSystem::writeBytes((dir / "plain").string(), {7, 8});
+    FileSystem::writeBytes((dir / "empty").string(), {});
+    const struct {
+        const char* name;
+        std::string path;
+        bool read;
+        FileSystem::Bytes expected;
+    } cases[] = {
+        {"a file", (dir / "plain").string(), true, {7, 8}},
+        {"an empty file", (dir / "empty").string(), true, {}},
+        {"nothing there", (dir / "none").string(), false, {9}},
+        {"a folder", dir.str(), false, {9}},
+        {"a named pipe", pipe, false, {9}},
+    };
+    testing_support::FifoGuard guard({pipe});
+    for (const auto& c : cases) {
+        FileSystem::Bytes out{9};
+        EXPECT_EQ(FileSystem::tryReadBytes(c.path, out), c.read) << c.name;
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+    EXPECT_FALSE(guard.hung());
+}
+
+// The system's words for an errno value end a message in brackets.
+TEST(FileSystemTest, SystemReasonNamesTheErrorInBrackets) {
+    EXPECT_EQ(platform::systemReason(ENOENT), std::string(" (") + std::strerror(ENOENT) + ")");
+    errno = EACCES;
+    EXPECT_EQ(platform::systemReason(), std::string(" (") + std::strerror(EACCES) + ")");
+    EXPECT_EQ(errorOfAction([] { FileSystem::deleteFile("/nonexistent-folder/x"); }),
+              "Could not delete file: /nonexistent-folder/x" + platform::systemReason(ENOENT));
+}
+
 TEST(FileSystemTest, StreamsWriteAndReadBytes) {
     TempDir dir;
     std::string path = (dir / "a.bin").string();

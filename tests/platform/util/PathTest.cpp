@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using platform::Path;
 
 namespace {
@@ -88,6 +90,14 @@ TEST(PathTest, PartsOfAPath) {
         EXPECT_EQ(Path::extension(c.path), c.extension) << c.path;
         EXPECT_EQ(Path::withoutExtension(c.path), c.withoutExtension) << c.path;
     }
+}
+
+TEST(PathTest, WithTrailingSlashEndsAFolderInOneSlash) {
+    const std::pair<const char*, const char*> folderAndPath[] = {
+        {"/data/saves", "/data/saves/"}, {"/data/saves/", "/data/saves/"}, {"relative", "relative/"}, {"/", "/"},
+        // The working folder stays the working folder, never the root.
+        {"", ""}};
+    for (const auto& [dir, expected] : folderAndPath) EXPECT_EQ(Path::withTrailingSlash(dir), expected) << '"' << dir << '"';
 }
 
 TEST(PathTest, SafeFileNames) {

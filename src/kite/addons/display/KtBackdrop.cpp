@@ -21,10 +21,6 @@ namespace kite {
 
 namespace {
 
-constexpr double kBackdropDegToRad = std::numbers::pi / 180.0;
-
-double roundBackdropHalfUp(double v) { return std::floor(v + 0.5); }
-
 bool validBufferSize(int32_t width, int32_t height) {
     return width >= 1 && height >= 1 && width <= platform::BitmapData::kMaxSide &&
            height <= platform::BitmapData::kMaxSide &&
@@ -136,7 +132,7 @@ bool KtBackdrop::placeCopies(KtCamera& camera, double tileWidth, double tileHeig
     // its copies are counted up so that the last one still reaches the edge.
     auto count = [countByChunks](double span, double tile) {
         const double copies = span / tile;
-        return toInt32(countByChunks ? std::ceil(copies - 1e-9) : roundBackdropHalfUp(copies));
+        return toInt32(countByChunks ? std::ceil(copies - 1e-9) : roundHalfUp(copies));
     };
     if (repeatsX()) {
         const double step = (frameWidth + spacing->get_x()) * scale->get_x();
@@ -175,7 +171,7 @@ KtFramePtr KtBackdrop::copyFrame(bool& buffered) const {
 void KtBackdrop::rotate(KtMatrix& matrix) {
     if (bakedRotationAngle > 0 || get_angle() == 0) return;
     if (_angleChanged) {
-        const double radians = get_angle() * kBackdropDegToRad;
+        const double radians = get_angle() * kDegToRad;
         _sinAngle = std::sin(radians);
         _cosAngle = std::cos(radians);
         _angleChanged = false;

@@ -30,10 +30,10 @@ std::optional<std::string> animationFor(int32_t status) {
 KtGraphicPtr KtTransitionSprite::loadSheet(const TransitionTileAsset& asset) {
     if (auto graphic = std::get_if<KtGraphicPtr>(&asset)) return *graphic;
     if (auto image = std::get_if<KtBitmapDataClass>(&asset)) return KtGraphic::fromClass(*image);
-    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
+    BitmapFrontEnd& cache = BitmapFrontEnd::engineCache();
     if (auto bitmap = std::get_if<platform::BitmapDataPtr>(&asset))
-        return *bitmap ? KtG::bitmap->add(*bitmap) : nullptr;
-    return KtG::bitmap->add(std::get<std::string>(asset));
+        return *bitmap ? cache.add(*bitmap) : nullptr;
+    return cache.add(std::get<std::string>(asset));
 }
 
 void KtTransitionSprite::init(double x, double y, double delay, const std::optional<TransitionTileAsset>& graphic,

@@ -23,11 +23,6 @@ namespace {
 // platform can make, so an empty or huge region cannot fail the transition.
 int32_t bitmapSide(double size) { return std::clamp(toInt32(size), 1, platform::BitmapData::kMaxSide); }
 
-BitmapFrontEnd& fadeBitmaps() {
-    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
-    return *KtG::bitmap;
-}
-
 } // namespace
 
 void TransitionFade::init(const TransitionDataPtr& data) {
@@ -80,10 +75,10 @@ void TransitionFade::makeStraightWipe(KtSprite& sprite, bool horizontal, bool po
 }
 
 KtGraphicPtr TransitionFade::getGradient() {
-    KtGraphicPtr raw = fadeBitmaps().add(std::string(GRADIENT_ASSET));
+    KtGraphicPtr raw = BitmapFrontEnd::engineCache().add(std::string(GRADIENT_ASSET));
     const std::string key =
         std::string(GRADIENT_ASSET) + ":" + std::to_string(KtG::width) + "x" + std::to_string(KtG::height);
-    if (KtGraphicPtr found = fadeBitmaps().get(key)) return found;
+    if (KtGraphicPtr found = BitmapFrontEnd::engineCache().get(key)) return found;
     const int32_t width = bitmapSide(std::floor(KtG::width * 2.5));
     const int32_t height = bitmapSide(KtG::height);
     auto bitmap = platform::BitmapData::create(width, height, true, 0x00000000);
@@ -93,7 +88,7 @@ KtGraphicPtr TransitionFade::getGradient() {
         scaling.scale(static_cast<double>(width) / raw->width, static_cast<double>(height) / raw->height);
         bitmap->draw(*raw->get_bitmap(), &scaling, nullptr, platform::BlendMode::NORMAL, nullptr, true);
     }
-    KtGraphicPtr graphic = fadeBitmaps().add(bitmap, false, key);
+    KtGraphicPtr graphic = BitmapFrontEnd::engineCache().add(bitmap, false, key);
     if (graphic) {
         graphic->persist = true;
         graphic->set_destroyOnNoUse(false);

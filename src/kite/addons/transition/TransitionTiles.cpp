@@ -17,15 +17,11 @@ namespace kite {
 
 namespace {
 
-void warnTiles(const std::string& message) {
-    if (KtG::log) KtG::log->advanced(message, LogStyle::WARNING, true);
-}
-
 // A tile side of 0 or less would place every tile on one spot (or divide by
 // zero): the default is used instead.
 int32_t checkedTileSide(int32_t side, const char* name) {
     if (side > 0) return side;
-    warnTiles(std::string("TransitionTiles: a tile ") + name + " of " + std::to_string(side) + " is not allowed; using " +
+    logWarning(std::string("TransitionTiles: a tile ") + name + " of " + std::to_string(side) + " is not allowed; using " +
          std::to_string(TransitionTiles::DEFAULT_TILE_SIZE) + ".");
     return TransitionTiles::DEFAULT_TILE_SIZE;
 }
@@ -57,7 +53,7 @@ void TransitionTiles::init(const TransitionDataPtr& data) {
     int32_t frameWidth = w, frameHeight = h;
     if (tiles.asset) {
         sheet = KtTransitionSprite::loadSheet(*tiles.asset);
-        if (!sheet) warnTiles("TransitionTiles: the tile sheet could not be loaded; using the built-in sheet.");
+        if (!sheet) logWarning("TransitionTiles: the tile sheet could not be loaded; using the built-in sheet.");
     }
     if (!sheet) {
         sheet = KtGraphic::fromClass(GraphicTransTileDiamond::bitmapDataClass());
@@ -106,7 +102,7 @@ void TransitionTiles::init(const TransitionDataPtr& data) {
     if (_grpSprites->_sprites && !_grpSprites->_sprites->empty()) {
         const auto& first = _grpSprites->_sprites->front();
         if (first && first->get_graphic() && first->get_numFrames() < 3)
-            warnTiles("TransitionTiles: the tile sheet has " + std::to_string(first->get_numFrames()) +
+            logWarning("TransitionTiles: the tile sheet has " + std::to_string(first->get_numFrames()) +
                  " frames, too few to animate; the tiles change at once.");
     }
 }

@@ -23,10 +23,6 @@ namespace {
 constexpr double kLeft = 7;
 constexpr double kTop = 18;
 
-void logSliderError(const std::string& message) {
-    if (KtG::log) KtG::log->error(KtDynamic(message));
-}
-
 std::string objectText(IKtProperties* object) {
     if (!object) return "null";
     if (auto* basic = dynamic_cast<KtBasic*>(object)) return std::string("[object ") + basic->className() + "]";
@@ -59,7 +55,7 @@ void KtSlider::init(IKtProperties* object, const std::string& varString, double 
     set_x(x);
     set_y(y);
     if (minValue_ == maxValue_)
-        logSliderError("KtSlider: MinValue and MaxValue can't be the same (" + KtStringUtil::formatNumber(minValue_) + ")");
+        logError("KtSlider: MinValue and MaxValue can't be the same (" + KtStringUtil::formatNumber(minValue_) + ")");
     decimals = std::max(KtMath::getDecimals(minValue_), KtMath::getDecimals(maxValue_)) + 1;
     minValue = minValue_;
     maxValue = maxValue_;
@@ -79,7 +75,7 @@ const std::string& KtSlider::set_varString(const std::string& name) {
         resolvePropertyPath(*_object, name).read();
         varString_ = name;
     } catch (const std::exception&) {
-        logSliderError("Could not create KtSlider - '" + name + "' is not a valid field of '" + objectText(_object) + "'");
+        logError("Could not create KtSlider - '" + name + "' is not a valid field of '" + objectText(_object) + "'");
         varString_ = std::nullopt;
     }
     return name;
@@ -101,7 +97,7 @@ void KtSlider::writeVariable(double newValue) {
     try {
         resolvePropertyPath(*_object, *varString_).write(newValue);
     } catch (const std::exception& e) {
-        logSliderError(std::string("KtSlider: ") + e.what());
+        logError(std::string("KtSlider: ") + e.what());
     }
 }
 

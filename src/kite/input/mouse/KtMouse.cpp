@@ -21,11 +21,6 @@ namespace kite {
 
 namespace {
 
-platform::Stage* mouseStage() {
-    auto root = platform::Lib::current();
-    return root ? root->stage() : nullptr;
-}
-
 double gameMouseX() { return KtG::game ? KtG::game->mouseX() : 0; }
 double gameMouseY() { return KtG::game ? KtG::game->mouseY() : 0; }
 
@@ -43,7 +38,7 @@ void KtMouse::init(std::shared_ptr<platform::Sprite> container, platform::Stage*
         cursorContainer->setMouseEnabled(false);
     }
     _leftButton = std::make_shared<KtMouseButton>(KtMouseButton::LEFT, this);
-    if (!stage) stage = mouseStage();
+    if (!stage) stage = platform::Lib::stage();
     if (stage) _stage = std::static_pointer_cast<platform::Stage>(stage->weak_from_this().lock());
     listen(platform::MouseEvent::MOUSE_DOWN, [](KtMouse& m, platform::Event&) { m._leftButton->onDown(); });
     listen(platform::MouseEvent::MOUSE_UP, [](KtMouse& m, platform::Event&) { m._leftButton->onUp(); });

@@ -1,5 +1,6 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 
+#include "kite/KtG.h"
 #include "platform/app/Assets.h"
 
 namespace kite {
@@ -7,6 +8,11 @@ namespace kite {
 BitmapFrontEnd::BitmapFrontEnd() {
     lastUniqueKeyIndex_ = 0;
     reset();
+}
+
+BitmapFrontEnd& BitmapFrontEnd::engineCache() {
+    if (!KtG::bitmap) KtG::bitmap = std::make_shared<BitmapFrontEnd>();
+    return *KtG::bitmap;
 }
 
 std::vector<std::string> BitmapFrontEnd::keys() const {

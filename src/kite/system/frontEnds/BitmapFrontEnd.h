@@ -19,6 +19,9 @@ class BitmapFrontEnd {
 public:
     BitmapFrontEnd();
 
+    // The engine's cache, KtG::bitmap; made here when no engine has made it yet.
+    static BitmapFrontEnd& engineCache();
+
     // The asset library changed: every graphic that came from an asset or an
     // image class loads its pixels again.
     void onAssetsReload();

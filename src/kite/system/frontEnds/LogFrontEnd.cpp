@@ -1,6 +1,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 
 #include "kite/KtError.h"
+#include "kite/KtG.h"
 #include "kite/util/KtStringUtil.h"
 
 #include <iostream>
@@ -27,6 +28,14 @@ void LogFrontEnd::advanced(const KtDynamic& data, const std::shared_ptr<LogStyle
 void LogFrontEnd::error(const KtDynamic& data) { advanced(data, LogStyle::ERROR, true); }
 
 void LogFrontEnd::warn(const KtDynamic& data) { advanced(data, LogStyle::WARNING, true); }
+
+void logWarning(const std::string& text) {
+    if (KtG::log) KtG::log->warn(text);
+}
+
+void logError(const std::string& text) {
+    if (KtG::log) KtG::log->error(text);
+}
 
 void LogFrontEnd::notice(const KtDynamic& data) { advanced(data, LogStyle::NORMAL, true); }
 

@@ -42,4 +42,9 @@ private:
     Sink sink_;
 };
 
+// A warning or an error through KtG::log; nothing is said before the engine's
+// log exists.
+void logWarning(const std::string& text);
+void logError(const std::string& text);
+
 } // namespace kite

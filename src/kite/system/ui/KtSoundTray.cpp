@@ -53,8 +53,7 @@ void KtSoundTray::init() {
 void KtSoundTray::screenCenter() {
     setScaleX(_defaultScale);
     setScaleY(_defaultScale);
-    auto root = platform::Lib::current();
-    platform::Stage* stage = root ? root->stage() : nullptr;
+    platform::Stage* stage = platform::Lib::stage();
     double stageWidth = stage ? stage->stageWidth() : 0;
     setX((stageWidth - _width * _defaultScale) * 0.5 - (KtG::game ? KtG::game->x() : 0));
 }

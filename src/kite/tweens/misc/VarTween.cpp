@@ -1,6 +1,7 @@
 #include "kite/tweens/misc/VarTween.h"
 
 #include "kite/KtError.h"
+#include "kite/util/KtStringUtil.h"
 
 #include <cmath>
 #include <string_view>
@@ -9,13 +10,11 @@ namespace kite {
 
 namespace {
 
-std::string quotedVar(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 KtPropertyTarget resolve(IKtProperties* root, std::string_view path) {
     if (root) return resolvePropertyPath(*root, path);
     size_t dot = path.find('.');
     if (dot != std::string_view::npos) {
-        throw KtError("The object does not have the property " + quotedVar(path.substr(0, dot)) + " in " + quotedVar(path));
+        throw KtError("The object does not have the property " + KtStringUtil::quoted(path.substr(0, dot)) + " in " + KtStringUtil::quoted(path));
     }
     return KtPropertyTarget(KtPropertyChild{}, std::string(path));
 }
@@ -57,7 +56,7 @@ void VarTween::initializeVars() {
 void VarTween::setStartValues() {
     for (auto& info : _propertyInfos) {
         double value = info.target.read();
-        if (std::isnan(value)) throw KtError("The property " + quotedVar(info.field()) + " is not numeric.");
+        if (std::isnan(value)) throw KtError("The property " + KtStringUtil::quoted(info.field()) + " is not numeric.");
         info.startValue = value;
         info.range -= value;
     }

@@ -9,6 +9,7 @@
 #include "kite/tweens/KtTween.h"
 #include "kite/tweens/KtTweenManager.h"
 #include "support/OffscreenGame.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(TransitionFadeTest, PlainFadeIsARectangleOfTheColour) {
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->width(), kFadeW);
     EXPECT_EQ(pixels->height(), kFadeH);
-    EXPECT_TRUE(addon_test::near(pixels->getPixel32(100, 100), 0x80FF0000u, 1));
+    EXPECT_TRUE(testing_support::nearArgb(pixels->getPixel32(100, 100), 0x80FF0000u, 1));
     EXPECT_EQ(fade->back->get_x(), 0);
     EXPECT_EQ(fade->back->get_y(), 0);
 

@@ -8,6 +8,7 @@
 #include "kite/math/KtPoint.h"
 #include "support/CameraScene.h"
 #include "support/OffscreenGame.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-using addon_test::near;
 using kite::KtTransitionableState;
 using kite::TransitionData;
 using kite::TransitionDataPtr;
@@ -79,25 +79,25 @@ std::vector<TransitionScene> transitionScenes() {
     std::vector<TransitionScene> all;
     all.push_back({"fadeInHalfWay", [] { return data("fade", 0, 0); }, false, 30,
                    [](const platform::BitmapData& f) {
-                       EXPECT_TRUE(near(f.getPixel32(100, 100), mix(kTopLeft, 0xFF000000u, 0.5), 3));
-                       EXPECT_TRUE(near(f.getPixel32(1800, 1000), mix(kBottomRight, 0xFF000000u, 0.5), 3));
+                       EXPECT_TRUE(testing_support::nearArgb(f.getPixel32(100, 100), mix(kTopLeft, 0xFF000000u, 0.5), 3));
+                       EXPECT_TRUE(testing_support::nearArgb(f.getPixel32(1800, 1000), mix(kBottomRight, 0xFF000000u, 0.5), 3));
                    }});
     all.push_back({"fadeOutHalfWay", [] { return data("fade", 0, 0, 0xFFFFFFFFu); }, true, 31,
                    [](const platform::BitmapData& f) {
-                       EXPECT_TRUE(near(f.getPixel32(1800, 100), mix(kTopRight, 0xFFFFFFFFu, 0.5), 3));
+                       EXPECT_TRUE(testing_support::nearArgb(f.getPixel32(1800, 100), mix(kTopRight, 0xFFFFFFFFu, 0.5), 3));
                    }});
     // Revealing to the right: half-way the wipe's gradient spans the screen,
     // opaque at the left edge and clear at the right.
     all.push_back({"wipeRightHalfWay", [] { return data("fade", 1, 0); }, false, 30,
                    [](const platform::BitmapData& f) {
-                       EXPECT_TRUE(near(f.getPixel32(480, 100), mix(kTopLeft, 0xFF000000u, 0.75), 4));
-                       EXPECT_TRUE(near(f.getPixel32(1440, 900), mix(kBottomRight, 0xFF000000u, 0.25), 4));
+                       EXPECT_TRUE(testing_support::nearArgb(f.getPixel32(480, 100), mix(kTopLeft, 0xFF000000u, 0.75), 4));
+                       EXPECT_TRUE(testing_support::nearArgb(f.getPixel32(1440, 900), mix(kBottomRight, 0xFF000000u, 0.25), 4));
                    }});
     all.push_back({"wipeUpHalfWay", [] { return data("fade", 0, -1); }, false, 30,
                    [](const platform::BitmapData& f) {
                        // Leaving the way it came: up, its gradient at the top.
-                       EXPECT_TRUE(near(f.getPixel32(100, 270), mix(kTopLeft, 0xFF000000u, 0.25), 4));
-                       EXPECT_TRUE(near(f.getPixel32(100, 810), mix(kBottomLeft, 0xFF000000u, 0.75), 4));
+                       EXPECT_TRUE(testing_support::nearArgb(f.getPixel32(100, 270), mix(kTopLeft, 0xFF000000u, 0.25), 4));
+                       EXPECT_TRUE(testing_support::nearArgb(f.getPixel32(100, 810), mix(kBottomLeft, 0xFF000000u, 0.75), 4));
                    }});
     all.push_back({"diagonalHalfWay", [] { return data("fade", 1, 1, 0xFF2040FFu); }, false, 30,
                    [](const platform::BitmapData& f) {

@@ -5,6 +5,7 @@
 
 #include "platform/display/RenderTestSupport.h"
 #include "platform/display/Sprite.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,8 @@ TEST_P(KtGraphicsShaderBatchTest, EdgeCases) {
     for (const QuadCase& c : cases) {
         auto stage = quadScene(c);
         auto f = render(*stage);
-        EXPECT_TRUE(near(f->getPixel32(1, 1), c.expected, 1)) << c.name;
-        EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF000000 | c.background, 1)) << c.name;
+        EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(1, 1), c.expected, 1)) << c.name;
+        EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(5, 5), 0xFF000000 | c.background, 1)) << c.name;
     }
 }
 
@@ -139,7 +140,7 @@ TEST_P(KtGraphicsShaderBatchTest, PerVertexValuesReachTheirOwnCorners) {
         for (int k = 0; k < 4; ++k) {
             const int grey = static_cast<int>(alphas[k] * 255 + 0.5);
             const std::uint32_t expected = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
-            EXPECT_TRUE(near(f->getPixel32(c.at[k][0], c.at[k][1]), expected, 24)) << c.name << ", corner " << k;
+            EXPECT_TRUE(testing_support::nearArgb(f->getPixel32(c.at[k][0], c.at[k][1]), expected, 24)) << c.name << ", corner " << k;
         }
     }
 }

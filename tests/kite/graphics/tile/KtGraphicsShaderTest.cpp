@@ -4,6 +4,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "support/GLTestContext.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,6 @@ struct Quad {
     // And through its opaque one (as plain batches with alpha 1 everywhere are).
     bool opaque = false;
 };
-
-int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
-
-::testing::AssertionResult nearShaderPixel(uint32_t actual, uint32_t expected) {
-    for (int s : {24, 16, 8, 0})
-        if (std::abs(channel(actual, s) - channel(expected, s)) > 2) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "0x%08X, expected 0x%08X", actual, expected);
-            return ::testing::AssertionFailure() << buf;
-        }
-    return ::testing::AssertionSuccess();
-}
 
 } // namespace
 
@@ -117,7 +106,7 @@ TEST_F(KtGraphicsShaderTest, TransparentTexelStaysTransparentWhateverTheOffsets)
     Quad q;
     q.hasColorTransform = true;
     q.off[0] = q.off[1] = q.off[2] = q.off[3] = 255;
-    EXPECT_TRUE(nearShaderPixel(draw(0, q), 0xFF0000FF));
+    EXPECT_TRUE(testing_support::nearArgb(draw(0, q), 0xFF0000FF, 2));
 }
 
 TEST_F(KtGraphicsShaderTest, RedOffsetWithZeroMultipliersGivesPureRedAtVertexAlpha) {
@@ -127,7 +116,7 @@ TEST_F(KtGraphicsShaderTest, RedOffsetWithZeroMultipliersGivesPureRedAtVertexAlp
     q.mult[0] = q.mult[1] = q.mult[2] = 0;
     q.off[0] = 255;
     // Premultiplied red of alpha 0.5 over blue.
-    EXPECT_TRUE(nearShaderPixel(draw(1, q), 0xFF800080));
+    EXPECT_TRUE(testing_support::nearArgb(draw(1, q), 0xFF800080, 2));
 }
 
 TEST_F(KtGraphicsShaderTest, AlphaOffsetToZeroGivesNothing) {
@@ -135,7 +124,7 @@ TEST_F(KtGraphicsShaderTest, AlphaOffsetToZeroGivesNothing) {
     q.hasColorTransform = true;
     q.off[0] = 255;
     q.off[3] = -255;
-    EXPECT_TRUE(nearShaderPixel(draw(1, q), 0xFF0000FF));
+    EXPECT_TRUE(testing_support::nearArgb(draw(1, q), 0xFF0000FF, 2));
 }
 
 TEST_F(KtGraphicsShaderTest, WithoutTransformTheTexelPassesUnchanged) {
@@ -144,10 +133,10 @@ TEST_F(KtGraphicsShaderTest, WithoutTransformTheTexelPassesUnchanged) {
     q.hasTransform = false;
     q.hasColorTransform = true;
     q.off[0] = 255;
-    EXPECT_TRUE(nearShaderPixel(draw(1, q), 0xFF808080));
+    EXPECT_TRUE(testing_support::nearArgb(draw(1, q), 0xFF808080, 2));
     q.hasTransform = true;
     q.hasColorTransform = false;
-    EXPECT_TRUE(nearShaderPixel(draw(1, q), 0xFF4040C0)); // grey at half alpha over blue
+    EXPECT_TRUE(testing_support::nearArgb(draw(1, q), 0xFF4040C0, 2)); // grey at half alpha over blue
 }
 
 // A tint on the canvas (a camera's colour) reaches every batch: plain ones,
@@ -167,7 +156,7 @@ TEST_F(KtGraphicsShaderTest, TheCanvasColourTransformTintsEveryBatch) {
         q.off[0] = c.redOffset;
         q.mult[0] = c.redMultiplier;
         q.canvas = platform::ColorTransform(0.5, 1, 0, 1);
-        EXPECT_TRUE(nearShaderPixel(draw(1, q), c.expected)) << c.what;
+        EXPECT_TRUE(testing_support::nearArgb(draw(1, q), c.expected, 2)) << c.what;
     }
 }
 
@@ -194,7 +183,7 @@ TEST_P(KtGraphicsShaderPlainTest, PlainVariantDrawsWhatTheWholeProgramDraws) {
     }
     const uint32_t whole = draw(c.texel, q);
     q.plain = true;
-    EXPECT_TRUE(nearShaderPixel(draw(c.texel, q), whole));
+    EXPECT_TRUE(testing_support::nearArgb(draw(c.texel, q), whole, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KtGraphicsShaderPlainTest,
@@ -227,7 +216,7 @@ TEST_P(KtGraphicsShaderOpaqueTest, OpaqueVariantDrawsWhatTheWholeProgramDraws) {
     const uint32_t whole = draw(c.texel, q);
     q.plain = true;
     q.opaque = true;
-    EXPECT_TRUE(nearShaderPixel(draw(c.texel, q), whole));
+    EXPECT_TRUE(testing_support::nearArgb(draw(c.texel, q), whole, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KtGraphicsShaderOpaqueTest,

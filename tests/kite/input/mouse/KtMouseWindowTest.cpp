@@ -3,7 +3,6 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
-#include "kite/KtStatics.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
@@ -14,11 +13,11 @@
 #include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Lib.h"
-#include "platform/app/PlatformStatics.h"
 #include "platform/display/SharedObject.h"
 
 #include "../InputWindowFixture.h"
 #include "support/EngineSaveSandbox.h"
+#include "support/Statics.h"
 #include "support/TempDir.h"
 
 using namespace kite;
@@ -34,8 +33,7 @@ protected:
     std::shared_ptr<KtGame> game;
 
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         platform::Assets::registerLibrary("default",
                                           platform::AssetLibrary::fromManifestFile("manifest/default.json"));
         platform::Lib::setClock(clock);
@@ -53,8 +51,7 @@ protected:
         platform::Lib::current()->removeChild(game);
         game = nullptr;
         app = nullptr;
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
     const KtMousePtr& mouse() { return KtG::get_mouse(); }
     uint32_t pixel(int x, int y) { return window->lastFrame()->getPixel32(x, y) | 0xFF000000u; }

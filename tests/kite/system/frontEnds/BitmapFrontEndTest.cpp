@@ -24,6 +24,18 @@ TEST_F(BitmapFrontEndTest, UniqueKeysShareOneCounterThatNeverGoesBack) {
     EXPECT_EQ(cache().getUniqueKey(std::string("hero")), "hero5");
 }
 
+// The engine's cache is KtG::bitmap, made when code asks before any engine
+// has made one, and never a second one beside it.
+TEST_F(BitmapFrontEndTest, TheEngineCacheIsKtGsAndIsMadeWhenThereIsNone) {
+    KtG::bitmap = nullptr;
+    BitmapFrontEnd& made = BitmapFrontEnd::engineCache();
+    EXPECT_EQ(&made, KtG::bitmap.get());
+    EXPECT_EQ(&BitmapFrontEnd::engineCache(), &made);
+    auto own = std::make_shared<BitmapFrontEnd>();
+    KtG::bitmap = own;
+    EXPECT_EQ(&BitmapFrontEnd::engineCache(), own.get());
+}
+
 TEST_F(BitmapFrontEndTest, GenerateKey) {
     cache().create(1, 1, 0xFF000000, false, std::string("taken"));
     EXPECT_EQ(cache().generateKey(std::nullopt, std::nullopt, false), "pixels");

@@ -4,13 +4,12 @@
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtGame.h"
-#include "kite/KtStatics.h"
 #include "kite/graphics/tile/KtDrawBaseItem.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
-#include "platform/app/PlatformStatics.h"
 #include "platform/display/Sprite.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +33,7 @@ public:
 class CameraFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         KtG::width = 640;
         KtG::height = 360;
         KtG::scaleMode->scale->set(1, 1);
@@ -47,8 +45,7 @@ protected:
     }
     std::vector<std::string> logged;
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 };
 

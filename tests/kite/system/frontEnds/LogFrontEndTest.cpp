@@ -1,6 +1,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 
 #include "kite/KtError.h"
+#include "kite/KtG.h"
 #include "kite/KtStatics.h"
 #include "kite/util/KtStringUtil.h"
 
@@ -69,6 +70,21 @@ TEST_F(LogFrontEndTest, ErrorWarnAndNoticeUseTheirStyles) {
     EXPECT_EQ(seen[0], std::make_pair(std::string("[ERROR] broken"), static_cast<const LogStyle*>(LogStyle::ERROR.get())));
     EXPECT_EQ(seen[1], std::make_pair(std::string("[WARNING] careful"), static_cast<const LogStyle*>(LogStyle::WARNING.get())));
     EXPECT_EQ(seen[2], std::make_pair(std::string("fyi"), static_cast<const LogStyle*>(LogStyle::NORMAL.get())));
+}
+
+// The engine's own warnings and errors go through KtG::log; before there is
+// one they are said nowhere, and nothing fails.
+TEST_F(LogFrontEndTest, LogWarningAndLogErrorGoThroughTheEnginesLog) {
+    std::vector<std::string> seen;
+    KtG::log->setSink([&](const std::string& message, const LogStyle&) { seen.push_back(message); });
+    logWarning("careful");
+    logError("broken");
+    EXPECT_EQ(seen, (std::vector<std::string>{"[WARNING] careful", "[ERROR] broken"}));
+    KtG::log = nullptr;
+    EXPECT_NO_THROW(logWarning("unheard"));
+    EXPECT_NO_THROW(logError("unheard"));
+    initStatics();
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(LogFrontEndTest, KeepsTheStandardTraceRoutineAndNeverCallsIt) {

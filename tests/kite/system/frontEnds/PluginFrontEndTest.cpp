@@ -10,7 +10,7 @@
 #include "kite/tweens/misc/NumTween.h"
 #include "kite/util/KtTimer.h"
 #include "kite/util/KtTimerManager.h"
-#include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +39,12 @@ public:
 class PluginFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         plugins = std::make_shared<PluginFrontEnd>();
         KtG::plugins = plugins;
     }
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
     std::shared_ptr<PluginProbe> probe(const std::string& name, const char* className = nullptr) {
         auto p = kite::make<PluginProbe>();

@@ -1,9 +1,8 @@
 #include "kite/system/scaleModes/RatioScaleMode.h"
 
 #include "kite/KtG.h"
-#include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
-#include "platform/app/PlatformStatics.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +22,12 @@ struct Row {
 class ScaleModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         KtG::initialWidth = 1920;
         KtG::initialHeight = 1080;
     }
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 };
 class RatioScaleModeTest : public ScaleModeTest {};

@@ -11,6 +11,7 @@
 #include "platform/display/Stage.h"
 
 #include "../SplashTestWorld.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,6 @@ using kite::KtG;
 namespace {
 
 int trayChannel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
-
-bool nearTray(uint32_t argb, uint32_t rgb, int tolerance) {
-    for (int shift : {16, 8, 0})
-        if (std::abs(trayChannel(argb, shift) - trayChannel(rgb, shift)) > tolerance) return false;
-    return true;
-}
 
 // rgb at opacity f over the background.
 uint32_t overTray(uint32_t rgb, double f, uint32_t background) {
@@ -85,29 +80,29 @@ TEST(KtSoundTrayWindowTest, ShowsOverTheGameAtTheTopCentre) {
 
         // Left edge at (640 - 160) / 2 = 240; 160 x 60 of panel, the label below.
         const int left = 240;
-        EXPECT_TRUE(nearTray(pixel(100, 30), background, 2));                         // the game around it
-        EXPECT_TRUE(nearTray(pixel(left - 2, 30), background, 2));
-        EXPECT_TRUE(nearTray(pixel(left + 4, 4), overTray(0, 127 / 255.0, background), 3));  // the panel
-        EXPECT_TRUE(nearTray(pixel(left + 157, 57), overTray(0, 127 / 255.0, background), 3));
-        EXPECT_TRUE(nearTray(pixel(left + 162, 30), background, 2));
+        EXPECT_TRUE(testing_support::nearRgb(pixel(100, 30), background, 2));                         // the game around it
+        EXPECT_TRUE(testing_support::nearRgb(pixel(left - 2, 30), background, 2));
+        EXPECT_TRUE(testing_support::nearRgb(pixel(left + 4, 4), overTray(0, 127 / 255.0, background), 3));  // the panel
+        EXPECT_TRUE(testing_support::nearRgb(pixel(left + 157, 57), overTray(0, 127 / 255.0, background), 3));
+        EXPECT_TRUE(testing_support::nearRgb(pixel(left + 162, 30), background, 2));
         const uint32_t panel = overTray(0, 127 / 255.0, background);
         for (int i = 0; i < 10; ++i) {
             // The bottom row of bar i: y 14 in the tray, pixels 28 and 29; the
             // panel below it.
             int x = left + 2 * (10 + 6 * i) + 3;
             uint32_t expected = i < 5 ? 0xFFFFFF : overTray(0xFFFFFF, 0.5, panel);
-            EXPECT_TRUE(nearTray(pixel(x, 29), expected, 4)) << "bar " << i << std::hex << " " << pixel(x, 29);
-            EXPECT_TRUE(nearTray(pixel(x, 30), panel, 4)) << "below bar " << i;
+            EXPECT_TRUE(testing_support::nearRgb(pixel(x, 29), expected, 4)) << "bar " << i << std::hex << " " << pixel(x, 29);
+            EXPECT_TRUE(testing_support::nearRgb(pixel(x, 30), panel, 4)) << "below bar " << i;
             // Its top: bar i is i + 1 high.
-            EXPECT_TRUE(nearTray(pixel(x, 2 * (14 - i) + 1), expected, 4)) << "bar top " << i;
-            EXPECT_TRUE(nearTray(pixel(x, 2 * (14 - i) - 1), panel, 4)) << "above bar " << i;
+            EXPECT_TRUE(testing_support::nearRgb(pixel(x, 2 * (14 - i) + 1), expected, 4)) << "bar top " << i;
+            EXPECT_TRUE(testing_support::nearRgb(pixel(x, 2 * (14 - i) - 1), panel, 4)) << "above bar " << i;
             // Between two bars: the panel.
-            EXPECT_TRUE(nearTray(pixel(left + 2 * (10 + 6 * i) + 10, 29), panel, 4)) << "gap " << i;
+            EXPECT_TRUE(testing_support::nearRgb(pixel(left + 2 * (10 + 6 * i) + 10, 29), panel, 4)) << "gap " << i;
         }
         // "VOLUME": white text below the bars.
         int white = 0;
         for (int y = 32; y < 92; ++y)
-            for (int x = left; x < left + 160; ++x) white += nearTray(pixel(x, y), 0xFFFFFF, 40);
+            for (int x = left; x < left + 160; ++x) white += testing_support::nearRgb(pixel(x, y), 0xFFFFFF, 40) ? 1 : 0;
         EXPECT_GT(white, 40);
 
         // Two seconds later it has slid halfway out; three and it is gone.
@@ -119,7 +114,7 @@ TEST(KtSoundTrayWindowTest, ShowsOverTheGameAtTheTopCentre) {
         EXPECT_FALSE(game->soundTray->visible());
         frame = window.lastFrame();
         for (int x = left; x < left + 160; x += 7)
-            for (int y = 0; y < 92; y += 5) ASSERT_TRUE(nearTray(frame->getPixel32(x, y), background, 2)) << x << "," << y;
+            for (int y = 0; y < 92; y += 5) ASSERT_TRUE(testing_support::nearRgb(frame->getPixel32(x, y), background, 2)) << x << "," << y;
 
         platform::Lib::current()->removeChild(game.get());
         KtG::game = nullptr;

@@ -7,6 +7,7 @@
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/PlatformStatics.h"
 #include "support/EngineSaveSandbox.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ protected:
     std::vector<std::string> styles; // "WARNING", "ERROR" or "other", per report
 
     void SetUp() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
         kite::KtG::log->setSink([this](const std::string& text, const kite::LogStyle& style) {
             // Keep the message without the style's prefix.
             std::string message = text;
@@ -43,8 +43,7 @@ protected:
         });
     }
     void TearDown() override {
-        kite::resetStatics();
-        platform::resetStatics();
+        testing_support::resetStatics();
     }
 
     std::string folder() const { return tmp.str() + "/Velmora/"; }

@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& logitechTable() {
+const KtGamepadRawTable& logitechRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 1},
          {KtGamepadInputID::B, 2},
@@ -38,6 +38,6 @@ void LogitechMapping::initValues() {
     rightStick = LogitechID::RIGHT_ANALOG_STICK;
 }
 
-int LogitechMapping::getRawID(int inputID) const { return logitechTable().lookup(inputID); }
+int LogitechMapping::getRawID(int inputID) const { return logitechRawIds().lookup(inputID); }
 
 } // namespace kite

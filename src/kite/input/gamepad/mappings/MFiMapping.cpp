@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& mFiTable() {
+const KtGamepadRawTable& mfiRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -38,6 +38,6 @@ void MFiMapping::initValues() {
     rightStick = MFiID::RIGHT_ANALOG_STICK;
 }
 
-int MFiMapping::getRawID(int inputID) const { return mFiTable().lookup(inputID); }
+int MFiMapping::getRawID(int inputID) const { return mfiRawIds().lookup(inputID); }
 
 } // namespace kite

@@ -10,7 +10,7 @@ namespace {
 
 // The remote alone answers its pad's directions as fixed ids of the table,
 // not as stick directions.
-const KtGamepadRawTable& mayflashDefaultTable() {
+const KtGamepadRawTable& mayflashWiiRemoteRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 10},
          {KtGamepadInputID::B, 11},
@@ -27,7 +27,7 @@ const KtGamepadRawTable& mayflashDefaultTable() {
     return t;
 }
 
-const KtGamepadRawTable& mayflashNunchukTable() {
+const KtGamepadRawTable& mayflashNunchukRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 10},
          {KtGamepadInputID::B, 11},
@@ -48,7 +48,7 @@ const KtGamepadRawTable& mayflashNunchukTable() {
     return t;
 }
 
-const KtGamepadRawTable& mayflashClassicTable() {
+const KtGamepadRawTable& mayflashClassicControllerRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 10},
          {KtGamepadInputID::B, 11},
@@ -92,10 +92,10 @@ KtGamepadAttachment MayflashWiiRemoteMapping::set_attachment(KtGamepadAttachment
     return KtGamepadMapping::set_attachment(attachment);
 }
 
-int MayflashWiiRemoteMapping::getRawDefault(int inputID) const { return mayflashDefaultTable().lookup(inputID); }
+int MayflashWiiRemoteMapping::getRawDefault(int inputID) const { return mayflashWiiRemoteRawIds().lookup(inputID); }
 
-int MayflashWiiRemoteMapping::getRawNunchuk(int inputID) const { return mayflashNunchukTable().lookup(inputID); }
+int MayflashWiiRemoteMapping::getRawNunchuk(int inputID) const { return mayflashNunchukRawIds().lookup(inputID); }
 
-int MayflashWiiRemoteMapping::getRawClassicController(int inputID) const { return mayflashClassicTable().lookup(inputID); }
+int MayflashWiiRemoteMapping::getRawClassicController(int inputID) const { return mayflashClassicControllerRawIds().lookup(inputID); }
 
 } // namespace kite

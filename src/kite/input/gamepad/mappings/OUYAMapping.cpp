@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& oUYATable() {
+const KtGamepadRawTable& ouyaRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -36,6 +36,6 @@ void OUYAMapping::initValues() {
     rightStick = OUYAID::RIGHT_ANALOG_STICK;
 }
 
-int OUYAMapping::getRawID(int inputID) const { return oUYATable().lookup(inputID); }
+int OUYAMapping::getRawID(int inputID) const { return ouyaRawIds().lookup(inputID); }
 
 } // namespace kite

@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& pS4Table() {
+const KtGamepadRawTable& ps4RawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -40,6 +40,6 @@ void PS4Mapping::initValues() {
     supportsPointer = true;
 }
 
-int PS4Mapping::getRawID(int inputID) const { return pS4Table().lookup(inputID); }
+int PS4Mapping::getRawID(int inputID) const { return ps4RawIds().lookup(inputID); }
 
 } // namespace kite

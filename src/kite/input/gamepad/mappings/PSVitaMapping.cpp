@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& pSVitaTable() {
+const KtGamepadRawTable& psVitaRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -33,7 +33,7 @@ void PSVitaMapping::initValues() {
     rightStick = PSVitaID::RIGHT_ANALOG_STICK;
 }
 
-int PSVitaMapping::getRawID(int inputID) const { return pSVitaTable().lookup(inputID); }
+int PSVitaMapping::getRawID(int inputID) const { return psVitaRawIds().lookup(inputID); }
 
 bool PSVitaMapping::isAxisFlipped(int axis) const {
     const KtGamepadAnalogStickPtr& left = PSVitaID::LEFT_ANALOG_STICK;

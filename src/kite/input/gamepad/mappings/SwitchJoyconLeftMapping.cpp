@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& switchJoyconLeftTable() {
+const KtGamepadRawTable& joyconLeftRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -32,6 +32,6 @@ void SwitchJoyconLeftMapping::initValues() {
     supportsPointer = false;
 }
 
-int SwitchJoyconLeftMapping::getRawID(int inputID) const { return switchJoyconLeftTable().lookup(inputID); }
+int SwitchJoyconLeftMapping::getRawID(int inputID) const { return joyconLeftRawIds().lookup(inputID); }
 
 } // namespace kite

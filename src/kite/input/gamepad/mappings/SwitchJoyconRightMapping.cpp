@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& switchJoyconRightTable() {
+const KtGamepadRawTable& joyconRightRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -33,6 +33,6 @@ void SwitchJoyconRightMapping::initValues() {
     supportsPointer = false;
 }
 
-int SwitchJoyconRightMapping::getRawID(int inputID) const { return switchJoyconRightTable().lookup(inputID); }
+int SwitchJoyconRightMapping::getRawID(int inputID) const { return joyconRightRawIds().lookup(inputID); }
 
 } // namespace kite

@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& switchProTable() {
+const KtGamepadRawTable& switchProRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -41,6 +41,6 @@ void SwitchProMapping::initValues() {
     supportsPointer = false;
 }
 
-int SwitchProMapping::getRawID(int inputID) const { return switchProTable().lookup(inputID); }
+int SwitchProMapping::getRawID(int inputID) const { return switchProRawIds().lookup(inputID); }
 
 } // namespace kite

@@ -10,7 +10,7 @@ namespace {
 
 // The remote alone answers its pad's directions as fixed ids of the table,
 // not as stick directions.
-const KtGamepadRawTable& defaultTable() {
+const KtGamepadRawTable& wiiRemoteRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 11},
          {KtGamepadInputID::B, 12},
@@ -29,7 +29,7 @@ const KtGamepadRawTable& defaultTable() {
     return t;
 }
 
-const KtGamepadRawTable& nunchukTable() {
+const KtGamepadRawTable& wiiNunchukRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 9},
          {KtGamepadInputID::B, 10},
@@ -50,7 +50,7 @@ const KtGamepadRawTable& nunchukTable() {
     return t;
 }
 
-const KtGamepadRawTable& classicTable() {
+const KtGamepadRawTable& wiiClassicControllerRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 10},
          {KtGamepadInputID::B, 9},
@@ -99,10 +99,10 @@ KtGamepadAttachment WiiRemoteMapping::set_attachment(KtGamepadAttachment attachm
     return KtGamepadMapping::set_attachment(attachment);
 }
 
-int WiiRemoteMapping::getRawDefault(int inputID) const { return defaultTable().lookup(inputID); }
+int WiiRemoteMapping::getRawDefault(int inputID) const { return wiiRemoteRawIds().lookup(inputID); }
 
-int WiiRemoteMapping::getRawNunchuk(int inputID) const { return nunchukTable().lookup(inputID); }
+int WiiRemoteMapping::getRawNunchuk(int inputID) const { return wiiNunchukRawIds().lookup(inputID); }
 
-int WiiRemoteMapping::getRawClassicController(int inputID) const { return classicTable().lookup(inputID); }
+int WiiRemoteMapping::getRawClassicController(int inputID) const { return wiiClassicControllerRawIds().lookup(inputID); }
 
 } // namespace kite

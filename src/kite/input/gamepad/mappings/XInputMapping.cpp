@@ -8,7 +8,7 @@ namespace kite {
 
 namespace {
 
-const KtGamepadRawTable& xInputTable() {
+const KtGamepadRawTable& xinputRawIds() {
     static const KtGamepadRawTable t(
         {{KtGamepadInputID::A, 6},
          {KtGamepadInputID::B, 7},
@@ -37,6 +37,6 @@ void XInputMapping::initValues() {
     rightStick = XInputID::RIGHT_ANALOG_STICK;
 }
 
-int XInputMapping::getRawID(int inputID) const { return xInputTable().lookup(inputID); }
+int XInputMapping::getRawID(int inputID) const { return xinputRawIds().lookup(inputID); }
 
 } // namespace kite
