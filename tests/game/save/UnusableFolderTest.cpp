@@ -1,7 +1,7 @@
 // A save folder the game cannot use, played through the harness: the player
-// is told once per run that this run is not kept, every failed write has its
-// line naming the file, and a quorlet made while the quorlets cannot be
-// listed is still written where the folder takes it.
+// is told what of the run is not kept, and why; every failed write has one
+// line naming the file, however many saves meet it; and while the stored
+// quorlets cannot be listed the game changes nothing in the folder.
 //
 // The folder's faults are real ones: permission bits, which hold for root only
 // as another user (testing_support::OrdinaryUser, who boots from a copy of the
@@ -110,31 +110,29 @@ harness::GameHarness::Options asOrdinaryUser(const fs::path& folder, const Reada
     return options;
 }
 
-// The engine save's failure has its own line with the file and the reason,
-// just before the save's "requesting extra storage space".
+constexpr const char* kUnseen = "Your quorlets cannot be seen, so none can be made, placed or released: ";
+constexpr const char* kBestTotals = "The best totals of this run will not be kept: ";
+
+// The engine save's failure is one line with the file and the reason, and
+// nothing claims that more storage space is wanted.
 void expectEngineSaveFailureSaid(const std::vector<std::string>& lines, const std::string& sol) {
-    auto storage = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find(kite::KtSave::storageMessage) != std::string::npos;
-    });
-    ASSERT_NE(storage, lines.end()) << ::testing::PrintToString(lines);
-    ASSERT_NE(storage, lines.begin());
-    EXPECT_NE((storage - 1)->find("Could not write the engine save " + sol + ": "), std::string::npos)
-        << *(storage - 1);
+    EXPECT_EQ(linesWith(lines, "Could not write the engine save " + sol + ": "), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(linesWith(lines, kite::KtSave::storageMessage), 0) << ::testing::PrintToString(lines);
 }
 
 // Each hub entry tries the quorlets that are not stored yet again: the first
-// one made fails at both entries, the second at the last, each with a line.
+// one made fails at both entries, the second at the last, and each has one
+// line, which promises a next try only where there is one.
 void expectALinePerFailedWrite(const std::vector<std::string>& lines, const fs::path& saves, const std::string& one,
-                               const std::string& two) {
-    const auto failed = [&](const std::string& id) {
-        return linesWith(lines, "Could not save quorlet " + id + ": ") ==
-               linesWith(lines, "Its file " + saves.string() + "/quorlets/" + id + ".png is not written");
-    };
-    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + one + ".png is not written"), 2)
-        << ::testing::PrintToString(lines);
-    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + two + ".png is not written"), 1)
-        << ::testing::PrintToString(lines);
-    EXPECT_TRUE(failed(one) && failed(two)) << ::testing::PrintToString(lines);
+                               const std::string& two, bool triedAgain) {
+    for (const std::string& id : {one, two}) {
+        EXPECT_EQ(linesWith(lines, "Could not save quorlet " + id + ": "), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + id + ".png is not written" +
+                                       (triedAgain ? "; the next save tries again." : ".")),
+                  1)
+            << ::testing::PrintToString(lines);
+    }
+    if (!triedAgain) EXPECT_EQ(linesWith(lines, "tries again"), 0) << ::testing::PrintToString(lines);
 }
 
 // A folder that can not be made: the start says so in one line, the lock's,
@@ -174,7 +172,7 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
         ASSERT_FALSE(one.empty());
         const std::string two = makeQuorlet(game);
         ASSERT_FALSE(two.empty());
-        expectALinePerFailedWrite(game.logLines(), saves, one, two);
+        expectALinePerFailedWrite(game.logLines(), saves, one, two, false);
         EXPECT_EQ(noticesShown(game), 1);
 
         kite::KtG::save->record()->set("volume", 0.3);
@@ -191,21 +189,29 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
     EXPECT_FALSE(fs::exists(saves));
 }
 
-// quorlets/ that can not be listed, as a player meets it in a folder of
-// another user's, with every slot taken: the hub can not see the quorlets,
-// so it offers no new one and shows no count it does not know; the load's
-// line is said once in the run, and nothing in the folder changes.
-TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorletAndKeepsItAsItIs) {
+// A part of the stored set that can not be listed (quorlets/ or one of its
+// location folders), as a player meets it in a folder of another user's,
+// with every slot taken: the hub can not see the quorlets, so it offers no
+// new one and shows no count it does not know; it tells the player so, the
+// load's line is said once in the run however many visits try again, and
+// nothing in the folder changes. With the rights back, the next start
+// loads what was there.
+TEST(UnusableFolderTest, AnUnlistablePartOfTheStoreWithFullSlotsOffersNoNewQuorletAndKeepsItAsItIs) {
     struct Case {
         const char* name;
+        const char* folder;  // under quorlets/, where both quorlets are
         fs::perms mode;
     };
     ReadableAssets assets;
-    for (const Case& c : {Case{"writable", fs::perms::owner_write | fs::perms::owner_exec},
-                          Case{"closed", fs::perms::owner_exec}}) {
+    for (const Case& c : {Case{"quorletsWritable", "", fs::perms::owner_write | fs::perms::owner_exec},
+                          Case{"quorletsClosed", "", fs::perms::owner_exec},
+                          Case{"mine", "mine", fs::perms::owner_write | fs::perms::owner_exec},
+                          Case{"kitchen", "kitchen", fs::perms::owner_write | fs::perms::owner_exec},
+                          Case{"office", "office", fs::perms::none}}) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir outer;
         const fs::path saves = outer / "saves";
+        const fs::path closed = std::string(c.folder).empty() ? saves / "quorlets" : saves / "quorlets" / c.folder;
         {
             // Both slots taken, by the game itself.
             harness::GameHarness game(at(saves));
@@ -215,12 +221,17 @@ TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorl
             ASSERT_EQ(game::QuorletGame::quorletList.size(), 2u);
             ASSERT_FALSE(game.findText("Create Quorlet"));
         }
+        if (closed != saves / "quorlets") {
+            fs::create_directories(closed);
+            for (const auto& entry : fs::directory_iterator(saves / "quorlets"))
+                if (entry.path().extension() == ".png") fs::rename(entry.path(), closed / entry.path().filename());
+        }
         const auto before = folderContents(saves);
         ASSERT_EQ(std::count_if(before.begin(), before.end(), [](const auto& entry) { return entry.second[0] != '('; }),
                   3)
             << "two quorlets and game.json";
         OrdinaryUser::giveTree(outer.path());
-        fs::permissions(saves / "quorlets", c.mode);
+        fs::permissions(closed, c.mode);
         // Kept once the user's scope is over: the artefacts are root's.
         platform::BitmapDataPtr shot;
         {
@@ -228,7 +239,7 @@ TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorl
             ASSERT_TRUE(user.ok());
             ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
             harness::GameHarness game(asOrdinaryUser(saves, assets));
-            for (int visit = 0; visit < 2; ++visit) {
+            for (int visit = 0; visit < 3; ++visit) {
                 SCOPED_TRACE("visit " + std::to_string(visit));
                 if (visit > 0) kite::KtG::switchState(game::newMainState(true));
                 ASSERT_TRUE(hubReady(game));
@@ -237,24 +248,131 @@ TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorl
                 EXPECT_FALSE(hubOf(game)->createButton->get_visible());
                 EXPECT_TRUE(game.findText("? / ? Quorlets"));
                 EXPECT_FALSE(game.findText("0 / 2 Quorlets"));
-                EXPECT_EQ(noticesShown(game), 1);
+                EXPECT_EQ(noticesShown(game, kUnseen + ("Could not read directory: " + closed.string())), 1);
+                EXPECT_EQ(noticesShown(game), 0);
                 if (visit == 0) shot = game.frame();
                 // The hub's click does nothing either.
                 hubOf(game)->onCreateQuorlet();
                 game.step(30);
                 EXPECT_TRUE(hubOf(game));
+                // Nothing to place in an area.
+                EXPECT_TRUE(game::QuorletGame::quorletList.empty());
             }
             EXPECT_EQ(linesWith(game.logLines(), "Could not list the stored quorlets: Could not read directory: " +
-                                                     (saves / "quorlets").string() + " (Permission denied)"),
+                                                     closed.string() + " (Permission denied)"),
                       1)
                 << ::testing::PrintToString(game.logLines());
             EXPECT_EQ(linesWith(game.logLines(), "Permission denied"), 1) << ::testing::PrintToString(game.logLines());
         }
-        fs::permissions(saves / "quorlets", fs::perms::owner_all);
+        fs::permissions(closed, fs::perms::owner_all);
         EXPECT_EQ(folderContents(saves), before);
+        {
+            harness::GameHarness game(at(saves));
+            ASSERT_TRUE(hubReady(game));
+            game.step(2);
+            EXPECT_TRUE(game.findText("2 / 2 Quorlets"));
+            EXPECT_EQ(game::QuorletGame::quorletList.size(), 2u);
+        }
         ASSERT_TRUE(shot);
         testing_support::saveFrame(*shot, testing_support::artefactPath(std::string("hub-unlisted-") + c.name + ".png").string());
     }
+}
+
+// quorlets/ made unlistable while the game runs: the quorlet finished then is
+// not written, the hub can no longer see the store and says what is lost;
+// with the rights back the next visit sees it again, and the next start
+// loads what the notice said it would.
+TEST(UnusableFolderTest, AStoreThatBecomesUnlistableIsSeenAgainAtTheVisitAfterTheRightsComeBack) {
+    ReadableAssets assets;
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    fs::create_directories(saves);
+    OrdinaryUser::giveTree(outer.path());
+    OrdinaryUser user;
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+    harness::GameHarness game(asOrdinaryUser(saves, assets));
+    ASSERT_TRUE(hubReady(game));
+    const std::string kept = makeQuorlet(game);
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(game.runUntilText("Create Quorlet", 300));
+    game.step(20);
+    ASSERT_TRUE(game.clickText("Create Quorlet"));
+    ASSERT_TRUE(game.runUntilText("Finish", 300));
+    game.step(30);
+    const auto before = folderContents(saves);
+    fs::permissions(saves / "quorlets", fs::perms::owner_write | fs::perms::owner_exec);
+    ASSERT_TRUE(game.clickText("Finish"));
+    ASSERT_TRUE(hubReady(game));
+    game.step(30);
+    EXPECT_TRUE(game.findText("? / ? Quorlets"));
+    EXPECT_FALSE(game.findText("Create Quorlet"));
+    EXPECT_TRUE(game::QuorletGame::quorletList.empty()) << "nothing to place or release";
+    const std::string why = "Could not read directory: " + (saves / "quorlets").string() + " (Permission denied)";
+    auto notice = game.findText(kUnseen, true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text, kUnseen + why + "\nA new quorlet will not be kept: " + why);
+    fs::permissions(saves / "quorlets", fs::perms::owner_all);
+    EXPECT_EQ(folderContents(saves), before);
+
+    kite::KtG::switchState(game::newMainState(true));
+    ASSERT_TRUE(hubReady(game));
+    game.step(30);
+    EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
+    EXPECT_TRUE(game.findText("Create Quorlet"));
+    notice = game.findText("A new quorlet will not be kept: ", true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text.find(kUnseen), std::string::npos) << notice->text;
+
+    game.restart();
+    ASSERT_TRUE(hubReady(game));
+    game.step(2);
+    ASSERT_EQ(game::QuorletGame::quorletList.size(), 1u);
+    EXPECT_EQ(game::QuorletGame::quorletList[0]->id, kept);
+}
+
+// A save folder of mode 0500 whose quorlets/ is the player's: only game.json
+// can not be written. The quorlets made are kept, the notice says only that
+// the best totals are not, the failed write is one line for the run's
+// saves, and the next start loads what was made.
+TEST(UnusableFolderTest, AReadOnlySaveFolderKeepsItsNewQuorletAndSaysOnlyWhatIsLost) {
+    ReadableAssets assets;
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    fs::create_directories(saves / "quorlets");
+    OrdinaryUser::giveTree(outer.path());
+    fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.ok());
+        ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+        harness::GameHarness game(asOrdinaryUser(saves, assets));
+        ASSERT_TRUE(hubReady(game));
+        const std::string id = makeQuorlet(game);
+        ASSERT_FALSE(id.empty());
+        kite::KtG::switchState(game::newMainState(true));
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
+        EXPECT_FALSE(fs::exists(saves / "game.json"));
+        EXPECT_EQ(linesWith(game.logLines(), "Could not save the game data: "), 1)
+            << ::testing::PrintToString(game.logLines());
+        EXPECT_EQ(linesWith(game.logLines(), "Permission denied"), 1) << ::testing::PrintToString(game.logLines());
+        const auto notice = game.findText(kBestTotals, true);
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->text.find("game.json"), std::string::npos) << notice->text;
+        EXPECT_NE(notice->text.find("Permission denied"), std::string::npos) << notice->text;
+        EXPECT_EQ(notice->text.find('\n'), std::string::npos) << notice->text;
+        EXPECT_EQ(noticesShown(game), 0);
+
+        game.restart();
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        ASSERT_EQ(game::QuorletGame::quorletList.size(), 1u);
+        EXPECT_EQ(game::QuorletGame::quorletList[0]->id, id);
+        EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
+    }
+    fs::permissions(saves, fs::perms::owner_all);
 }
 
 // As root: the save folder's place is under a plain file.
@@ -315,30 +433,49 @@ TEST(UnusableFolderTest, AFolderWhoseLockCanNotBeHadKeepsNothingAndSaysSo) {
     EXPECT_EQ(folderContents(outer.path()), before);
 }
 
-// A named pipe where game.json should be: left alone, named once, and the
-// player told that this run's best totals are not kept; the quorlets are.
-TEST(UnusableFolderTest, AGameJsonThatIsAPipeIsToldInTheNoticeAndTheQuorletsAreKept) {
-    testing_support::TempDir outer;
-    const fs::path saves = outer / "saves";
-    fs::create_directories(saves);
-    ASSERT_TRUE(testing_support::FifoGuard::make((saves / "game.json").string()));
-    // The whole run is the step that might open it: the loads and the saves.
-    testing_support::FifoGuard guard({(saves / "game.json").string()},
-                                     std::chrono::milliseconds(testing_support::kGenerousMs));
-    harness::GameHarness game(at(saves));
-    ASSERT_TRUE(hubReady(game));
-    game.step(2);
-    const std::string lost = "The best totals of this run will not be kept: The game data " +
-                             (saves / "game.json").string() + " is a named pipe (FIFO), not a regular file";
-    EXPECT_EQ(noticesShown(game, lost), 1);
-    EXPECT_EQ(noticesShown(game), 0);
-    const std::string id = makeQuorlet(game);
-    ASSERT_FALSE(id.empty());
-    EXPECT_EQ(noticesShown(game, lost), 1);
-    EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
-    EXPECT_EQ(linesWith(game.logLines(), "game.json"), 1) << ::testing::PrintToString(game.logLines());
-    EXPECT_TRUE(testing_support::FifoGuard::isFifo((saves / "game.json").string()));
-    EXPECT_FALSE(guard.hung());
+// Something other than a file where game.json should be (a named pipe, a
+// folder): left alone, named once, and the player told from the start that
+// this run's best totals are not kept; the quorlets are.
+TEST(UnusableFolderTest, AGameJsonThatIsNoFileIsToldInTheNoticeAndTheQuorletsAreKept) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool fifo;
+    };
+    for (const Case& c : {Case{"pipe", "a named pipe (FIFO)", true}, Case{"folder", "a folder", false}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir outer;
+        const fs::path saves = outer / "saves";
+        const fs::path data = saves / "game.json";
+        fs::create_directories(saves);
+        if (c.fifo) {
+            ASSERT_TRUE(testing_support::FifoGuard::make(data.string()));
+        } else {
+            fs::create_directories(data);
+        }
+        // The whole run is the step that might open it: the loads and the saves.
+        testing_support::FifoGuard guard(c.fifo ? std::vector<std::string>{data.string()} : std::vector<std::string>{},
+                                         std::chrono::milliseconds(testing_support::kGenerousMs));
+        harness::GameHarness game(at(saves));
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        const std::string lost =
+            kBestTotals + ("The game data " + data.string() + " is " + c.kind + ", not a regular file");
+        EXPECT_EQ(noticesShown(game, lost), 1);
+        EXPECT_EQ(noticesShown(game), 0);
+        const std::string id = makeQuorlet(game);
+        ASSERT_FALSE(id.empty());
+        kite::KtG::switchState(game::newMainState(true));
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        EXPECT_EQ(noticesShown(game, lost), 1);
+        EXPECT_EQ(game.findText(lost, true)->text, lost);
+        EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
+        EXPECT_EQ(linesWith(game.logLines(), "game.json"), 1) << ::testing::PrintToString(game.logLines());
+        EXPECT_EQ(c.fifo, testing_support::FifoGuard::isFifo(data.string()));
+        EXPECT_EQ(!c.fifo, fs::is_directory(data));
+        EXPECT_FALSE(guard.hung());
+    }
 }
 
 TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
@@ -351,9 +488,11 @@ TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
     ASSERT_FALSE(one.empty());
     const std::string two = makeQuorlet(game);
     ASSERT_FALSE(two.empty());
-    expectALinePerFailedWrite(game.logLines(), saves, one, two);
+    expectALinePerFailedWrite(game.logLines(), saves, one, two, true);
     EXPECT_GE(linesWith(game.logLines(), "No space left on device"), 2);
-    EXPECT_EQ(noticesShown(game), 1);
+    // What it costs, not the whole run: a rename would still be kept.
+    EXPECT_EQ(noticesShown(game), 0);
+    EXPECT_EQ(noticesShown(game, "2 new quorlets will not be kept: "), 1);
     const auto reason = platform::StorageTrouble::first();
     ASSERT_TRUE(reason);
     EXPECT_NE(reason->find("No space left on device"), std::string::npos) << *reason;
@@ -361,7 +500,10 @@ TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
     kite::KtG::save->record()->set("volume", 0.3);
     EXPECT_FALSE(kite::KtG::save->flush());
     expectEngineSaveFailureSaid(game.logLines(), game.engineSavePath());
-    EXPECT_EQ(noticesShown(game), 1);
+    game.step(2);
+    const auto notice = game.findText("2 new quorlets will not be kept: ", true);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->text.find("\nThe volume settings will not be kept: "), std::string::npos) << notice->text;
     EXPECT_FALSE(fs::exists(saves / "quorlets" / (one + ".png")));
 }
 
