@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -508,38 +509,91 @@ TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
 }
 
 // "quorlets" a plain file: nothing can be listed or written there, whoever
-// runs the game. The notice is drawn: white letters in a black outline along
-// the hub's bottom.
-TEST(UnusableFolderTest, TheNoticeIsDrawnAlongTheHubsBottom) {
+// runs the game; the save folder's long path makes the reason wrap. The
+// notice is drawn: white letters in a black outline along the hub's bottom,
+// every pixel of it inside its field and clear of the menu's buttons, which
+// cover the hub's bottom corners while the menu is open.
+TEST(UnusableFolderTest, TheNoticeIsDrawnAlongTheHubsBottomClearOfTheMenusButtons) {
     testing_support::TempDir outer;
-    const fs::path saves = outer / "saves";
+    const fs::path saves = outer / std::string(120, 'f') / "saves";
     fs::create_directories(saves);
     std::ofstream(saves / "quorlets") << "in the way";
     harness::GameHarness game(at(saves));
     ASSERT_TRUE(hubReady(game));
+    game.mouseMove(960, 300);
     game.step(30);
-    std::optional<harness::TextHit> notice = game.findText(kNotice, true);
+    std::optional<harness::TextHit> notice = game.findText(kUnseen, true);
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->text.find((saves / "quorlets").string()), std::string::npos) << notice->text;
-    EXPECT_GT(notice->y, 900);
+    EXPECT_GT(notice->y, 850);
     EXPECT_LE(notice->y + notice->height, 1080);
 
-    platform::BitmapDataPtr frame = game.frame();
-    ASSERT_TRUE(frame);
-    testing_support::saveFrame(*frame, testing_support::artefactPath("hub-storage-notice.png").string());
-    int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
-    game.toWindow(notice->x, notice->y, wx0, wy0);
-    game.toWindow(notice->x + notice->width, notice->y + notice->height, wx1, wy1);
-    int white = 0, black = 0;
-    for (int y = std::max(0, wy0); y < std::min(frame->height(), wy1); ++y)
-        for (int x = std::max(0, wx0); x < std::min(frame->width(), wx1); ++x) {
-            const std::uint32_t p = frame->getPixel32(x, y);
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (r > 230 && g > 230 && b > 230) ++white;
-            if (r < 25 && g < 25 && b < 25) ++black;
-        }
-    EXPECT_GT(white, 200);
-    EXPECT_GT(black, 200);
+    // The notice's pixels: what changes when it is hidden. Its box in game
+    // coordinates, and how many of its pixels are white and black.
+    struct Drawn {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        int white = 0, black = 0;
+        bool any = false;
+    };
+    auto hub = hubOf(game);
+    ASSERT_TRUE(hub && hub->storageNotice);
+    const auto drawn = [&](const std::string& artefact) {
+        Drawn d;
+        platform::BitmapDataPtr shown = game.frame();
+        hub->storageNotice->set_visible(false);
+        game.step(1);
+        platform::BitmapDataPtr hidden = game.frame();
+        hub->storageNotice->set_visible(true);
+        game.step(1);
+        if (!shown || !hidden) return d;
+        testing_support::saveFrame(*shown, testing_support::artefactPath(artefact).string());
+        int x0 = shown->width(), y0 = shown->height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x) {
+                const std::uint32_t p = shown->getPixel32(x, y);
+                if (p == hidden->getPixel32(x, y)) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (r > 230 && g > 230 && b > 230) ++d.white;
+                if (r < 25 && g < 25 && b < 25) ++d.black;
+            }
+        d.any = x1 >= 0;
+        game.toGame(x0, y0, d.left, d.top);
+        game.toGame(x1 + 1, y1 + 1, d.right, d.bottom);
+        return d;
+    };
+    const Drawn plain = drawn("hub-storage-notice.png");
+    ASSERT_TRUE(plain.any) << "the notice draws nothing";
+    EXPECT_GT(plain.white, 200);
+    EXPECT_GT(plain.black, 200);
+    EXPECT_GT(plain.bottom - plain.top, 60) << "the reason wraps onto more lines";
+
+    ASSERT_TRUE(game.clickText("Menu"));
+    game.step(60);
+    ASSERT_TRUE(hub->subState);
+    std::vector<std::pair<std::string, std::array<double, 4>>> buttons;
+    hub->subState->forEachBasic(
+        [&buttons](const std::shared_ptr<kite::KtBasic>& basic) {
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(basic))
+                buttons.push_back({button->get_text(),
+                                   {button->get_x(), button->get_y(), button->get_x() + button->get_width(),
+                                    button->get_y() + button->get_height()}});
+        },
+        false);
+    ASSERT_EQ(std::count_if(buttons.begin(), buttons.end(),
+                            [](const auto& b) { return b.first == "Close" || b.first == "End Game"; }),
+              2);
+    const Drawn d = drawn("hub-storage-notice-menu.png");
+    ASSERT_TRUE(d.any);
+    const double left = d.left, top = d.top, right = d.right, bottom = d.bottom;
+    EXPECT_GE(left, notice->x);
+    EXPECT_LE(right, notice->x + notice->width);
+    EXPECT_LE(bottom, 1080);
+    for (const auto& [label, box] : buttons) {
+        const bool apart = right <= box[0] || left >= box[2] || bottom <= box[1] || top >= box[3];
+        EXPECT_TRUE(apart) << label << " at " << box[0] << ", " << box[1] << " - " << box[2] << ", " << box[3]
+                           << " covers the notice at " << left << ", " << top << " - " << right << ", " << bottom;
+    }
 }
 
 TEST(UnusableFolderTest, AUsableFolderShowsNoNotice) {
