@@ -51,8 +51,7 @@ bool StorageTrouble::note(const std::string& reason, Cost cost, const std::strin
 
 void StorageTrouble::resolve(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex);
-    std::erase_if(causes, [&key](const Cause& cause) { return cause.key == key; });
-    ++changes;
+    if (std::erase_if(causes, [&key](const Cause& cause) { return cause.key == key; }) > 0) ++changes;
 }
 
 std::optional<std::string> StorageTrouble::first() {

@@ -434,6 +434,42 @@ TEST(UnusableFolderTest, AFolderWhoseLockCanNotBeHadKeepsNothingAndSaysSo) {
     EXPECT_EQ(folderContents(outer.path()), before);
 }
 
+// The engine save's folder read-only over a writable save folder: only the
+// volume settings are lost, which the notice says alone, and their failed
+// write is one line however many flushes meet it.
+TEST(UnusableFolderTest, AnUnwritableEngineSaveCostsOnlyTheVolumeSettings) {
+    ReadableAssets assets;
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "data" / "saves";
+    fs::create_directories(saves);
+    OrdinaryUser::giveTree(outer.path());
+    OrdinaryUser user;
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+    harness::GameHarness game(asOrdinaryUser(saves, assets));
+    ASSERT_TRUE(hubReady(game));
+    const fs::path sol = game.engineSavePath();
+    ASSERT_EQ(sol.parent_path().string().rfind(outer.str(), 0), 0u) << sol;
+    fs::create_directories(sol.parent_path());
+    fs::permissions(sol.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    for (double volume : {0.3, 0.4}) {
+        kite::KtG::save->record()->set("volume", volume);
+        EXPECT_FALSE(kite::KtG::save->flush());
+    }
+    ASSERT_FALSE(makeQuorlet(game).empty());
+    game.step(2);
+    expectEngineSaveFailureSaid(game.logLines(), sol.string());
+    const auto notice = game.findText("The volume settings will not be kept: ", true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text.find('\n'), std::string::npos) << notice->text;
+    EXPECT_NE(notice->text.find("Permission denied"), std::string::npos) << notice->text;
+    EXPECT_EQ(noticesShown(game), 0);
+    game.restart();
+    ASSERT_TRUE(hubReady(game));
+    EXPECT_EQ(game::QuorletGame::quorletList.size(), 1u);
+    fs::permissions(sol.parent_path(), fs::perms::owner_all);
+}
+
 // Something other than a file where game.json should be (a named pipe, a
 // folder): left alone, named once, and the player told from the start that
 // this run's best totals are not kept; the quorlets are.

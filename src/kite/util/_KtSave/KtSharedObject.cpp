@@ -228,7 +228,7 @@ int KtSharedObject::flush(int) {
         if (!unreadable_.empty() && isFile(path)) keepUnreadable(path, unreadable_);
         unreadable_.clear();
         platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
-        if (!unwritten_.empty()) platform::StorageTrouble::resolve(kTroubleKey + path);
+        platform::StorageTrouble::resolve(kTroubleKey + path);
         unwritten_.clear();
     } catch (const std::exception& e) {
         reportUnwritten(e.what());
