@@ -248,13 +248,20 @@ void MainState::showStorageNotice() {
         add(storageNotice);
     }
     storageNotice->set_visible(true);
-    // The largest size at which every line fits the field.
-    for (int size = kNoticeSize; size >= kNoticeMinSize; size -= 2) {
-        storageNotice->setFormat(std::string(AssetKeys::FONT), size, kMainWhite, std::string("center"),
-                                 kite::KtTextBorderStyle::OUTLINE, kMainBlack);
-        storageNotice->set_borderSize(3);
-        storageNotice->set_text(*notice);
-        if (storageNotice->get_height() <= kNoticeHeight) break;
+    // The largest size at which every line fits the field; where none does,
+    // the lines after the first go without their reasons (the log has them).
+    const std::string brief = platform::StorageTrouble::notice(true).value_or(*notice);
+    const std::string full = *notice;
+    for (const std::string* text : {&full, &brief}) {
+        bool fits = false;
+        for (int size = kNoticeSize; size >= kNoticeMinSize && !fits; size -= 2) {
+            storageNotice->setFormat(std::string(AssetKeys::FONT), size, kMainWhite, std::string("center"),
+                                     kite::KtTextBorderStyle::OUTLINE, kMainBlack);
+            storageNotice->set_borderSize(3);
+            storageNotice->set_text(*text);
+            fits = storageNotice->get_height() <= kNoticeHeight;
+        }
+        if (fits) break;
     }
     storageNotice->set_y(H - kNoticeGap - storageNotice->get_height());
 }

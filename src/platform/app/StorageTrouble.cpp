@@ -59,7 +59,7 @@ std::optional<std::string> StorageTrouble::first() {
     return firstReason;
 }
 
-std::optional<std::string> StorageTrouble::notice() {
+std::optional<std::string> StorageTrouble::notice(bool brief) {
     std::lock_guard<std::mutex> lock(mutex);
     std::string text;
     for (int c = 0; c < kCosts; ++c) {
@@ -72,7 +72,8 @@ std::optional<std::string> StorageTrouble::notice() {
             ++count;
         }
         if (!firstOfCost) continue;
-        const std::string line = costText(cost, count) + ": " + firstOfCost->reason;
+        const bool reason = !brief || text.empty();
+        const std::string line = costText(cost, count) + (reason ? ": " + firstOfCost->reason : "");
         // Nothing is kept: what else is lost goes without saying.
         if (cost == Cost::Everything) return line;
         text += (text.empty() ? "" : "\n") + line;

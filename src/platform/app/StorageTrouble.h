@@ -52,9 +52,10 @@ public:
     // The first failure's reason, or none while everything was kept.
     static std::optional<std::string> first();
     // What the player is told, a line per cost in costText's order, each
-    // with the first reason noted for it; only the Everything line when
-    // nothing is kept. None while nothing is lost.
-    static std::optional<std::string> notice();
+    // with the first reason noted for it (brief: only the first line has
+    // its reason, for a notice that would not fit); only the Everything line
+    // when nothing is kept. None while nothing is lost.
+    static std::optional<std::string> notice(bool brief = false);
     // Changes whenever the notice may have changed.
     static int revision();
     // How many failures were noted in this run.
