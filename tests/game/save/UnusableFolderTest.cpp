@@ -197,19 +197,18 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
 // load's line is said once in the run however many visits try again, and
 // nothing in the folder changes. With the rights back, the next start
 // loads what was there.
-TEST(UnusableFolderTest, AnUnlistablePartOfTheStoreWithFullSlotsOffersNoNewQuorletAndKeepsItAsItIs) {
-    struct Case {
-        const char* name;
-        const char* folder;  // under quorlets/, where both quorlets are
-        fs::perms mode;
-    };
+struct UnlistablePart {
+    const char* name;
+    const char* folder;  // under quorlets/, where both quorlets are
+    fs::perms mode;
+};
+
+class UnlistablePartTest : public ::testing::TestWithParam<UnlistablePart> {};
+
+TEST_P(UnlistablePartTest, WithFullSlotsOffersNoNewQuorletAndKeepsTheFolderAsItIs) {
     ReadableAssets assets;
-    for (const Case& c : {Case{"quorletsWritable", "", fs::perms::owner_write | fs::perms::owner_exec},
-                          Case{"quorletsClosed", "", fs::perms::owner_exec},
-                          Case{"mine", "mine", fs::perms::owner_write | fs::perms::owner_exec},
-                          Case{"kitchen", "kitchen", fs::perms::owner_write | fs::perms::owner_exec},
-                          Case{"office", "office", fs::perms::none}}) {
-        SCOPED_TRACE(c.name);
+    {
+        const UnlistablePart& c = GetParam();
         testing_support::TempDir outer;
         const fs::path saves = outer / "saves";
         const fs::path closed = std::string(c.folder).empty() ? saves / "quorlets" : saves / "quorlets" / c.folder;
@@ -278,6 +277,15 @@ TEST(UnusableFolderTest, AnUnlistablePartOfTheStoreWithFullSlotsOffersNoNewQuorl
         testing_support::saveFrame(*shot, testing_support::artefactPath(std::string("hub-unlisted-") + c.name + ".png").string());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    UnusableFolderTest, UnlistablePartTest,
+    ::testing::Values(UnlistablePart{"QuorletsWritable", "", fs::perms::owner_write | fs::perms::owner_exec},
+                      UnlistablePart{"QuorletsClosed", "", fs::perms::owner_exec},
+                      UnlistablePart{"Mine", "mine", fs::perms::owner_write | fs::perms::owner_exec},
+                      UnlistablePart{"Kitchen", "kitchen", fs::perms::owner_write | fs::perms::owner_exec},
+                      UnlistablePart{"Office", "office", fs::perms::none}),
+    [](const ::testing::TestParamInfo<UnlistablePart>& info) { return std::string(info.param.name); });
 
 // quorlets/ made unlistable while the game runs: the quorlet finished then is
 // not written, the hub can no longer see the store and says what is lost;
@@ -349,12 +357,13 @@ TEST(UnusableFolderTest, AReadOnlySaveFolderKeepsItsNewQuorletAndSaysOnlyWhatIsL
         ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
         harness::GameHarness game(asOrdinaryUser(saves, assets));
         ASSERT_TRUE(hubReady(game));
+        // Two saves, each failing on game.json.
         const std::string id = makeQuorlet(game);
         ASSERT_FALSE(id.empty());
-        kite::KtG::switchState(game::newMainState(true));
-        ASSERT_TRUE(hubReady(game));
-        game.step(2);
+        const std::string second = makeQuorlet(game);
+        ASSERT_FALSE(second.empty());
         EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
+        EXPECT_TRUE(fs::exists(saves / "quorlets" / (second + ".png")));
         EXPECT_FALSE(fs::exists(saves / "game.json"));
         EXPECT_EQ(linesWith(game.logLines(), "Could not save the game data: "), 1)
             << ::testing::PrintToString(game.logLines());
@@ -369,9 +378,11 @@ TEST(UnusableFolderTest, AReadOnlySaveFolderKeepsItsNewQuorletAndSaysOnlyWhatIsL
         game.restart();
         ASSERT_TRUE(hubReady(game));
         game.step(2);
-        ASSERT_EQ(game::QuorletGame::quorletList.size(), 1u);
-        EXPECT_EQ(game::QuorletGame::quorletList[0]->id, id);
-        EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
+        ASSERT_EQ(game::QuorletGame::quorletList.size(), 2u);
+        EXPECT_EQ(game::QuorletGame::quorletList[0]->id == id ? game::QuorletGame::quorletList[1]->id
+                                                              : game::QuorletGame::quorletList[0]->id,
+                  second);
+        EXPECT_TRUE(game.findText("2 / 2 Quorlets"));
     }
     fs::permissions(saves, fs::perms::owner_all);
 }
@@ -502,9 +513,10 @@ TEST(UnusableFolderTest, AGameJsonThatIsNoFileIsToldInTheNoticeAndTheQuorletsAre
         EXPECT_EQ(noticesShown(game), 0);
         const std::string id = makeQuorlet(game);
         ASSERT_FALSE(id.empty());
+        // Past the fade to the next visit, which saves again.
         kite::KtG::switchState(game::newMainState(true));
+        game.step(30);
         ASSERT_TRUE(hubReady(game));
-        game.step(2);
         EXPECT_EQ(noticesShown(game, lost), 1);
         EXPECT_EQ(game.findText(lost, true)->text, lost);
         EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
