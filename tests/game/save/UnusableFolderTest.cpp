@@ -133,7 +133,9 @@ void expectALinePerFailedWrite(const std::vector<std::string>& lines, const fs::
                   1)
             << ::testing::PrintToString(lines);
     }
-    if (!triedAgain) EXPECT_EQ(linesWith(lines, "tries again"), 0) << ::testing::PrintToString(lines);
+    if (!triedAgain) {
+        EXPECT_EQ(linesWith(lines, "tries again"), 0) << ::testing::PrintToString(lines);
+    }
 }
 
 // A folder that can not be made: the start says so in one line, the lock's,
