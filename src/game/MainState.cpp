@@ -38,6 +38,13 @@ constexpr double kLocationBottom = 930;
 // the location can still be entered.
 constexpr double kLocationWidth = 460;
 constexpr double kLocationHeight = 420;
+// The storage notice: its margin from the screen's edges and the menu's
+// buttons, its tallest field (over the location pictures' feet at most),
+// and its text sizes.
+constexpr double kNoticeGap = 20;
+constexpr double kNoticeHeight = 200;
+constexpr int kNoticeSize = 30;
+constexpr int kNoticeMinSize = 16;
 
 std::string countText(std::size_t n) { return std::to_string(n) + " Quorlets"; }
 
@@ -167,10 +174,9 @@ void MainState::startLoad() {
         }
         if (auto state = self.lock()) state->onLoaded();
     });
-    // The save has said why, in its own line.
+    // The save has said why, in its own line, and writes nothing while it
+    // can not list what is stored.
     loading.onError([self](const std::string&) {
-        // What was made since is written all the same, where it can be.
-        QuorletGame::saveNew();
         if (auto state = self.lock()) state->onLoaded();
     });
 }
@@ -234,19 +240,43 @@ void MainState::onLoaded() {
 }
 
 void MainState::showStorageNotice() {
-    if (storageNotice) return;
+    const int revision = platform::StorageTrouble::revision();
+    if (storageNotice && revision == noticeRevision_) return;
+    noticeRevision_ = revision;
     std::optional<std::string> notice = platform::StorageTrouble::notice();
-    if (!notice) return;
-    // Along the bottom, over the front layer, clear of the buttons and of
-    // what the player clicks.
+    if (!notice) {
+        if (storageNotice) storageNotice->set_visible(false);
+        return;
+    }
+    // Along the bottom, over the front layer, between the places of the
+    // menu's large buttons in the corners ("Close", "End Game"), which cover
+    // the hub's bottom corners while the menu is open, and clear of the
+    // location pictures above.
     const double W = kite::KtG::width;
-    const double margin = 260;
-    storageNotice = kite::make<kite::KtText>(margin, kite::KtG::height - 110, W - 2 * margin,
-                                             *notice);
-    storageNotice->setFormat(std::string(AssetKeys::FONT), 30, kMainWhite, std::string("center"),
-                             kite::KtTextBorderStyle::OUTLINE, kMainBlack);
-    storageNotice->set_borderSize(3);
-    add(storageNotice);
+    const double H = kite::KtG::height;
+    const double side = kNoticeGap + kite::make<kite::KtSprite>(0.0, 0.0, std::string(AssetKeys::BUTTON_LARGE))->get_width() +
+                        kNoticeGap;
+    if (!storageNotice) {
+        storageNotice = kite::make<kite::KtText>(side, H, W - 2 * side, *notice);
+        add(storageNotice);
+    }
+    storageNotice->set_visible(true);
+    // The largest size at which every line fits the field; where none does,
+    // the lines after the first go without their reasons (the log has them).
+    const std::string brief = platform::StorageTrouble::notice(true).value_or(*notice);
+    const std::string full = *notice;
+    for (const std::string* text : {&full, &brief}) {
+        bool fits = false;
+        for (int size = kNoticeSize; size >= kNoticeMinSize && !fits; size -= 2) {
+            storageNotice->setFormat(std::string(AssetKeys::FONT), size, kMainWhite, std::string("center"),
+                                     kite::KtTextBorderStyle::OUTLINE, kMainBlack);
+            storageNotice->set_borderSize(3);
+            storageNotice->set_text(*text);
+            fits = storageNotice->get_height() <= kNoticeHeight;
+        }
+        if (fits) break;
+    }
+    storageNotice->set_y(H - kNoticeGap - storageNotice->get_height());
 }
 
 void MainState::update(double elapsed) {

@@ -59,8 +59,9 @@ public:
     // Set once the hub music has been started in this run.
     static inline bool musicStarted = false;
     static constexpr const char* LOADING_TEXT = "Loading Quorlets";
-    // The line that tells the player the run is not being kept (see
-    // platform::StorageTrouble); null until the first failure.
+    // The lines that tell the player what of the run is not kept (see
+    // platform::StorageTrouble), a line for each kind of loss; null until
+    // the first failure.
     std::shared_ptr<kite::KtText> storageNotice;
 
     MainState() = default;
@@ -99,6 +100,8 @@ public:
 
 private:
     bool leaving_ = false;
+    // The notice's text as of this revision of the trouble noted.
+    int noticeRevision_ = -1;
     // The far layer's part that the middle one never covers.
     kite::KtRect* farClip_ = nullptr;
 
@@ -106,7 +109,8 @@ private:
     void startLoad();
     void clipHiddenFar();
     std::shared_ptr<kite::KtText> makeCountText(double x, double y, double fieldWidth);
-    // Adds the notice line once a failure to keep something has been noted.
+    // Adds the notice once a failure to keep something has been noted, and
+    // brings it up to date when more is noted or a loss is made good.
     void showStorageNotice();
 };
 

@@ -75,11 +75,16 @@ platform::Future<bool> QuorletGame::load() {
 
 void QuorletGame::save() {
     if (!saveSys) return;
-    saveSys->saveGame(SavedGame{bestStats, quorletList});
+    if (!saveSys->saveGame(SavedGame{bestStats, quorletList})) forget();
 }
 
-void QuorletGame::saveNew() {
-    if (saveSys) saveSys->saveNewQuorlets(SavedGame{bestStats, quorletList});
+void QuorletGame::forget() {
+    loaded = false;
+    quorletList.clear();
+    stats = QuorletStats{};
+    bestStats = QuorletStats{};
+    calculateStats();
+    pendingLoad_.reset();
 }
 
 void QuorletGame::calculateStats() {

@@ -49,11 +49,12 @@ public:
     // Records appended to the list while the load ran are kept after the
     // loaded ones. A call while a load runs shares that load.
     static platform::Future<bool> load();
-    // Writes the model through saveSys at once.
+    // Writes the model through saveSys at once. When the stored quorlets can
+    // not be listed nothing is written and the model is forgotten (forget):
+    // what is stored may differ from it, and the next load reads it anew.
     static void save();
-    // After a failed load: writes only the quorlets made since, which no
-    // stored file can be, and nothing else (save::AbstractSave::saveNewQuorlets).
-    static void saveNew();
+    // Not loaded, with no quorlets and no totals, as before a first load.
+    static void forget();
     // Recomputes stats, raises bestStats and recomputes quorletSlots. Sums
     // saturate at the 32-bit range.
     static void calculateStats();

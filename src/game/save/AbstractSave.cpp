@@ -118,23 +118,37 @@ void AbstractSave::report(const std::string& message) {
     if (kite::KtG::log) kite::KtG::log->advanced(platform::printable(message), kite::LogStyle::ERROR, true);
 }
 
-void AbstractSave::reportUnkept(const std::string& message, const std::string& reason, const std::string& lost) {
+void AbstractSave::reportUnkept(const std::string& message, const std::string& reason, Cost cost) {
     report(message);
-    platform::StorageTrouble::note(platform::printable(reason), lost);
+    platform::StorageTrouble::note(platform::printable(reason), cost);
 }
 
 void AbstractSave::reportOnce(const std::string& message) {
     if (said_.insert(message).second) report(message);
 }
 
-void AbstractSave::reportUnkeptOnce(const std::string& message, const std::string& reason) {
-    if (said_.insert(message).second) reportUnkept(message, reason);
+void AbstractSave::reportUnkeptOnce(const std::string& key, const std::string& message, const std::string& reason,
+                                    Cost cost) {
+    if (said_.insert(key).second) report(message);
+    platform::StorageTrouble::note(platform::printable(reason), cost, key);
 }
 
-void AbstractSave::reportUnlisted(const std::string& why, const std::string& consequence) {
-    unlistedWhy_ = why;
-    reportUnkeptOnce("Could not list the stored quorlets: " + why + (consequence.empty() ? "" : ". " + consequence),
-                     why);
+void AbstractSave::kept(const std::string& key) {
+    if (said_.erase(key) == 0) return;
+    unkeptOf_.erase(key);
+    platform::StorageTrouble::resolve(key);
+}
+
+std::string AbstractSave::retryTail() {
+    return platform::StorageTrouble::keepingNothing() ? "." : "; the next save tries again.";
+}
+
+void AbstractSave::reportUnlisted(const std::string& why) {
+    reportUnkeptOnce("listing",
+                     "Could not list the stored quorlets: " + why +
+                         ". Nothing is written, moved or released while they can not be listed; each visit of the hub "
+                         "tries again.",
+                     why, Cost::StoredQuorletsUnseen);
 }
 
 std::string AbstractSave::keyOf(const FileReference& ref) {
@@ -174,104 +188,121 @@ std::vector<FileReference> AbstractSave::firstOfEachId(std::vector<FileReference
 }
 
 void AbstractSave::saveOne(const QuorletPtr& q) {
+    const std::string key = "write:" + q->id;
     try {
         saveQuorlet(q);
         storedIds_.insert(q->id);
         known_.insert(keyOf(FileReference::of(q->id, q->location)));
         storedAt_[q->id] = FileReference::of(q->id, q->location);
+        kept(key);
     } catch (const std::exception& e) {
-        reportUnkept("Could not save quorlet " + q->id + ": " + e.what() + ". Its file " +
-                         describe(FileReference::of(q->id, q->location)) + " is not written; the next save tries again.",
-                     e.what());
+        reportUnkeptOnce(key,
+                         "Could not save quorlet " + q->id + ": " + e.what() + ". Its file " +
+                             describe(FileReference::of(q->id, q->location)) + " is not written" + retryTail(),
+                         e.what(), Cost::NewQuorlet);
+        unkeptOf_[key] = q->id;
     }
 }
 
-void AbstractSave::saveUnlisted(const std::vector<QuorletPtr>& quorlets, const std::string& why) {
-    const std::string unlisted = "the stored quorlets could not be listed (" + why + ")";
+void AbstractSave::forgoUnlisted(const SavedGame& data, const std::string& why) {
+    const std::string unlisted = "the stored quorlets could not be listed (" + why + "), so it is not kept.";
     std::set<std::string> ids;
-    for (const QuorletPtr& q : quorlets) {
+    for (const QuorletPtr& q : data.quorlets) {
         if (!q || !ids.insert(q->id).second) continue;
-        if (!storedIds_.count(q->id)) {
-            saveOne(q);
-            continue;
-        }
         auto at = storedAt_.find(q->id);
-        if (at == storedAt_.end() || at->second.location == q->location) continue;
-        const FileReference target{q->id, q->location, at->second.fileName};
-        reportUnkeptOnce("Quorlet " + q->id + " is not moved to " + describe(target) + ": " + unlisted + ". Its file " +
-                             describe(at->second) + " stays where it is; the next save tries again.",
-                         why);
+        if (at == storedAt_.end()) {
+            reportUnkeptOnce("write:" + q->id,
+                             "Quorlet " + q->id + " is not written to " +
+                                 describe(FileReference::of(q->id, q->location)) + ": " + unlisted,
+                             why, Cost::NewQuorlet);
+        } else if (at->second.location != q->location) {
+            const FileReference target{q->id, q->location, at->second.fileName};
+            reportUnkeptOnce("move:" + q->id,
+                             "Quorlet " + q->id + " is not moved to " + describe(target) + ": " + unlisted +
+                                 " Its file " + describe(at->second) + " stays where it is.",
+                             why, Cost::Move);
+        }
     }
     for (const auto& [id, ref] : storedAt_)
         if (!ids.count(id))
-            reportUnkeptOnce("Quorlet " + id + " is not released: " + unlisted + ". Its file " + describe(ref) +
-                                 " stays where it is; the next save tries again.",
-                             why);
+            reportUnkeptOnce("release:" + id,
+                             "Quorlet " + id + " is not released: " + unlisted + " Its file " + describe(ref) +
+                                 " stays where it is.",
+                             why, Cost::Release);
+    if (data.maxStats != storedMaxStats_)
+        // The model's best totals go with it: a later write does not bring them back.
+        reportUnkeptOnce("game-data:unlisted",
+                         "The game data " + describeGameData() + " is not written: " + unlisted +
+                             " It keeps the best totals it holds.",
+                         why, Cost::BestTotals);
 }
 
-void AbstractSave::saveNewQuorlets(const SavedGame& data) {
-    const std::string why = unlistedWhy_.empty() ? "they were not listed" : unlistedWhy_;
-    saveUnlisted(data.quorlets, why);
-    if (data.maxStats != game::QuorletStats{})
-        reportUnkeptOnce("The game data " + describeGameData() +
-                             " is not written: the stored quorlets could not be listed (" + why +
-                             "), so the best totals it holds were never read, and this run's are not kept.",
-                         why);
-}
-
-void AbstractSave::saveGame(const SavedGame& data) {
-    std::optional<std::vector<FileReference>> refs;
+bool AbstractSave::saveGame(const SavedGame& data) {
     std::vector<FileReference> listed;
+    std::vector<FileReference> refs;
     try {
         listed = loadQuorletReferences();
         refs = firstOfEachId(listed, false);
     } catch (const std::exception& e) {
-        reportUnlisted(e.what(), "Only new quorlets are written; none is moved or released this time.");
-        saveUnlisted(data.quorlets, e.what());
+        reportUnlisted(e.what());
+        forgoUnlisted(data, e.what());
+        return false;
     }
-    if (refs) {
-        // What the listing no longer holds is no longer where this save knew it.
-        std::erase_if(storedAt_, [&listed](const auto& entry) {
-            return std::find(listed.begin(), listed.end(), entry.second) == listed.end();
-        });
-        std::set<std::string> ids;
-        for (const QuorletPtr& q : data.quorlets) {
-            if (!q) continue;
-            if (!ids.insert(q->id).second) {
-                report("Quorlet " + q->id + " is in the list twice; it is saved once.");
-                continue;
-            }
-            auto ref = std::find_if(refs->begin(), refs->end(), [&q](const FileReference& r) { return r.id == q->id; });
-            if (ref == refs->end()) {
-                saveOne(q);
-                continue;
-            }
-            try {
-                if (ref->location != q->location) {
-                    moveQuorlet(q, *ref);
-                    known_.erase(keyOf(*ref));
-                    known_.insert(keyOf(FileReference{ref->id, q->location, ref->fileName}));
-                    storedAt_[q->id] = FileReference{ref->id, q->location, ref->fileName};
-                } else {
-                    // Already in place; an existing file is never rewritten.
-                    known_.insert(keyOf(*ref));
-                }
-            } catch (const std::exception& e) {
-                reportUnkept("Could not save quorlet " + q->id + ": " + e.what() + ". Its file " + describe(*ref) +
-                                 " is not moved; the next save tries again.",
-                             e.what());
-            }
+    kept("listing");
+    // What the listing no longer holds is no longer where this save knew it.
+    std::erase_if(storedAt_, [&listed](const auto& entry) {
+        return std::find(listed.begin(), listed.end(), entry.second) == listed.end();
+    });
+    std::set<std::string> ids;
+    for (const QuorletPtr& q : data.quorlets) {
+        if (!q) continue;
+        if (!ids.insert(q->id).second) {
+            report("Quorlet " + q->id + " is in the list twice; it is saved once.");
+            continue;
         }
-        for (const FileReference& ref : *refs)
-            if (!ids.count(ref.id)) releaseEveryFileOf(ref.id, listed);
+        auto ref = std::find_if(refs.begin(), refs.end(), [&q](const FileReference& r) { return r.id == q->id; });
+        if (ref == refs.end()) {
+            saveOne(q);
+            continue;
+        }
+        const std::string key = "move:" + q->id;
+        try {
+            if (ref->location != q->location) {
+                moveQuorlet(q, *ref);
+                known_.erase(keyOf(*ref));
+                known_.insert(keyOf(FileReference{ref->id, q->location, ref->fileName}));
+                storedAt_[q->id] = FileReference{ref->id, q->location, ref->fileName};
+            } else {
+                // Already in place; an existing file is never rewritten.
+                known_.insert(keyOf(*ref));
+            }
+            kept(key);
+        } catch (const std::exception& e) {
+            reportUnkeptOnce(key,
+                             "Could not save quorlet " + q->id + ": " + e.what() + ". Its file " + describe(*ref) +
+                                 " is not moved" + retryTail(),
+                             e.what(), Cost::Move);
+            unkeptOf_[key] = q->id;
+        }
     }
+    for (const FileReference& ref : refs)
+        if (!ids.count(ref.id)) releaseEveryFileOf(ref.id, listed);
+    // A write or move that failed for a quorlet no longer there costs nothing.
+    std::vector<std::string> gone;
+    for (const auto& [key, id] : unkeptOf_)
+        if (!ids.count(id)) gone.push_back(key);
+    for (const std::string& key : gone) kept(key);
     try {
         saveGameData(GameData{data.maxStats, 1});
+        storedMaxStats_ = data.maxStats;
+        kept("game-data");
     } catch (const std::exception& e) {
-        reportUnkept(std::string("Could not save the game data: ") + e.what() + ". " + describeGameData() +
-                         " is not written; the next save tries again.",
-                     e.what());
+        reportUnkeptOnce("game-data",
+                         std::string("Could not save the game data: ") + e.what() + ". " + describeGameData() +
+                             " is not written" + retryTail(),
+                         e.what(), Cost::BestTotals);
     }
+    return true;
 }
 
 void AbstractSave::releaseEveryFileOf(const std::string& id, const std::vector<FileReference>& listed) {
@@ -287,10 +318,12 @@ void AbstractSave::releaseEveryFileOf(const std::string& id, const std::vector<F
             known_.erase(keyOf(ref));
             twins_.erase(keyOf(ref));
             if (auto at = storedAt_.find(id); at != storedAt_.end() && at->second == ref) storedAt_.erase(at);
+            kept("release:" + id);
         } catch (const std::exception& e) {
-            reportUnkept("Could not release the quorlet file " + describe(ref) + ": " + e.what() +
-                             ". The next save tries again.",
-                         e.what());
+            reportUnkeptOnce("release:" + id,
+                             "Could not release the quorlet file " + describe(ref) + ": " + e.what() +
+                                 ". It stays where it is" + retryTail(),
+                             e.what(), Cost::Release);
         }
     }
     if (files.size() > 1)
@@ -308,6 +341,7 @@ GameData AbstractSave::readGameData() {
     }
     if (!raw) return {};
     std::optional<GameData> data = GameData::fromJson(*raw);
+    if (data) storedMaxStats_ = data->maxStats;
     if (!data) {
         report("The game data holds no best totals (\"maxStats\"); they start at 0.");
         return {};
@@ -319,13 +353,19 @@ GameData AbstractSave::readGameData() {
 }
 
 platform::Future<SavedGame> AbstractSave::loadGame() {
+    // What this save may release or move is what this load gives the model.
+    known_.clear();
+    twins_.clear();
+    storedAt_.clear();
+    storedMaxStats_ = {};
     std::vector<FileReference> refs;
     try {
         refs = firstOfEachId(loadQuorletReferences(), true);
     } catch (const std::exception& e) {
-        reportUnlisted(e.what(), "");
+        reportUnlisted(e.what());
         return platform::Future<SavedGame>::withError(e.what());
     }
+    kept("listing");
     GameData gameData = readGameData();
     return std::make_shared<Loader>(*this, std::move(refs), gameData.maxStats)->run();
 }

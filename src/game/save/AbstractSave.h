@@ -23,8 +23,12 @@ namespace save {
 // the storage operations below, which a backend overrides.
 //
 // Nothing here ever costs the player a stored quorlet:
-// - every storage failure is logged and the rest of the save goes on; the next
-//   save tries again, since each save starts from what the storage holds;
+// - every storage failure is logged (once in the run for each thing it
+//   concerns) and the rest of the save goes on; the next save tries again,
+//   since each save starts from what the storage holds;
+// - a save that can not list the stored set writes, moves and releases
+//   nothing: what it would have done is noted as lost, and the model is
+//   loaded again before the next save;
 // - only a file that this save loaded or wrote is ever released; a file that
 //   failed to load, a second file with an id already seen and anything else
 //   it never knew are left where they are; a released quorlet's further
@@ -34,8 +38,10 @@ public:
     virtual ~AbstractSave() = default;
 
     // Writes new quorlets, moves those whose location changed, releases those
-    // no longer in the list and writes the game data. Never throws.
-    void saveGame(const game::SavedGame& data);
+    // no longer in the list and writes the game data. False, with nothing
+    // done, when the stored set could not be listed: the model may then hold
+    // less than is stored, so its caller loads it again. Never throws.
+    bool saveGame(const game::SavedGame& data);
     // Every stored quorlet in the order of the listing, and the best totals.
     // A file that fails to load is logged and skipped; a picture that fails to
     // decode gets a placeholder. Fails only when the stored set can not be
@@ -74,11 +80,10 @@ public:
     // Where the game data is, for log lines.
     virtual std::string describeGameData() const { return "the game data"; }
 
+    using Cost = platform::StorageTrouble::Cost;
     // A failure to keep something: its line in the log, and the reason noted
-    // for the player's notice (platform::StorageTrouble), which starts with
-    // lost (what of the run is not kept).
-    static void reportUnkept(const std::string& message, const std::string& reason,
-                             const std::string& lost = platform::StorageTrouble::kEverything);
+    // for the player's notice (platform::StorageTrouble) with what it costs.
+    static void reportUnkept(const std::string& message, const std::string& reason, Cost cost = Cost::Everything);
 
     // How many quorlet files are read and decoding at once during a load.
     static constexpr int kLoadAhead = 16;
@@ -107,7 +112,15 @@ protected:
     // The same once per save (a run has one): a cause met again at each load
     // or save is said when first met.
     void reportOnce(const std::string& message);
-    void reportUnkeptOnce(const std::string& message, const std::string& reason);
+    // A failure to keep the one thing that key names (a quorlet's write, a
+    // move, a release, the game data): said and noted when first met, and
+    // again only after it was kept in between (kept).
+    void reportUnkeptOnce(const std::string& key, const std::string& message, const std::string& reason, Cost cost);
+    // The thing of key is kept now: it leaves the player's notice.
+    void kept(const std::string& key);
+    // How a line about a failed write ends: a run that keeps nothing does not
+    // try again.
+    static std::string retryTail();
     // The references with the first file of each id; later ones are reported
     // when report is set and left out.
     std::vector<FileReference> firstOfEachId(std::vector<FileReference> refs, bool reportSkipped);
@@ -124,8 +137,9 @@ protected:
     // there), for the moves and releases that a save without a listing
     // can not do.
     std::map<std::string, FileReference> storedAt_;
-    // Why the last listing failed, for the lines of what is not done then.
-    std::string unlistedWhy_;
+    // The best totals as last read or written, for what a save without a
+    // listing does not keep.
+    game::QuorletStats storedMaxStats_;
 
     static std::string keyOf(const FileReference& ref);
 
@@ -135,21 +149,16 @@ private:
     // Releases the files of the listing with the id that this save loaded,
     // wrote or saw as further files of it; a line when there are several.
     void releaseEveryFileOf(const std::string& id, const std::vector<FileReference>& listed);
-    // With no listing, only the quorlets never seen stored are written: a
-    // file that may be there is neither replaced, moved nor released, and a
-    // line names each move and release that is not done.
-    void saveUnlisted(const std::vector<game::QuorletPtr>& quorlets, const std::string& why);
-    // The lines once the listing failed, and the failure noted.
-    void reportUnlisted(const std::string& why, const std::string& consequence);
-    std::set<std::string> said_;
+    // With no listing nothing is written, moved or released: a line and a
+    // note for each of the model's changes that is lost so.
+    void forgoUnlisted(const game::SavedGame& data, const std::string& why);
+    // The listing's failure, said once until a listing works again.
+    void reportUnlisted(const std::string& why);
     void saveOne(const game::QuorletPtr& quorlet);
-
-public:
-    // Writes the quorlets of the list that no listing or write has seen
-    // stored, for a model whose load failed: nothing else is touched, the
-    // game data neither, since its best totals were never read (a line says
-    // so, once, when the run has best totals to keep). Never throws.
-    void saveNewQuorlets(const game::SavedGame& data);
+    std::set<std::string> said_;
+    // The keys of failed writes and moves, with their quorlet's id: one
+    // whose quorlet is gone from the list is no loss any more.
+    std::map<std::string, std::string> unkeptOf_;
 };
 
 } // namespace save

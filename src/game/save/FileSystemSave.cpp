@@ -24,7 +24,6 @@ constexpr int kMaxReleasedNumber = 100000;
 // best totals of this run are then not kept, which the player is told.
 constexpr const char* kGameDataNotRegular =
     "it is not read, and no game data is written there while it is. The best totals start at 0.";
-constexpr const char* kBestTotalsLost = "The best totals of this run will not be kept";
 
 // A run that could not lock the folder writes nothing to it: another copy
 // may be using it.
@@ -271,31 +270,24 @@ void FileSystemSave::settleReleasedNames(const std::vector<FileReference>& refs)
     }
 }
 
-bool FileSystemSave::regularOrSaid(const std::string& subject, const std::string& path,
-                                   const std::string& consequence, const std::string& lost) {
+std::string FileSystemSave::notRegular(const std::string& subject, const std::string& path) {
     std::string kind = FileSystem::notRegularKind(path);
-    if (kind.empty()) return true;
-    if (!saidNotRegular_.insert(path).second) return false;
-    const std::string what = subject + " " + path + " is " + kind + ", not a regular file";
-    if (lost.empty()) report(what + ": " + consequence);
-    else reportUnkept(what + ": " + consequence, what, lost);
+    return kind.empty() ? kind : subject + " " + path + " is " + kind + ", not a regular file";
+}
+
+bool FileSystemSave::regularOrSaid(const std::string& subject, const std::string& path,
+                                   const std::string& consequence) {
+    const std::string what = notRegular(subject, path);
+    if (what.empty()) return true;
+    if (saidNotRegular_.insert(path).second) report(what + ": " + consequence);
     return false;
 }
 
 void FileSystemSave::loadReferencesFromDir(const std::string& dir, QuorletLocation location,
                                            std::vector<FileReference>& out) {
-    std::vector<std::string> names;
-    if (location == QuorletLocation::NONE) {
-        names = FileSystem::readDirectory(dir);
-    } else {
-        try {
-            names = FileSystem::readDirectory(dir);
-        } catch (const std::exception& e) {
-            // Its quorlets stay unknown this time, so nothing is done to them.
-            reportOnce(std::string("Could not list ") + dir + ": " + e.what() + ". Its quorlets are skipped.");
-            return;
-        }
-    }
+    // A location folder that can not be listed fails the whole listing: the
+    // quorlets in it may fill every slot.
+    std::vector<std::string> names = FileSystem::readDirectory(dir);
     for (const std::string& name : names) {
         std::string full = dir + "/" + name;
         if (FileSystem::isDirectory(full)) {
@@ -370,9 +362,10 @@ std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
     std::string path = gameDataPath();
     if (keeping()) FileSystem::removeStaleTemporaries(path);
     if (!FileSystem::exists(path)) return std::nullopt;
-    // A folder there is reported by the read that fails.
-    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular, kBestTotalsLost))
+    if (const std::string what = notRegular("The game data", path); !what.empty()) {
+        reportUnkeptOnce("game-data", what + ": " + kGameDataNotRegular, what, Cost::BestTotals);
         return std::nullopt;
+    }
     return platform::Json::parse(FileSystem::readText(path));
 }
 
@@ -380,9 +373,9 @@ void FileSystemSave::saveGameData(const GameData& data) {
     refuseWhenKeepingNothing();
     std::string path = gameDataPath();
     std::string text = platform::Json::stringify(data.toJson());
-    if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular, kBestTotalsLost))
-        return;
-    if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
+    // Left as it is; the save's line says so.
+    if (const std::string what = notRegular("The game data", path); !what.empty()) throw platform::Error(what);
+    if (FileSystem::exists(path)) {
         std::string problem;
         try {
             std::string stored = FileSystem::readText(path);

@@ -71,10 +71,11 @@ private:
     // False for something at path that is there and no regular file (a named
     // pipe would hold its open for ever): the line, once per path, is said
     // by the caller's words, which follow "is <what it is>, not a regular
-    // file: ". Such a thing is never opened, moved or written over. With
-    // lost, what of the run that costs is noted for the player's notice.
-    bool regularOrSaid(const std::string& subject, const std::string& path, const std::string& consequence,
-                       const std::string& lost = {});
+    // file: ". Such a thing is never opened, moved or written over.
+    bool regularOrSaid(const std::string& subject, const std::string& path, const std::string& consequence);
+    // "<subject> <path> is <what it is>, not a regular file", or empty for a
+    // regular file or nothing at all.
+    static std::string notRegular(const std::string& subject, const std::string& path);
     std::set<std::string> saidNotRegular_;
 };
 

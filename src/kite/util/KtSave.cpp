@@ -62,7 +62,11 @@ bool KtSave::bind(const std::string& rawName, const std::optional<std::string>& 
 bool KtSave::checkStatus() {
     switch (status.index()) {
     case KtSaveStatus::EMPTY: report(unboundMessage, LogStyle::WARNING); return false;
-    case KtSaveStatus::ERROR: report(status.errorValue()->message, LogStyle::ERROR); return false;
+    case KtSaveStatus::ERROR:
+        // Said once: each refused write meets the same failure again.
+        if (status.errorValue()->message != saidError_) report(status.errorValue()->message, LogStyle::ERROR);
+        saidError_ = status.errorValue()->message;
+        return false;
     case KtSaveStatus::BOUND: return true;
     }
     return false;
@@ -71,7 +75,12 @@ bool KtSave::checkStatus() {
 bool KtSave::flush(int minFileSize) {
     if (!checkStatus()) return false;
     try {
-        if (_sharedObject->flush(minFileSize) != 0) status = KtSaveStatus::error(storageMessage);
+        if (_sharedObject->flush(minFileSize) != 0) {
+            // The shared object has said what failed and why; that is the error.
+            const std::string& why = _sharedObject->unwritten();
+            status = KtSaveStatus::error(why.empty() ? std::string(storageMessage) : why);
+            if (!why.empty()) saidError_ = why;
+        }
     } catch (const platform::Error&) {
         status = KtSaveStatus::error(flushProblemMessage);
     }

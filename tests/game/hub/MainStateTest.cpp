@@ -11,6 +11,7 @@
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "kite/text/KtText.h"
 #include "platform/app/Future.h"
+#include "platform/app/StorageTrouble.h"
 
 #include <cmath>
 
@@ -377,6 +378,42 @@ TEST_F(HubTest, MusicFadesInOverOneSecondAndIsNotRestarted) {
     step(5);
     EXPECT_EQ(sound->music, music);
     EXPECT_DOUBLE_EQ(music->get_volume(), 1.0);
+}
+
+} // namespace game_test
+
+namespace game_test {
+
+// However many kinds of loss are noted, and however long their reasons, the
+// notice fits its field at the hub's bottom; it follows what is noted and
+// goes once every loss is made good.
+TEST_F(HubTest, TheStorageNoticeFitsItsFieldAndFollowsWhatIsNoted) {
+    using Cost = platform::StorageTrouble::Cost;
+    start();
+    ASSERT_TRUE(settle());
+    auto h = hub();
+    EXPECT_FALSE(h->storageNotice);
+    const std::string why = "Could not write /" + std::string(90, 'd') + "/saves/quorlets/mine (No space left on device)";
+    const std::vector<std::pair<Cost, std::string>> causes{
+        {Cost::StoredQuorletsUnseen, "listing"}, {Cost::NewQuorlet, "write:a"}, {Cost::Move, "move:a"},
+        {Cost::Release, "release:a"},           {Cost::BestTotals, "game-data"}, {Cost::VolumeSettings, "engine"}};
+    for (const auto& [cost, key] : causes) platform::StorageTrouble::note(why, cost, key);
+    step(2);
+    ASSERT_TRUE(h->storageNotice);
+    const auto& notice = *h->storageNotice;
+    EXPECT_TRUE(notice.get_visible());
+    // A line for each, the first with its reason at least.
+    EXPECT_EQ(std::count(notice.get_text().begin(), notice.get_text().end(), '\n'), 5) << notice.get_text();
+    EXPECT_NE(notice.get_text().find(why), std::string::npos) << notice.get_text();
+    EXPECT_LE(notice.get_height(), 200);
+    EXPECT_GE(notice.get_y(), 1080 - 20 - 200);
+    EXPECT_LE(notice.get_y() + notice.get_height(), 1080 - 20);
+    EXPECT_GE(notice.get_x(), 20 + 360 + 20) << "clear of the menu's Close";
+    EXPECT_LE(notice.get_x() + notice.get_width(), 1920 - 20 - 360 - 20) << "clear of the menu's End Game";
+
+    for (const auto& [cost, key] : causes) platform::StorageTrouble::resolve(key);
+    step(2);
+    EXPECT_FALSE(h->storageNotice->get_visible());
 }
 
 } // namespace game_test

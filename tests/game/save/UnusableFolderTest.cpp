@@ -1,7 +1,7 @@
 // A save folder the game cannot use, played through the harness: the player
-// is told once per run that this run is not kept, every failed write has its
-// line naming the file, and a quorlet made while the quorlets cannot be
-// listed is still written where the folder takes it.
+// is told what of the run is not kept, and why; every failed write has one
+// line naming the file, however many saves meet it; and while the stored
+// quorlets cannot be listed the game changes nothing in the folder.
 //
 // The folder's faults are real ones: permission bits, which hold for root only
 // as another user (testing_support::OrdinaryUser, who boots from a copy of the
@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -109,31 +110,31 @@ harness::GameHarness::Options asOrdinaryUser(const fs::path& folder, const Reada
     return options;
 }
 
-// The engine save's failure has its own line with the file and the reason,
-// just before the save's "requesting extra storage space".
+constexpr const char* kUnseen = "Your quorlets cannot be seen, so none can be made, placed or released: ";
+constexpr const char* kBestTotals = "The best totals of this run will not be kept: ";
+
+// The engine save's failure is one line with the file and the reason, and
+// nothing claims that more storage space is wanted.
 void expectEngineSaveFailureSaid(const std::vector<std::string>& lines, const std::string& sol) {
-    auto storage = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find(kite::KtSave::storageMessage) != std::string::npos;
-    });
-    ASSERT_NE(storage, lines.end()) << ::testing::PrintToString(lines);
-    ASSERT_NE(storage, lines.begin());
-    EXPECT_NE((storage - 1)->find("Could not write the engine save " + sol + ": "), std::string::npos)
-        << *(storage - 1);
+    EXPECT_EQ(linesWith(lines, "Could not write the engine save " + sol + ": "), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(linesWith(lines, kite::KtSave::storageMessage), 0) << ::testing::PrintToString(lines);
 }
 
 // Each hub entry tries the quorlets that are not stored yet again: the first
-// one made fails at both entries, the second at the last, each with a line.
+// one made fails at both entries, the second at the last, and each has one
+// line, which promises a next try only where there is one.
 void expectALinePerFailedWrite(const std::vector<std::string>& lines, const fs::path& saves, const std::string& one,
-                               const std::string& two) {
-    const auto failed = [&](const std::string& id) {
-        return linesWith(lines, "Could not save quorlet " + id + ": ") ==
-               linesWith(lines, "Its file " + saves.string() + "/quorlets/" + id + ".png is not written");
-    };
-    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + one + ".png is not written"), 2)
-        << ::testing::PrintToString(lines);
-    EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + two + ".png is not written"), 1)
-        << ::testing::PrintToString(lines);
-    EXPECT_TRUE(failed(one) && failed(two)) << ::testing::PrintToString(lines);
+                               const std::string& two, bool triedAgain) {
+    for (const std::string& id : {one, two}) {
+        EXPECT_EQ(linesWith(lines, "Could not save quorlet " + id + ": "), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(linesWith(lines, "Its file " + saves.string() + "/quorlets/" + id + ".png is not written" +
+                                       (triedAgain ? "; the next save tries again." : ".")),
+                  1)
+            << ::testing::PrintToString(lines);
+    }
+    if (!triedAgain) {
+        EXPECT_EQ(linesWith(lines, "tries again"), 0) << ::testing::PrintToString(lines);
+    }
 }
 
 // A folder that can not be made: the start says so in one line, the lock's,
@@ -173,7 +174,7 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
         ASSERT_FALSE(one.empty());
         const std::string two = makeQuorlet(game);
         ASSERT_FALSE(two.empty());
-        expectALinePerFailedWrite(game.logLines(), saves, one, two);
+        expectALinePerFailedWrite(game.logLines(), saves, one, two, false);
         EXPECT_EQ(noticesShown(game), 1);
 
         kite::KtG::save->record()->set("volume", 0.3);
@@ -190,21 +191,28 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
     EXPECT_FALSE(fs::exists(saves));
 }
 
-// quorlets/ that can not be listed, as a player meets it in a folder of
-// another user's, with every slot taken: the hub can not see the quorlets,
-// so it offers no new one and shows no count it does not know; the load's
-// line is said once in the run, and nothing in the folder changes.
-TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorletAndKeepsItAsItIs) {
-    struct Case {
-        const char* name;
-        fs::perms mode;
-    };
+// A part of the stored set that can not be listed (quorlets/ or one of its
+// location folders), as a player meets it in a folder of another user's,
+// with every slot taken: the hub can not see the quorlets, so it offers no
+// new one and shows no count it does not know; it tells the player so, the
+// load's line is said once in the run however many visits try again, and
+// nothing in the folder changes. With the rights back, the next start
+// loads what was there.
+struct UnlistablePart {
+    const char* name;
+    const char* folder;  // under quorlets/, where both quorlets are
+    fs::perms mode;
+};
+
+class UnlistablePartTest : public ::testing::TestWithParam<UnlistablePart> {};
+
+TEST_P(UnlistablePartTest, WithFullSlotsOffersNoNewQuorletAndKeepsTheFolderAsItIs) {
     ReadableAssets assets;
-    for (const Case& c : {Case{"writable", fs::perms::owner_write | fs::perms::owner_exec},
-                          Case{"closed", fs::perms::owner_exec}}) {
-        SCOPED_TRACE(c.name);
+    {
+        const UnlistablePart& c = GetParam();
         testing_support::TempDir outer;
         const fs::path saves = outer / "saves";
+        const fs::path closed = std::string(c.folder).empty() ? saves / "quorlets" : saves / "quorlets" / c.folder;
         {
             // Both slots taken, by the game itself.
             harness::GameHarness game(at(saves));
@@ -214,12 +222,17 @@ TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorl
             ASSERT_EQ(game::QuorletGame::quorletList.size(), 2u);
             ASSERT_FALSE(game.findText("Create Quorlet"));
         }
+        if (closed != saves / "quorlets") {
+            fs::create_directories(closed);
+            for (const auto& entry : fs::directory_iterator(saves / "quorlets"))
+                if (entry.path().extension() == ".png") fs::rename(entry.path(), closed / entry.path().filename());
+        }
         const auto before = folderContents(saves);
         ASSERT_EQ(std::count_if(before.begin(), before.end(), [](const auto& entry) { return entry.second[0] != '('; }),
                   3)
             << "two quorlets and game.json";
         OrdinaryUser::giveTree(outer.path());
-        fs::permissions(saves / "quorlets", c.mode);
+        fs::permissions(closed, c.mode);
         // Kept once the user's scope is over: the artefacts are root's.
         platform::BitmapDataPtr shot;
         {
@@ -227,7 +240,7 @@ TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorl
             ASSERT_TRUE(user.ok());
             ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
             harness::GameHarness game(asOrdinaryUser(saves, assets));
-            for (int visit = 0; visit < 2; ++visit) {
+            for (int visit = 0; visit < 3; ++visit) {
                 SCOPED_TRACE("visit " + std::to_string(visit));
                 if (visit > 0) kite::KtG::switchState(game::newMainState(true));
                 ASSERT_TRUE(hubReady(game));
@@ -236,24 +249,143 @@ TEST(UnusableFolderTest, AnUnlistableQuorletsFolderWithFullSlotsOffersNoNewQuorl
                 EXPECT_FALSE(hubOf(game)->createButton->get_visible());
                 EXPECT_TRUE(game.findText("? / ? Quorlets"));
                 EXPECT_FALSE(game.findText("0 / 2 Quorlets"));
-                EXPECT_EQ(noticesShown(game), 1);
+                EXPECT_EQ(noticesShown(game, kUnseen + ("Could not read directory: " + closed.string())), 1);
+                EXPECT_EQ(noticesShown(game), 0);
                 if (visit == 0) shot = game.frame();
                 // The hub's click does nothing either.
                 hubOf(game)->onCreateQuorlet();
                 game.step(30);
                 EXPECT_TRUE(hubOf(game));
+                // Nothing to place in an area.
+                EXPECT_TRUE(game::QuorletGame::quorletList.empty());
             }
             EXPECT_EQ(linesWith(game.logLines(), "Could not list the stored quorlets: Could not read directory: " +
-                                                     (saves / "quorlets").string() + " (Permission denied)"),
+                                                     closed.string() + " (Permission denied)"),
                       1)
                 << ::testing::PrintToString(game.logLines());
             EXPECT_EQ(linesWith(game.logLines(), "Permission denied"), 1) << ::testing::PrintToString(game.logLines());
         }
-        fs::permissions(saves / "quorlets", fs::perms::owner_all);
+        fs::permissions(closed, fs::perms::owner_all);
         EXPECT_EQ(folderContents(saves), before);
+        {
+            harness::GameHarness game(at(saves));
+            ASSERT_TRUE(hubReady(game));
+            game.step(2);
+            EXPECT_TRUE(game.findText("2 / 2 Quorlets"));
+            EXPECT_EQ(game::QuorletGame::quorletList.size(), 2u);
+        }
         ASSERT_TRUE(shot);
         testing_support::saveFrame(*shot, testing_support::artefactPath(std::string("hub-unlisted-") + c.name + ".png").string());
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnusableFolderTest, UnlistablePartTest,
+    ::testing::Values(UnlistablePart{"QuorletsWritable", "", fs::perms::owner_write | fs::perms::owner_exec},
+                      UnlistablePart{"QuorletsClosed", "", fs::perms::owner_exec},
+                      UnlistablePart{"Mine", "mine", fs::perms::owner_write | fs::perms::owner_exec},
+                      UnlistablePart{"Kitchen", "kitchen", fs::perms::owner_write | fs::perms::owner_exec},
+                      UnlistablePart{"Office", "office", fs::perms::none}),
+    [](const ::testing::TestParamInfo<UnlistablePart>& info) { return std::string(info.param.name); });
+
+// quorlets/ made unlistable while the game runs: the quorlet finished then is
+// not written, the hub can no longer see the store and says what is lost;
+// with the rights back the next visit sees it again, and the next start
+// loads what the notice said it would.
+TEST(UnusableFolderTest, AStoreThatBecomesUnlistableIsSeenAgainAtTheVisitAfterTheRightsComeBack) {
+    ReadableAssets assets;
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    fs::create_directories(saves);
+    OrdinaryUser::giveTree(outer.path());
+    OrdinaryUser user;
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+    harness::GameHarness game(asOrdinaryUser(saves, assets));
+    ASSERT_TRUE(hubReady(game));
+    const std::string kept = makeQuorlet(game);
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(game.runUntilText("Create Quorlet", 300));
+    game.step(20);
+    ASSERT_TRUE(game.clickText("Create Quorlet"));
+    ASSERT_TRUE(game.runUntilText("Finish", 300));
+    game.step(30);
+    const auto before = folderContents(saves);
+    fs::permissions(saves / "quorlets", fs::perms::owner_write | fs::perms::owner_exec);
+    ASSERT_TRUE(game.clickText("Finish"));
+    ASSERT_TRUE(hubReady(game));
+    game.step(30);
+    EXPECT_TRUE(game.findText("? / ? Quorlets"));
+    EXPECT_FALSE(game.findText("Create Quorlet"));
+    EXPECT_TRUE(game::QuorletGame::quorletList.empty()) << "nothing to place or release";
+    const std::string why = "Could not read directory: " + (saves / "quorlets").string() + " (Permission denied)";
+    auto notice = game.findText(kUnseen, true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text, kUnseen + why + "\nA new quorlet will not be kept: " + why);
+    fs::permissions(saves / "quorlets", fs::perms::owner_all);
+    EXPECT_EQ(folderContents(saves), before);
+
+    kite::KtG::switchState(game::newMainState(true));
+    ASSERT_TRUE(hubReady(game));
+    game.step(30);
+    EXPECT_TRUE(game.findText("1 / 2 Quorlets"));
+    EXPECT_TRUE(game.findText("Create Quorlet"));
+    notice = game.findText("A new quorlet will not be kept: ", true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text.find(kUnseen), std::string::npos) << notice->text;
+
+    game.restart();
+    ASSERT_TRUE(hubReady(game));
+    game.step(2);
+    ASSERT_EQ(game::QuorletGame::quorletList.size(), 1u);
+    EXPECT_EQ(game::QuorletGame::quorletList[0]->id, kept);
+}
+
+// A save folder of mode 0500 whose quorlets/ is the player's: only game.json
+// can not be written. The quorlets made are kept, the notice says only that
+// the best totals are not, the failed write is one line for the run's
+// saves, and the next start loads what was made.
+TEST(UnusableFolderTest, AReadOnlySaveFolderKeepsItsNewQuorletAndSaysOnlyWhatIsLost) {
+    ReadableAssets assets;
+    testing_support::TempDir outer;
+    const fs::path saves = outer / "saves";
+    fs::create_directories(saves / "quorlets");
+    OrdinaryUser::giveTree(outer.path());
+    fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.ok());
+        ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+        harness::GameHarness game(asOrdinaryUser(saves, assets));
+        ASSERT_TRUE(hubReady(game));
+        // Two saves, each failing on game.json.
+        const std::string id = makeQuorlet(game);
+        ASSERT_FALSE(id.empty());
+        const std::string second = makeQuorlet(game);
+        ASSERT_FALSE(second.empty());
+        EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
+        EXPECT_TRUE(fs::exists(saves / "quorlets" / (second + ".png")));
+        EXPECT_FALSE(fs::exists(saves / "game.json"));
+        EXPECT_EQ(linesWith(game.logLines(), "Could not save the game data: "), 1)
+            << ::testing::PrintToString(game.logLines());
+        EXPECT_EQ(linesWith(game.logLines(), "Permission denied"), 1) << ::testing::PrintToString(game.logLines());
+        const auto notice = game.findText(kBestTotals, true);
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->text.find("game.json"), std::string::npos) << notice->text;
+        EXPECT_NE(notice->text.find("Permission denied"), std::string::npos) << notice->text;
+        EXPECT_EQ(notice->text.find('\n'), std::string::npos) << notice->text;
+        EXPECT_EQ(noticesShown(game), 0);
+
+        game.restart();
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        ASSERT_EQ(game::QuorletGame::quorletList.size(), 2u);
+        EXPECT_EQ(game::QuorletGame::quorletList[0]->id == id ? game::QuorletGame::quorletList[1]->id
+                                                              : game::QuorletGame::quorletList[0]->id,
+                  second);
+        EXPECT_TRUE(game.findText("2 / 2 Quorlets"));
+    }
+    fs::permissions(saves, fs::perms::owner_all);
 }
 
 // As root: the save folder's place is under a plain file.
@@ -314,30 +446,86 @@ TEST(UnusableFolderTest, AFolderWhoseLockCanNotBeHadKeepsNothingAndSaysSo) {
     EXPECT_EQ(folderContents(outer.path()), before);
 }
 
-// A named pipe where game.json should be: left alone, named once, and the
-// player told that this run's best totals are not kept; the quorlets are.
-TEST(UnusableFolderTest, AGameJsonThatIsAPipeIsToldInTheNoticeAndTheQuorletsAreKept) {
+// The engine save's folder read-only over a writable save folder: only the
+// volume settings are lost, which the notice says alone, and their failed
+// write is one line however many flushes meet it.
+TEST(UnusableFolderTest, AnUnwritableEngineSaveCostsOnlyTheVolumeSettings) {
+    ReadableAssets assets;
     testing_support::TempDir outer;
-    const fs::path saves = outer / "saves";
+    const fs::path saves = outer / "data" / "saves";
     fs::create_directories(saves);
-    ASSERT_TRUE(testing_support::FifoGuard::make((saves / "game.json").string()));
-    // The whole run is the step that might open it: the loads and the saves.
-    testing_support::FifoGuard guard({(saves / "game.json").string()},
-                                     std::chrono::milliseconds(testing_support::kGenerousMs));
-    harness::GameHarness game(at(saves));
+    OrdinaryUser::giveTree(outer.path());
+    OrdinaryUser user;
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
+    harness::GameHarness game(asOrdinaryUser(saves, assets));
     ASSERT_TRUE(hubReady(game));
+    const fs::path sol = game.engineSavePath();
+    ASSERT_EQ(sol.parent_path().string().rfind(outer.str(), 0), 0u) << sol;
+    fs::create_directories(sol.parent_path());
+    fs::permissions(sol.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    for (double volume : {0.3, 0.4}) {
+        kite::KtG::save->record()->set("volume", volume);
+        EXPECT_FALSE(kite::KtG::save->flush());
+    }
+    ASSERT_FALSE(makeQuorlet(game).empty());
     game.step(2);
-    const std::string lost = "The best totals of this run will not be kept: The game data " +
-                             (saves / "game.json").string() + " is a named pipe (FIFO), not a regular file";
-    EXPECT_EQ(noticesShown(game, lost), 1);
+    expectEngineSaveFailureSaid(game.logLines(), sol.string());
+    const auto notice = game.findText("The volume settings will not be kept: ", true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text.find('\n'), std::string::npos) << notice->text;
+    EXPECT_NE(notice->text.find("Permission denied"), std::string::npos) << notice->text;
     EXPECT_EQ(noticesShown(game), 0);
-    const std::string id = makeQuorlet(game);
-    ASSERT_FALSE(id.empty());
-    EXPECT_EQ(noticesShown(game, lost), 1);
-    EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
-    EXPECT_EQ(linesWith(game.logLines(), "game.json"), 1) << ::testing::PrintToString(game.logLines());
-    EXPECT_TRUE(testing_support::FifoGuard::isFifo((saves / "game.json").string()));
-    EXPECT_FALSE(guard.hung());
+    game.restart();
+    ASSERT_TRUE(hubReady(game));
+    EXPECT_EQ(game::QuorletGame::quorletList.size(), 1u);
+    fs::permissions(sol.parent_path(), fs::perms::owner_all);
+}
+
+// Something other than a file where game.json should be (a named pipe, a
+// folder): left alone, named once, and the player told from the start that
+// this run's best totals are not kept; the quorlets are.
+TEST(UnusableFolderTest, AGameJsonThatIsNoFileIsToldInTheNoticeAndTheQuorletsAreKept) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        bool fifo;
+    };
+    for (const Case& c : {Case{"pipe", "a named pipe (FIFO)", true}, Case{"folder", "a folder", false}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir outer;
+        const fs::path saves = outer / "saves";
+        const fs::path data = saves / "game.json";
+        fs::create_directories(saves);
+        if (c.fifo) {
+            ASSERT_TRUE(testing_support::FifoGuard::make(data.string()));
+        } else {
+            fs::create_directories(data);
+        }
+        // The whole run is the step that might open it: the loads and the saves.
+        testing_support::FifoGuard guard(c.fifo ? std::vector<std::string>{data.string()} : std::vector<std::string>{},
+                                         std::chrono::milliseconds(testing_support::kGenerousMs));
+        harness::GameHarness game(at(saves));
+        ASSERT_TRUE(hubReady(game));
+        game.step(2);
+        const std::string lost =
+            kBestTotals + ("The game data " + data.string() + " is " + c.kind + ", not a regular file");
+        EXPECT_EQ(noticesShown(game, lost), 1);
+        EXPECT_EQ(noticesShown(game), 0);
+        const std::string id = makeQuorlet(game);
+        ASSERT_FALSE(id.empty());
+        // Past the fade to the next visit, which saves again.
+        kite::KtG::switchState(game::newMainState(true));
+        game.step(30);
+        ASSERT_TRUE(hubReady(game));
+        EXPECT_EQ(noticesShown(game, lost), 1);
+        EXPECT_EQ(game.findText(lost, true)->text, lost);
+        EXPECT_TRUE(fs::exists(saves / "quorlets" / (id + ".png")));
+        EXPECT_EQ(linesWith(game.logLines(), "game.json"), 1) << ::testing::PrintToString(game.logLines());
+        EXPECT_EQ(c.fifo, testing_support::FifoGuard::isFifo(data.string()));
+        EXPECT_EQ(!c.fifo, fs::is_directory(data));
+        EXPECT_FALSE(guard.hung());
+    }
 }
 
 TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
@@ -350,9 +538,11 @@ TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
     ASSERT_FALSE(one.empty());
     const std::string two = makeQuorlet(game);
     ASSERT_FALSE(two.empty());
-    expectALinePerFailedWrite(game.logLines(), saves, one, two);
+    expectALinePerFailedWrite(game.logLines(), saves, one, two, true);
     EXPECT_GE(linesWith(game.logLines(), "No space left on device"), 2);
-    EXPECT_EQ(noticesShown(game), 1);
+    // What it costs, not the whole run: a rename would still be kept.
+    EXPECT_EQ(noticesShown(game), 0);
+    EXPECT_EQ(noticesShown(game, "2 new quorlets will not be kept: "), 1);
     const auto reason = platform::StorageTrouble::first();
     ASSERT_TRUE(reason);
     EXPECT_NE(reason->find("No space left on device"), std::string::npos) << *reason;
@@ -360,43 +550,99 @@ TEST(UnusableFolderTest, AFullDiskIsToldOnceAndEachFailedWriteHasItsLine) {
     kite::KtG::save->record()->set("volume", 0.3);
     EXPECT_FALSE(kite::KtG::save->flush());
     expectEngineSaveFailureSaid(game.logLines(), game.engineSavePath());
-    EXPECT_EQ(noticesShown(game), 1);
+    game.step(2);
+    const auto notice = game.findText("2 new quorlets will not be kept: ", true);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->text.find("\nThe volume settings will not be kept: "), std::string::npos) << notice->text;
     EXPECT_FALSE(fs::exists(saves / "quorlets" / (one + ".png")));
 }
 
 // "quorlets" a plain file: nothing can be listed or written there, whoever
-// runs the game. The notice is drawn: white letters in a black outline along
-// the hub's bottom.
-TEST(UnusableFolderTest, TheNoticeIsDrawnAlongTheHubsBottom) {
+// runs the game; the save folder's long path makes the reason wrap. The
+// notice is drawn: white letters in a black outline along the hub's bottom,
+// every pixel of it inside its field and clear of the menu's buttons, which
+// cover the hub's bottom corners while the menu is open.
+TEST(UnusableFolderTest, TheNoticeIsDrawnAlongTheHubsBottomClearOfTheMenusButtons) {
     testing_support::TempDir outer;
-    const fs::path saves = outer / "saves";
+    const fs::path saves = outer / std::string(120, 'f') / "saves";
     fs::create_directories(saves);
     std::ofstream(saves / "quorlets") << "in the way";
     harness::GameHarness game(at(saves));
     ASSERT_TRUE(hubReady(game));
+    game.mouseMove(960, 300);
     game.step(30);
-    std::optional<harness::TextHit> notice = game.findText(kNotice, true);
+    std::optional<harness::TextHit> notice = game.findText(kUnseen, true);
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->text.find((saves / "quorlets").string()), std::string::npos) << notice->text;
-    EXPECT_GT(notice->y, 900);
+    EXPECT_GT(notice->y, 850);
     EXPECT_LE(notice->y + notice->height, 1080);
 
-    platform::BitmapDataPtr frame = game.frame();
-    ASSERT_TRUE(frame);
-    testing_support::saveFrame(*frame, testing_support::artefactPath("hub-storage-notice.png").string());
-    int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
-    game.toWindow(notice->x, notice->y, wx0, wy0);
-    game.toWindow(notice->x + notice->width, notice->y + notice->height, wx1, wy1);
-    int white = 0, black = 0;
-    for (int y = std::max(0, wy0); y < std::min(frame->height(), wy1); ++y)
-        for (int x = std::max(0, wx0); x < std::min(frame->width(), wx1); ++x) {
-            const std::uint32_t p = frame->getPixel32(x, y);
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (r > 230 && g > 230 && b > 230) ++white;
-            if (r < 25 && g < 25 && b < 25) ++black;
-        }
-    EXPECT_GT(white, 200);
-    EXPECT_GT(black, 200);
+    // The notice's pixels: what changes when it is hidden. Its box in game
+    // coordinates, and how many of its pixels are white and black.
+    struct Drawn {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        int white = 0, black = 0;
+        bool any = false;
+    };
+    auto hub = hubOf(game);
+    ASSERT_TRUE(hub && hub->storageNotice);
+    const auto drawn = [&](const std::string& artefact) {
+        Drawn d;
+        platform::BitmapDataPtr shown = game.frame();
+        hub->storageNotice->set_visible(false);
+        game.step(1);
+        platform::BitmapDataPtr hidden = game.frame();
+        hub->storageNotice->set_visible(true);
+        game.step(1);
+        if (!shown || !hidden) return d;
+        testing_support::saveFrame(*shown, testing_support::artefactPath(artefact).string());
+        int x0 = shown->width(), y0 = shown->height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x) {
+                const std::uint32_t p = shown->getPixel32(x, y);
+                if (p == hidden->getPixel32(x, y)) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (r > 230 && g > 230 && b > 230) ++d.white;
+                if (r < 25 && g < 25 && b < 25) ++d.black;
+            }
+        d.any = x1 >= 0;
+        game.toGame(x0, y0, d.left, d.top);
+        game.toGame(x1 + 1, y1 + 1, d.right, d.bottom);
+        return d;
+    };
+    const Drawn plain = drawn("hub-storage-notice.png");
+    ASSERT_TRUE(plain.any) << "the notice draws nothing";
+    EXPECT_GT(plain.white, 200);
+    EXPECT_GT(plain.black, 200);
+    EXPECT_GT(plain.bottom - plain.top, 60) << "the reason wraps onto more lines";
+
+    ASSERT_TRUE(game.clickText("Menu"));
+    game.step(60);
+    ASSERT_TRUE(hub->subState);
+    std::vector<std::pair<std::string, std::array<double, 4>>> buttons;
+    hub->subState->forEachBasic(
+        [&buttons](const std::shared_ptr<kite::KtBasic>& basic) {
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(basic))
+                buttons.push_back({button->get_text(),
+                                   {button->get_x(), button->get_y(), button->get_x() + button->get_width(),
+                                    button->get_y() + button->get_height()}});
+        },
+        false);
+    ASSERT_EQ(std::count_if(buttons.begin(), buttons.end(),
+                            [](const auto& b) { return b.first == "Close" || b.first == "End Game"; }),
+              2);
+    const Drawn d = drawn("hub-storage-notice-menu.png");
+    ASSERT_TRUE(d.any);
+    const double left = d.left, top = d.top, right = d.right, bottom = d.bottom;
+    EXPECT_GE(left, notice->x);
+    EXPECT_LE(right, notice->x + notice->width);
+    EXPECT_LE(bottom, 1080);
+    for (const auto& [label, box] : buttons) {
+        const bool apart = right <= box[0] || left >= box[2] || bottom <= box[1] || top >= box[3];
+        EXPECT_TRUE(apart) << label << " at " << box[0] << ", " << box[1] << " - " << box[2] << ", " << box[3]
+                           << " covers the notice at " << left << ", " << top << " - " << right << ", " << bottom;
+    }
 }
 
 TEST(UnusableFolderTest, AUsableFolderShowsNoNotice) {

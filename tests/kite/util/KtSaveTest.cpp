@@ -222,20 +222,19 @@ TEST_F(KtSaveTest, FailedWriteLeavesErrorUntilTheNextBind) {
     save.record()->set("mute", true);
     EXPECT_FALSE(save.flush());
     ASSERT_EQ(save.status.index(), KtSaveStatus::ERROR);
-    EXPECT_EQ(lastReport(), KtSave::storageMessage);
-    EXPECT_EQ(styles.back(), "ERROR");
-    // Just before it, the file and the system's reason.
-    ASSERT_EQ(reports.size(), 2u);
+    // One line: the file and the system's reason, which is the error.
+    ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
     EXPECT_EQ(reports[0].rfind("Could not write the engine save /proc/no-such/Velmora/QuorletBrindory.sol: Could not "
                                "create directory: /proc/no-such/Velmora (",
                                0),
               0u)
         << reports[0];
-    // The flushes and the erase after it try nothing more.
+    EXPECT_EQ(styles.back(), "ERROR");
+    EXPECT_EQ(save.status.errorValue()->message, reports[0]);
+    // The flushes and the erase after it try nothing more, and say nothing new.
     EXPECT_FALSE(save.flush());
     EXPECT_FALSE(save.erase());
-    EXPECT_EQ(reports.size(), 4u);
-    EXPECT_EQ(lastReport(), KtSave::storageMessage);
+    EXPECT_EQ(reports.size(), 1u) << ::testing::PrintToString(reports);
     save.destroy();
     EXPECT_EQ(save.status.index(), KtSaveStatus::EMPTY);
 }

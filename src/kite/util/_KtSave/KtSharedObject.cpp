@@ -215,12 +215,21 @@ int KtSharedObject::flush(int) {
         // A run that could not lock the game's save folder keeps nothing.
         if (auto why = platform::StorageTrouble::keepingNothing()) throw platform::Error(*why);
         std::string path = getPath(localPath_, name_);
-        if (notRegular(path)) return 0;
+        if (notRegular(path)) {
+            // Said when first met; the settings are not kept all the same.
+            platform::StorageTrouble::note(platform::printable("The engine save " + path + " is " +
+                                                               platform::FileSystem::notRegularKind(path) +
+                                                               ", not a regular file"),
+                                           platform::StorageTrouble::Cost::VolumeSettings, kTroubleKey + path);
+            return 0;
+        }
         std::string directory = platform::Path::directory(path);
         if (!directory.empty() && !platform::FileSystem::exists(directory)) mkdir(directory);
         if (!unreadable_.empty() && isFile(path)) keepUnreadable(path, unreadable_);
         unreadable_.clear();
         platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
+        platform::StorageTrouble::resolve(kTroubleKey + path);
+        unwritten_.clear();
     } catch (const std::exception& e) {
         reportUnwritten(e.what());
         return 1;
@@ -231,17 +240,19 @@ int KtSharedObject::flush(int) {
     return 0;
 }
 
-void KtSharedObject::reportUnwritten(const std::string& reason) const {
+void KtSharedObject::reportUnwritten(const std::string& reason) {
     std::string path;
     try {
         path = getPath(localPath_, name_);
     } catch (const std::exception&) {
         path = markFolders(name_) + ".sol"; // no storage folder to be had
     }
-    if (KtG::log)
-        KtG::log->advanced(platform::printable("Could not write the engine save " + path + ": " + reason),
-                           LogStyle::ERROR, true);
-    platform::StorageTrouble::note(platform::printable(reason));
+    const std::string line = platform::printable("Could not write the engine save " + path + ": " + reason);
+    // One line for one cause: the flushes after it meet it again.
+    if (line != unwritten_ && KtG::log) KtG::log->advanced(line, LogStyle::ERROR, true);
+    unwritten_ = line;
+    platform::StorageTrouble::note(platform::printable(reason), platform::StorageTrouble::Cost::VolumeSettings,
+                                   kTroubleKey + path);
 }
 
 bool KtSharedObject::clear() {

@@ -50,6 +50,9 @@ public:
     int flush(int minDiskSpace = 0) override;
     // New empty record, then the file is deleted; false when a file stays.
     bool clear() override;
+    // Why the last flush did not write ("Could not write the engine save
+    // <file>: <reason>"); empty when it did.
+    const std::string& unwritten() const { return unwritten_; }
 
     // Added to the name of a file that could not be read, for the copy of it
     // that the next write keeps beside it. The engine never reads or removes
@@ -73,9 +76,13 @@ public:
 
 private:
     static std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>>& all();
-    // The failed write's line (the file and the reason), just before the
-    // save's own "requesting extra storage space", and the player's notice.
-    void reportUnwritten(const std::string& reason) const;
+    // The failed write's line (the file and the reason), once while the
+    // cause stays the same, and the player's notice.
+    void reportUnwritten(const std::string& reason);
+    // The line of the last failed write; empty once a write succeeds.
+    std::string unwritten_;
+    // Its cause in platform::StorageTrouble, with the file's path.
+    static constexpr const char* kTroubleKey = "engine-save:";
     // Why the file gave no record when it was loaded; empty once it is kept.
     std::string unreadable_;
 };
