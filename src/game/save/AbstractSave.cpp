@@ -210,6 +210,7 @@ void AbstractSave::saveUnlisted(const std::vector<QuorletPtr>& quorlets, const s
 }
 
 void AbstractSave::saveNewQuorlets(const SavedGame& data) {
+    if (platform::StorageTrouble::stopped()) return;
     const std::string why = unlistedWhy_.empty() ? "they were not listed" : unlistedWhy_;
     saveUnlisted(data.quorlets, why);
     if (data.maxStats != game::QuorletStats{})
@@ -220,6 +221,9 @@ void AbstractSave::saveNewQuorlets(const SavedGame& data) {
 }
 
 void AbstractSave::saveGame(const SavedGame& data) {
+    // The save folder moved or replaced under the run: said once, by the
+    // check that found it; nothing more is tried, not even a listing.
+    if (platform::StorageTrouble::stopped()) return;
     std::optional<std::vector<FileReference>> refs;
     std::vector<FileReference> listed;
     try {

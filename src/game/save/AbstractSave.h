@@ -34,7 +34,9 @@ public:
     virtual ~AbstractSave() = default;
 
     // Writes new quorlets, moves those whose location changed, releases those
-    // no longer in the list and writes the game data. Never throws.
+    // no longer in the list and writes the game data. Never throws. Does
+    // nothing once the save folder was moved or replaced under the run
+    // (platform::StorageTrouble::stopped), whose one line is said then.
     void saveGame(const game::SavedGame& data);
     // Every stored quorlet in the order of the listing, and the best totals.
     // A file that fails to load is logged and skipped; a picture that fails to

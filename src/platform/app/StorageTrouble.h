@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,8 +33,18 @@ public:
     // lock could not be had, so another copy may be using it): every writer
     // of the saves refuses, with reason as its error.
     static void keepNothing(const std::string& reason);
-    // That reason while the run keeps nothing; none otherwise.
+    // That reason while the run keeps nothing; none otherwise. Every writer
+    // of the saves asks it before it writes, so the guard is asked here too.
     static std::optional<std::string> keepingNothing();
+
+    // A check of the save folder asked each time keepingNothing is, while the
+    // run still keeps: a reason it gives (after saying its own line) makes
+    // the run keep nothing from then on, and it is not asked again. One
+    // check at a time; null clears it, and so does reset.
+    static void guard(std::function<std::optional<std::string>()> check);
+    // True once the guard has stopped the run's writes: its line is said, so
+    // the writers try nothing more and say nothing more.
+    static bool stopped();
 };
 
 } // namespace platform
