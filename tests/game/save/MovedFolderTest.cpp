@@ -147,6 +147,10 @@ const FolderMove kFolderMoves[] = {
      [](const fs::path& saves) {
          fs::rename(saves, saves.string() + ".old");
          fs::copy(saves.string() + ".old", saves, fs::copy_options::recursive);
+         // An empty quorlets' folder holds nothing of the player's; made by
+         // the second copy's first load, it marks that load's end.
+         std::error_code notEmpty;
+         fs::remove(saves / "quorlets", notEmpty);
      }},
 };
 

@@ -1,8 +1,10 @@
 #include "platform/app/StorageTrouble.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -61,17 +63,25 @@ TEST_F(StorageTroubleGuardTest, IsNotAskedInARunThatKeepsNothingFromItsStart) {
     EXPECT_EQ(asked, 0);
 }
 
-// Writers on several threads at once: the reason is found, and said, once.
+// Writers on several threads at once: the reason is found, and said, once;
+// those that waited for the check get its reason.
 TEST_F(StorageTroubleGuardTest, ManyThreadsAskingAtOnceGetOneCheckThatFindsTheReason) {
+    constexpr int kThreads = 8;
+    std::atomic<int> asking{0};
     std::atomic<int> found{0};
     StorageTrouble::guard([&]() -> std::optional<std::string> {
         ++found;
+        // The others are asking meanwhile, and wait for this check.
+        testing_support::waitUntil([&] { return asking.load() == kThreads; }, std::chrono::milliseconds(10000),
+                                   std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return std::string("moved");
     });
     std::atomic<int> refused{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&] {
+            ++asking;
             for (int j = 0; j < 100; ++j)
                 if (StorageTrouble::keepingNothing() == std::optional<std::string>("moved")) ++refused;
         });
