@@ -20,6 +20,8 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
+#include "support/XClient.h"
+#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +276,139 @@ TEST_P(MovedFolderTest, ARealProcessEndsWith0WritingNothingOfTheSecondsFolder) {
     EXPECT_EQ(second.wait(20000), 0) << second.err();
     EXPECT_EQ(linesWith(second.err(), kMovedLine), 0) << second.err();
     EXPECT_NE(inodeAt(engineSaveUnder(home.path())), secondsEngineSave) << "the second copy's end wrote it anew";
+}
+
+// Mean difference per channel of two frames around a box (game
+// coordinates, scaled into the frames), as far as both reach.
+double differenceAround(const platform::BitmapData& a, const platform::BitmapData& b, const harness::TextHit& box,
+                        double scale) {
+    const int pad = static_cast<int>(box.height * scale / 2);
+    const int x0 = std::max(0, static_cast<int>(box.x * scale) - pad);
+    const int y0 = std::max(0, static_cast<int>(box.y * scale) - pad);
+    const int x1 = std::min({a.width(), b.width(), static_cast<int>((box.x + box.width) * scale) + pad});
+    const int y1 = std::min({a.height(), b.height(), static_cast<int>((box.y + box.height) * scale) + pad});
+    if (x1 <= x0 || y1 <= y0) return 255;
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+        }
+    return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+// What the player sees at each step and where they click, as the harness
+// finds it in the same game with the same folder.
+struct PlayStep {
+    harness::TextHit shown;    // a text that tells the screen is there
+    platform::BitmapDataPtr frame;
+    double clickX = 0, clickY = 0;
+};
+
+// From the hub (its count of one quorlet) into the kitchen, "Place", then
+// "Back" to the hub, which saves: the quorlet's file moves to the kitchen.
+std::optional<std::vector<PlayStep>> kitchenRoundTrip(const fs::path& home) {
+    harness::GameHarness::Options options;
+    options.storageDir = savesUnder(home).string();
+    harness::GameHarness game(options);
+    auto failed = [](const std::string& why) -> std::optional<std::vector<PlayStep>> {
+        ADD_FAILURE() << "the rehearsal: " << why;
+        return std::nullopt;
+    };
+    if (!game.runUntilStarted()) return failed("no start");
+    auto hub = [&] { return std::dynamic_pointer_cast<game::MainState>(game.state()); };
+    if (!game.runUntil([&] { return hub() && hub()->quorletsLoaded; }, 600)) return failed("no hub");
+    game.step(60);
+    std::vector<PlayStep> steps;
+    auto count = game.findText("1 / ", true);
+    if (!count) return failed("no count");
+    auto kitchen = hub()->areaSpriteLink[1].area;
+    steps.push_back({*count, game.frame(), kitchen->get_x() + kitchen->get_width() / 2, kitchen->get_y() + 150});
+    game.click(steps.back().clickX, steps.back().clickY);
+    if (!game.runUntil([&] { return !hub(); }, 60)) return failed("no kitchen");
+    game.step(60);
+    for (const char* button : {"Place", "Back"}) {
+        auto hit = game.findText(button);
+        if (!hit) return failed(std::string("no ") + button);
+        steps.push_back({*hit, game.frame(), hit->centerX(), hit->centerY()});
+        game.mouseMove(hit->centerX(), hit->centerY());
+        game.click(hit->centerX(), hit->centerY());
+        game.step(60);
+    }
+    if (!hub()) return failed("not back at the hub");
+    return steps;
+}
+
+// The first copy a real process in an X display, played with the real
+// pointer: its hub's save after the folder moved writes nothing, and says
+// the one line.
+TEST_P(MovedFolderTest, ARealProcessPlayedInXSavesNothingIntoTheSecondsFolder) {
+    testing_support::XDisplay x;
+    if (!x.available()) GTEST_SKIP() << x.whyUnavailable();
+    testing_support::TempDir rehearsal, home;
+    for (const fs::path& at : {rehearsal.path(), home.path()}) {
+        writePlayersFolder(at, true);
+        // One quorlet, working nowhere: the kitchen offers it.
+        fs::remove(savesUnder(at) / "quorlets" / "kitchen" / (std::string(kIds[0]) + ".png"));
+        fs::remove(savesUnder(at) / "quorlets" / "mine" / (std::string(kIds[1]) + ".png"));
+    }
+    const std::optional<std::vector<PlayStep>> steps = kitchenRoundTrip(rehearsal.path());
+    ASSERT_TRUE(steps);
+    ASSERT_TRUE(fs::exists(savesUnder(rehearsal.path()) / "quorlets" / "kitchen" / (std::string(kIds[2]) + ".png")))
+        << "the rehearsal's round trip moves the quorlet";
+
+    const fs::path saves = savesUnder(home.path());
+    Env env = offscreenGame(home.str());
+    env["SDL_VIDEODRIVER"] = "x11";
+    env["DISPLAY"] = x.name();
+    ChildProcess first(testing_support::gameProgram(), {}, env);
+    testing_support::XClient client(x.name());
+    ASSERT_TRUE(client.connected());
+    if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
+    const unsigned long window = client.waitForWindow("Quorlet Brindory", testing_support::kGenerousMs);
+    ASSERT_NE(window, 0u) << first.err();
+    const double scale = 1280.0 / 1920.0;
+    // Until the window shows the step as the harness did, however long the
+    // program takes to get there; the verdict is what it writes.
+    auto waitToShow = [&](const PlayStep& step) {
+        return testing_support::waitUntil(
+            [&] {
+                platform::BitmapDataPtr shown = client.image(window);
+                return shown && differenceAround(*shown, *step.frame, step.shown, scale) < 6.0;
+            },
+            std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(100));
+    };
+    auto click = [&](const PlayStep& step) {
+        client.pointerClick(window, static_cast<int>(std::lround(step.clickX * scale)),
+                            static_cast<int>(std::lround(step.clickY * scale)));
+    };
+    // The hub's load is done: its count shows the one quorlet.
+    ASSERT_TRUE(waitToShow((*steps)[0])) << first.err();
+
+    GetParam().apply(saves);
+    ChildProcess second(testing_support::gameProgram(), {}, offscreenGame(home.str()));
+    ASSERT_TRUE(reachesTheHub(second, saves)) << second.err();
+    const Snapshot before = snapshotOf(home.path());
+
+    click((*steps)[0]);
+    for (std::size_t i = 1; i < steps->size(); ++i) {
+        EXPECT_TRUE(waitToShow((*steps)[i])) << "step " << i;
+        click((*steps)[i]);
+    }
+    EXPECT_TRUE(first.waitForOutput(kMovedLine)) << first.err();
+    EXPECT_EQ(differences(before, snapshotOf(home.path())), "");
+
+    ASSERT_TRUE(first.running()) << first.err();
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.wait(20000), 0) << first.err();
+    EXPECT_EQ(differences(before, snapshotOf(home.path())), "");
+    EXPECT_EQ(linesWith(first.err(), kMovedLine), 1) << first.err();
+    EXPECT_EQ(linesWith(first.err(), "Could not"), 0) << first.err();
+
+    ASSERT_TRUE(second.running()) << second.err();
+    ::kill(second.pid(), SIGTERM);
+    EXPECT_EQ(second.wait(20000), 0) << second.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovedFolderTest, ::testing::ValuesIn(kFolderMoves),
