@@ -213,7 +213,6 @@ TEST_P(MovedFolderTest, TheFirstCopyWritesNothingOfTheSecondsFolderAndSaysSoOnce
     ChildProcess second(testing_support::gameProgram(), {}, offscreenGame(home.str()));
     ASSERT_TRUE(reachesTheHub(second, saves)) << second.err();
     const Snapshot before = snapshotOf(home.path());
-    const ino_t secondsEngineSave = inodeAt(engineSaveUnder(home.path()));
 
     // A move, a release and a new quorlet, as the areas and the creator
     // leave the list; the hub saves as it is entered.
@@ -240,12 +239,13 @@ TEST_P(MovedFolderTest, TheFirstCopyWritesNothingOfTheSecondsFolderAndSaysSoOnce
     EXPECT_EQ(linesWith(log, "Could not"), 0) << ::testing::PrintToString(log);
     EXPECT_EQ(linesWith(log, "The save folder " + saves.string() + "/ " + kMovedLine), 1);
 
-    // The second copy plays on as usual and keeps its own.
+    // The second copy plays on as usual. (Whether its start is over is not
+    // seen from outside where its quorlets' folder was there before; the
+    // test below sees its end write the engine save.)
     ASSERT_TRUE(second.running()) << second.err();
     ::kill(second.pid(), SIGTERM);
     EXPECT_EQ(second.wait(20000), 0) << second.err();
     EXPECT_EQ(linesWith(second.err(), "Could not"), 0) << second.err();
-    EXPECT_NE(inodeAt(engineSaveUnder(home.path())), secondsEngineSave) << "the second copy's end wrote it anew";
 }
 
 // The first copy a real process, ended by SIGTERM as a close: its end
