@@ -14,6 +14,7 @@
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
 #include "kite/KtSprite.h"
+#include "kite/addons/ui/KtClickArea.h"
 #include "kite/util/KtDynamic.h"
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "platform/display/BitmapData.h"
