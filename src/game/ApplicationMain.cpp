@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace game {
 
@@ -161,6 +162,22 @@ void startDocument(platform::Stage& stage) {
     if (const auto& document = running().document; document && document->game) document->game->draw();
 }
 
+// The game writes its saves by path: once the path names another folder
+// (the locked one moved away, a copy put in its place) those writes would
+// land in a folder that may be another copy's. Asked before every write.
+std::optional<std::string> checkSaveFolder() {
+    const std::unique_ptr<save::FolderLock>& lock = running().saveLock;
+    if (!lock) return std::nullopt;
+    const std::optional<std::string> how = lock->moved();
+    if (!how) return std::nullopt;
+    const std::string reason = "the save folder was moved or replaced while the game ran";
+    save::AbstractSave::reportUnkept("The save folder " + lock->folder() + " was moved or replaced while the game ran (" +
+                                         *how + "). Nothing more is written to the saves in this run, so nothing "
+                                         "of the folder now there is written over; the game plays on.",
+                                     reason, platform::StorageTrouble::Cost::RestOfRun);
+    return reason + ", so nothing more is written to the saves in this run";
+}
+
 // Before anything reads or writes the save folder. Another copy there ends
 // this start (FolderLock::InUse escapes). A folder whose lock can not be had
 // may be another copy's all the same: this run then writes nothing to the
@@ -169,9 +186,11 @@ void lockSaveFolder() {
     Running& r = running();
     try {
         const std::string folder = save::FileSystemSave::baseDirectory();
-        if (r.saveLock && r.saveLock->folder() == folder) return;
-        r.saveLock.reset();
-        r.saveLock = save::FolderLock::take(folder);
+        if (!r.saveLock || r.saveLock->folder() != folder || r.saveLock->moved()) {
+            r.saveLock.reset();
+            r.saveLock = save::FolderLock::take(folder);
+        }
+        platform::StorageTrouble::guard(checkSaveFolder);
     } catch (const save::FolderLock::InUse&) {
         throw;
     } catch (const std::exception& e) {

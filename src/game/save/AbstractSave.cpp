@@ -238,6 +238,10 @@ void AbstractSave::forgoUnlisted(const SavedGame& data, const std::string& why) 
 }
 
 bool AbstractSave::saveGame(const SavedGame& data) {
+    // The save folder moved or replaced under the run: said once, by the
+    // check that found it; nothing more is tried, not even a listing, and
+    // the model stays as it is.
+    if (platform::StorageTrouble::stopped()) return true;
     std::vector<FileReference> listed;
     std::vector<FileReference> refs;
     try {

@@ -40,7 +40,10 @@ public:
     // Writes new quorlets, moves those whose location changed, releases those
     // no longer in the list and writes the game data. False, with nothing
     // done, when the stored set could not be listed: the model may then hold
-    // less than is stored, so its caller loads it again. Never throws.
+    // less than is stored, so its caller loads it again. Does nothing (and
+    // answers true) once the save folder was moved or replaced under the run
+    // (platform::StorageTrouble::stopped), whose one line is said then.
+    // Never throws.
     bool saveGame(const game::SavedGame& data);
     // Every stored quorlet in the order of the listing, and the best totals.
     // A file that fails to load is logged and skipped; a picture that fails to

@@ -20,8 +20,9 @@ namespace save {
 // are read; anything else in a file's place (a named pipe, a device) is
 // named once and never opened, moved or written over. A run that keeps
 // nothing (platform::StorageTrouble::keepingNothing: the folder's lock could
-// not be had) only reads: every write, move and release is refused, and the
-// load leaves what it finds as it is.
+// not be had, or the folder was moved or replaced under the run) only reads:
+// every write, move and release is refused, and the load leaves what it
+// finds as it is.
 class FileSystemSave : public AbstractSave {
 public:
     // The folder name of a location: "" for NONE, "mine", "kitchen", "office".

@@ -4,6 +4,7 @@
 #include "platform/util/FileLock.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace save {
@@ -30,6 +31,11 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     const std::string& folder() const { return folder_; }
+    // None while the folder's path still names the folder locked; otherwise
+    // how it does not (moved away, or another put in its place). The game
+    // writes by path, so from then on its writes would land in a folder that
+    // is not its own, perhaps another copy's.
+    std::optional<std::string> moved() const { return lock_->notAt(folder_); }
 
 private:
     FolderLock(std::string folder, std::unique_ptr<platform::FileLock> lock)

@@ -17,6 +17,10 @@ std::mutex mutex;
 std::optional<std::string> firstReason;
 std::vector<Cause> causes;
 std::optional<std::string> refusal;
+std::function<std::optional<std::string>()> guardCheck;
+bool guardStopped = false;
+// Held while the guard runs, without the other: its line notes a failure.
+std::mutex guardMutex;
 int failures = 0;
 int changes = 0;
 
@@ -26,6 +30,7 @@ std::string StorageTrouble::costText(Cost cost, int count) {
     const std::string n = std::to_string(count);
     switch (cost) {
     case Cost::Everything: return kEverything;
+    case Cost::RestOfRun: return "Nothing more of this run will be kept";
     case Cost::StoredQuorletsUnseen: return "Your quorlets cannot be seen, so none can be made, placed or released";
     case Cost::NewQuorlet: return count == 1 ? "A new quorlet will not be kept" : n + " new quorlets will not be kept";
     case Cost::Move: return count == 1 ? "A quorlet's move will not be kept" : n + " moves will not be kept";
@@ -99,6 +104,8 @@ void StorageTrouble::reset() {
     refusal.reset();
     failures = 0;
     ++changes;
+    guardCheck = nullptr;
+    guardStopped = false;
 }
 
 void StorageTrouble::keepNothing(const std::string& reason) {
@@ -108,8 +115,37 @@ void StorageTrouble::keepNothing(const std::string& reason) {
 }
 
 std::optional<std::string> StorageTrouble::keepingNothing() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (refusal || !guardCheck) return refusal;
+    }
+    std::lock_guard<std::mutex> one(guardMutex);
+    std::function<std::optional<std::string>()> check;
+    {
+        // Another thread's check may have stopped the run meanwhile.
+        std::lock_guard<std::mutex> lock(mutex);
+        if (refusal || !guardCheck) return refusal;
+        check = guardCheck;
+    }
+    std::optional<std::string> why = check();
+    if (!why) return std::nullopt;
     std::lock_guard<std::mutex> lock(mutex);
+    if (!refusal) refusal = why;
+    guardCheck = nullptr;
+    guardStopped = true;
     return refusal;
+}
+
+void StorageTrouble::guard(std::function<std::optional<std::string>()> check) {
+    std::lock_guard<std::mutex> one(guardMutex);
+    std::lock_guard<std::mutex> lock(mutex);
+    guardCheck = std::move(check);
+}
+
+bool StorageTrouble::stopped() {
+    keepingNothing();
+    std::lock_guard<std::mutex> lock(mutex);
+    return guardStopped;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     enum class Cost {
         // Nothing of the run is kept (no other line is shown beside it).
         Everything,
+        // The save folder was moved or replaced under the run: nothing from
+        // then on is kept (what was written before is).
+        RestOfRun,
         // The stored quorlets cannot be listed: the game can not know what
         // is stored, so it makes, moves and releases none.
         StoredQuorletsUnseen,
@@ -32,7 +36,7 @@ public:
         // The engine's save (the volume settings) is not written.
         VolumeSettings,
     };
-    static constexpr int kCosts = 7;
+    static constexpr int kCosts = 8;
     // The notice line's start for a cost; count is how many causes of it
     // are noted.
     static std::string costText(Cost cost, int count);
@@ -67,8 +71,18 @@ public:
     // lock could not be had, so another copy may be using it): every writer
     // of the saves refuses, with reason as its error.
     static void keepNothing(const std::string& reason);
-    // That reason while the run keeps nothing; none otherwise.
+    // That reason while the run keeps nothing; none otherwise. Every writer
+    // of the saves asks it before it writes, so the guard is asked here too.
     static std::optional<std::string> keepingNothing();
+
+    // A check of the save folder asked each time keepingNothing is, while the
+    // run still keeps: a reason it gives (after saying its own line) makes
+    // the run keep nothing from then on, and it is not asked again. One
+    // check at a time; null clears it, and so does reset.
+    static void guard(std::function<std::optional<std::string>()> check);
+    // True once the guard has stopped the run's writes: its line is said, so
+    // the writers try nothing more and say nothing more.
+    static bool stopped();
 };
 
 } // namespace platform

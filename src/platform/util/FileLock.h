@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -19,6 +20,13 @@ public:
     // when path names another folder once the lock is taken.
     static std::unique_ptr<FileLock> tryTakeFolder(const std::string& path);
     ~FileLock();
+
+    // None while path (following links) names the folder this lock holds, by
+    // its device and inode; otherwise how it does not: the folder was moved
+    // away, or another one (a copy, say) put in its place. The lock stays
+    // with the folder it was taken on wherever that goes, so a game that
+    // writes by path must stop once this says anything.
+    std::optional<std::string> notAt(const std::string& path) const;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 

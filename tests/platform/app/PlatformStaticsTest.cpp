@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ void dirtyEveryStatic() {
     Font::setDefaultFontPath("/nowhere/font.ttf");
     setLogSink([](const std::string&) {});
     StorageTrouble::note("Could not write /nowhere/game.json");
+    StorageTrouble::guard([] { return std::optional<std::string>("moved"); });
     FileSystem::forceLinkRename = true;
     FileSystem::linkRenameHook = [](const std::string&) {};
     auto clock = std::make_shared<SteppedClock>(5'000'000'000);
@@ -52,6 +54,8 @@ TEST(PlatformStaticsTest, TheResetPutsBackWhatAFreshProcessHas) {
     EXPECT_FALSE(setLogSink(nullptr));
     EXPECT_FALSE(StorageTrouble::first());
     EXPECT_EQ(StorageTrouble::count(), 0);
+    EXPECT_FALSE(StorageTrouble::keepingNothing()) << "the guard of the run before is gone";
+    EXPECT_FALSE(StorageTrouble::stopped());
     EXPECT_FALSE(FileSystem::forceLinkRename);
     EXPECT_FALSE(FileSystem::linkRenameHook);
     EXPECT_TRUE(Lib::clock()->isRealTime());

@@ -210,6 +210,9 @@ std::optional<std::string> KtSharedObject::getData(const std::string& name, cons
 int KtSharedObject::flush(int) {
     auto record = data.asRecord();
     if (!record || record->empty()) return 0;
+    // The save folder was moved or replaced under the run: its one line is
+    // said, and the engine save beside it, another copy's now, is not written.
+    if (platform::StorageTrouble::stopped()) return 1;
     std::string text = KtSolFormat::write(data);
     try {
         // A run that could not lock the game's save folder keeps nothing.
