@@ -12,6 +12,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/util/Log.h"
 #include "platform/util/PngChunks.h"
+#include "platform/util/SaidOnce.h"
 
 #include <algorithm>
 #include <exception>
@@ -124,11 +125,11 @@ void AbstractSave::reportUnkept(const std::string& message, const std::string& r
 }
 
 void AbstractSave::reportOnce(const std::string& message) {
-    if (said_.insert(message).second) report(message);
+    if (platform::said_once::first(kSaidScope, message)) report(message);
 }
 
 void AbstractSave::reportUnkeptOnce(const std::string& message, const std::string& reason) {
-    if (said_.insert(message).second) reportUnkept(message, reason);
+    if (platform::said_once::first(kSaidScope, message)) reportUnkept(message, reason);
 }
 
 void AbstractSave::reportUnlisted(const std::string& why, const std::string& consequence) {

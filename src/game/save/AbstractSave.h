@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,10 +105,12 @@ protected:
     // Through KtG.log in the error style, as one line (names and bytes from
     // the folder escaped).
     static void report(const std::string& message);
-    // The same once per save (a run has one): a cause met again at each load
-    // or save is said when first met.
+    // The same once per run (until platform::resetStatics): a cause met
+    // again at each load or save is said when first met.
     void reportOnce(const std::string& message);
     void reportUnkeptOnce(const std::string& message, const std::string& reason);
+    // The scope of the saves' lines said once (platform/util/SaidOnce.h).
+    static constexpr std::string_view kSaidScope = "saves";
     // The references with the first file of each id; later ones are reported
     // when report is set and left out.
     std::vector<FileReference> firstOfEachId(std::vector<FileReference> refs, bool reportSkipped);
@@ -141,7 +144,6 @@ private:
     void saveUnlisted(const std::vector<game::QuorletPtr>& quorlets, const std::string& why);
     // The lines once the listing failed, and the failure noted.
     void reportUnlisted(const std::string& why, const std::string& consequence);
-    std::set<std::string> said_;
     void saveOne(const game::QuorletPtr& quorlet);
 
 public:

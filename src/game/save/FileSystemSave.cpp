@@ -5,6 +5,7 @@
 #include "platform/errors/Error.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/Path.h"
+#include "platform/util/SaidOnce.h"
 
 #include <algorithm>
 #include <cctype>
@@ -275,7 +276,7 @@ bool FileSystemSave::regularOrSaid(const std::string& subject, const std::string
                                    const std::string& consequence, const std::string& lost) {
     std::string kind = FileSystem::notRegularKind(path);
     if (kind.empty()) return true;
-    if (!saidNotRegular_.insert(path).second) return false;
+    if (!platform::said_once::first(kSaidScope, "not a regular file: " + path)) return false;
     const std::string what = subject + " " + path + " is " + kind + ", not a regular file";
     if (lost.empty()) report(what + ": " + consequence);
     else reportUnkept(what + ": " + consequence, what, lost);

@@ -75,7 +75,6 @@ private:
     // lost, what of the run that costs is noted for the player's notice.
     bool regularOrSaid(const std::string& subject, const std::string& path, const std::string& consequence,
                        const std::string& lost = {});
-    std::set<std::string> saidNotRegular_;
 };
 
 } // namespace save

@@ -5,6 +5,7 @@
 #include "platform/errors/Error.h"
 #include "platform/text/FreeTypeLibrary.h"
 #include "platform/util/FileSystem.h"
+#include "platform/util/SaidOnce.h"
 
 #include <SDL.h>
 #include <ft2build.h>
@@ -15,7 +16,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 namespace platform {
 
@@ -27,8 +27,11 @@ struct FontRegistry {
     std::string defaultPath;
     FontPtr defaultFont;
     bool defaultTried = false;
-    std::set<std::string> reported;
 };
+
+// The scope of the lines about fonts: a file that gave no font, a name that
+// names none.
+constexpr std::string_view kFontLines = "fonts";
 
 FontRegistry& fontRegistry() {
     freeTypeLibrary();  // made first so that it outlives the faces at exit
@@ -108,17 +111,16 @@ FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::stri
 FontPtr Font::registerFont(const std::string& path, const std::string& assetId) {
     // A file that gave no font is not read again: every text would ask for
     // it, and its line is said once.
-    FontRegistry& r = fontRegistry();
     const std::string failedKey = "file:" + path;
-    if (r.reported.count(failedKey)) return nullptr;
+    if (said_once::already(kFontLines, failedKey)) return nullptr;
     std::vector<std::uint8_t> bytes;
     if (!readFontFile(path, bytes)) {
-        r.reported.insert(failedKey);
+        said_once::first(kFontLines, failedKey);
         log("text", "cannot read font file '" + path + "'" + notAFile(path) + "; the default face is used");
         return nullptr;
     }
     auto font = registerFontBytes(std::move(bytes), assetId.empty() ? path : assetId);
-    if (!font) r.reported.insert(failedKey);
+    if (!font) said_once::first(kFontLines, failedKey);
     auto pos = path.rfind("-Regular.");
     if (font && pos != std::string::npos) {
         std::string ext = path.substr(pos + 8);
@@ -179,7 +181,7 @@ void Font::clearRegistered() {
     FontRegistry& r = fontRegistry();
     r.fonts.clear();
     r.byAsset.clear();
-    r.reported.clear();
+    said_once::forget(kFontLines);
 }
 
 FontFace& Font::face(double size) {
@@ -208,10 +210,9 @@ FontChoice chooseFont(const std::string& name, bool bold, bool italic) {
     if (font) font = Font::findFamily(font->fontName(), bold, italic);
     else font = Font::findFamily(name, bold, italic);
     if (!font) {
-        FontRegistry& r = fontRegistry();
         // Device names ("_sans", "_serif", "_typewriter") mean the default face.
         bool device = name.empty() || name[0] == '_';
-        if (!device && r.reported.insert(name).second)
+        if (!device && said_once::first(kFontLines, "name:" + name))
             log("text", "no font named '" + name + "'; the default face is used");
         font = Font::defaultFont();
     }

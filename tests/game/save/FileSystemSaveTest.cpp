@@ -1010,8 +1010,8 @@ void PrintTo(const PipePlace& c, std::ostream* os) { *os << c.name; }
 
 class NamedPipeTest : public FileSystemSaveTest, public ::testing::WithParamInterface<PipePlace> {};
 
-// Never opened, so never waited on: one line names it, the rest of the
-// folder loads as usual, and saves leave it where it is.
+// Never opened, so never waited on: one line in the run names it, the rest
+// of the folder loads as usual, and saves leave it where it is.
 TEST_P(NamedPipeTest, IsNeverReadNamedOnceAndLeftWhereItIsWhileTheRestLoads) {
     const PipePlace& c = GetParam();
     writeFile("quorlets/{A}.png", quorletFile({1, 2, 3}));
@@ -1038,7 +1038,7 @@ TEST_P(NamedPipeTest, IsNeverReadNamedOnceAndLeftWhereItIsWhileTheRestLoads) {
     const std::string line = at(c.place) + " is a named pipe (FIFO), not a regular file: ";
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                             [&](const std::string& l) { return l.find(line) != std::string::npos; }),
-              2)  // once for each save object
+              1)  // once in the run, though a second save object meets it too
         << ::testing::PrintToString(logged);
     EXPECT_TRUE(testing_support::FifoGuard::isFifo(at(c.pipe)));
     EXPECT_EQ(std::filesystem::is_symlink(at(c.place)), std::string(c.place) != c.pipe);
