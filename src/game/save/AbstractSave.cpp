@@ -386,12 +386,14 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
             kite::make<kite::KtSprite>(0.0, 0.0, placeholderBitmap(width, height)));
         return png;
     }
-    png.sprite = platform::BitmapData::loadFromBytes(std::move(input))
-                     .then([width = width, height = height, source](const platform::BitmapDataPtr& bitmap) {
+    // The decoder's reason goes in the one line that names the file.
+    auto why = std::make_shared<std::string>();
+    png.sprite = platform::BitmapData::loadFromBytes(std::move(input), why)
+                     .then([width = width, height = height, source, why](const platform::BitmapDataPtr& bitmap) {
                          platform::BitmapDataPtr shown = bitmap;
                          if (!shown) {
-                             report("The picture of quorlet file " + source +
-                                    " could not be decoded; a placeholder is shown. The file is kept as it is.");
+                             report("The picture of quorlet file " + source + " could not be decoded (" + *why +
+                                    "); a placeholder is shown. The file is kept as it is.");
                              shown = placeholderBitmap(width, height);
                          }
                          return platform::Future<SpritePtr>::withValue(kite::make<kite::KtSprite>(0.0, 0.0, shown));

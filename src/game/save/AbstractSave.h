@@ -95,6 +95,12 @@ public:
     // The game's own files are far smaller: the creator's largest picture
     // holds under 4 MiB of pixels before compression.
     static constexpr std::uint64_t kMaxQuorletFileBytes = std::uint64_t(32) << 20;
+    // The largest game data file (game.json) that is read; a larger one is
+    // named in a line and its totals start at 0, the file kept beside the
+    // next one written. The game writes under a hundred bytes (the best
+    // totals and a version); a mebibyte leaves room for anything a later
+    // version adds, and keeps a start from reading a huge file whole.
+    static constexpr std::uint64_t kMaxGameDataFileBytes = std::uint64_t(1) << 20;
     // The points of a file without usable ones in its "quOr" chunk.
     static constexpr game::QuorletStats kDefaultStats{1, 1, 1};
     // The picture shown for a quorlet whose own does not decode: grey with a

@@ -367,6 +367,16 @@ void FileSystemSave::deleteQuorlet(const FileReference& ref) {
     renameIntoReleased(released, source, ref.fileName);
 }
 
+namespace {
+
+// At most kMaxGameDataFileBytes, refused by its size before it is read.
+std::string readGameDataText(const std::string& path) {
+    FileSystem::Bytes bytes = FileSystem::readBytes(path, AbstractSave::kMaxGameDataFileBytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
 std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
     std::string path = gameDataPath();
     if (keeping()) FileSystem::removeStaleTemporaries(path);
@@ -374,7 +384,7 @@ std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
     // A folder there is reported by the read that fails.
     if (!FileSystem::isDirectory(path) && !regularOrSaid("The game data", path, kGameDataNotRegular, kBestTotalsLost))
         return std::nullopt;
-    return platform::Json::parse(FileSystem::readText(path));
+    return platform::Json::parse(readGameDataText(path));
 }
 
 void FileSystemSave::saveGameData(const GameData& data) {
@@ -386,7 +396,7 @@ void FileSystemSave::saveGameData(const GameData& data) {
     if (FileSystem::exists(path) && !FileSystem::isDirectory(path)) {
         std::string problem;
         try {
-            std::string stored = FileSystem::readText(path);
+            std::string stored = readGameDataText(path);
             // Most saves leave the best totals as they were: a file that
             // already holds exactly this text is not written again.
             if (stored == text) return;

@@ -1,10 +1,12 @@
 #include "platform/media/Sound.h"
 
+#include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/MainThread.h"
 #include "platform/errors/Error.h"
 #include "platform/events/Event.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
 
 #include <algorithm>
@@ -14,10 +16,14 @@ namespace platform {
 
 namespace {
 
-// Only a regular file, opened without waiting (FileInput).
-bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out) {
+// Only a regular file, opened without waiting (FileInput), of at most
+// kMaxAssetFileBytes; why tells a file too large (": it is ... bytes ...").
+bool readSoundFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& why) {
     try {
-        out = FileSystem::readBytes(path);
+        out = FileSystem::readBytes(path, kMaxAssetFileBytes);
+    } catch (const FileTooLarge& e) {
+        why = ": " + e.reason();
+        return false;
     } catch (const Error&) {
         return false;
     }
@@ -73,8 +79,9 @@ SoundPtr Sound::fromBytes(std::vector<std::uint8_t> bytes, bool streamed, const 
 
 SoundPtr Sound::loadFromFile(const std::string& path, bool streamed) {
     std::vector<std::uint8_t> bytes;
-    if (!readSoundFile(path, bytes)) {
-        Assets::report("audio", "cannot read sound file '" + path + "'");
+    std::string why;
+    if (!readSoundFile(path, bytes, why)) {
+        Assets::report("audio", "cannot read sound file '" + path + "'" + why);
         return nullptr;
     }
     return fromBytes(std::move(bytes), streamed, path);
@@ -99,7 +106,8 @@ SoundPtr Sound::fromSamples(int sampleRate, int channels, const std::vector<floa
 
 void Sound::load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    bool ok = readSoundFile(path, bytes) && setBytes(std::move(bytes), true, path);
+    std::string why;
+    bool ok = readSoundFile(path, bytes, why) && setBytes(std::move(bytes), true, path);
     std::weak_ptr<Sound> weak = weak_from_this();
     MainThread::post([weak, ok] {
         auto self = weak.lock();

@@ -1,9 +1,11 @@
 #include "platform/text/Font.h"
 #include "platform/util/Log.h"
 
+#include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/errors/Error.h"
 #include "platform/text/FreeTypeLibrary.h"
+#include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/SaidOnce.h"
 
@@ -44,10 +46,14 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Only a regular file, opened without waiting (FileInput).
-bool readFontFile(const std::string& path, std::vector<std::uint8_t>& out) {
+// Only a regular file, opened without waiting (FileInput), of at most
+// kMaxAssetFileBytes; a file too large is told in tooLarge when given.
+bool readFontFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* tooLarge = nullptr) {
     try {
-        out = FileSystem::readBytes(path);
+        out = FileSystem::readBytes(path, kMaxAssetFileBytes);
+    } catch (const FileTooLarge& e) {
+        if (tooLarge) *tooLarge = " (" + e.reason() + ")";
+        return false;
     } catch (const Error&) {
         return false;
     }
@@ -80,12 +86,13 @@ int styleRank(const Font& f, bool bold, bool italic) {
 
 } // namespace
 
-FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& label) {
+FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& label, const std::string& file) {
     FT_Library lib = freeTypeLibrary();
     FT_Face face = nullptr;
     if (!lib || bytes.empty() ||
         FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
-        log("text", "'" + label + "' is not a font this system reads; the default face is used");
+        const std::string named = file.empty() || file == label ? "'" + label + "'" : "'" + file + "' (font '" + label + "')";
+        log("text", named + " is not a font this system reads; the default face is used");
         return nullptr;
     }
     auto font = std::make_shared<Font>();
@@ -100,12 +107,15 @@ FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& labe
 
 FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::string& assetId) {
     auto font = fromBytes(std::move(bytes), assetId);
-    if (!font) return nullptr;
+    if (font) keepRegistered(font, assetId);
+    return font;
+}
+
+void Font::keepRegistered(const FontPtr& font, const std::string& assetId) {
     font->assetId_ = assetId;
     FontRegistry& r = fontRegistry();
     r.fonts.push_back(font);
     if (!assetId.empty()) r.byAsset[assetId] = font;
-    return font;
 }
 
 FontPtr Font::registerFont(const std::string& path, const std::string& assetId) {
@@ -114,13 +124,16 @@ FontPtr Font::registerFont(const std::string& path, const std::string& assetId) 
     const std::string failedKey = "file:" + path;
     if (said_once::already(kFontLines, failedKey)) return nullptr;
     std::vector<std::uint8_t> bytes;
-    if (!readFontFile(path, bytes)) {
+    std::string tooLarge;
+    if (!readFontFile(path, bytes, &tooLarge)) {
         said_once::first(kFontLines, failedKey);
-        log("text", "cannot read font file '" + path + "'" + notAFile(path) + "; the default face is used");
+        log("text", "cannot read font file '" + path + "'" + notAFile(path) + tooLarge + "; the default face is used");
         return nullptr;
     }
-    auto font = registerFontBytes(std::move(bytes), assetId.empty() ? path : assetId);
-    if (!font) said_once::first(kFontLines, failedKey);
+    const std::string& id = assetId.empty() ? path : assetId;
+    auto font = fromBytes(std::move(bytes), id, path);
+    if (font) keepRegistered(font, id);
+    else said_once::first(kFontLines, failedKey);
     auto pos = path.rfind("-Regular.");
     if (font && pos != std::string::npos) {
         std::string ext = path.substr(pos + 8);
@@ -205,14 +218,19 @@ FontFace& Font::drawingFace(double size) {
 FontChoice chooseFont(const std::string& name, bool bold, bool italic) {
     FontPtr font = Font::findByAssetId(name);
     // A FONT asset of the library that nobody registered yet registers now.
-    if (!font && !name.empty() && name[0] != '_' && Assets::exists(name, AssetType::FONT))
+    // One whose file gives no font has had its line, which names the file:
+    // the name is not said again as one that names no font.
+    bool fileSaid = false;
+    if (!font && !name.empty() && name[0] != '_' && Assets::exists(name, AssetType::FONT)) {
         font = Assets::getFont(name);
+        fileSaid = !font;
+    }
     if (font) font = Font::findFamily(font->fontName(), bold, italic);
     else font = Font::findFamily(name, bold, italic);
     if (!font) {
         // Device names ("_sans", "_serif", "_typewriter") mean the default face.
         bool device = name.empty() || name[0] == '_';
-        if (!device && said_once::first(kFontLines, "name:" + name))
+        if (!device && !fileSaid && said_once::first(kFontLines, "name:" + name))
             log("text", "no font named '" + name + "'; the default face is used");
         font = Font::defaultFont();
     }
