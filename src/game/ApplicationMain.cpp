@@ -282,7 +282,6 @@ platform::Application& ApplicationMain::boot(const Config& config) {
     Running& r = running();
     r.app = std::make_unique<platform::Application>();
     platform::Application& app = *r.app;
-    ManifestResources::init(config);
     writeMeta(app.meta());
     // Stays: a failure only the log hears of (a save that did not happen) would
     // otherwise reach nobody. A sink set before the boot (the harness's) hears
@@ -290,6 +289,8 @@ platform::Application& ApplicationMain::boot(const Config& config) {
     if (kite::KtG::log && !kite::KtG::log->hasSink()) kite::KtG::log->setSink(logToStderr);
     platform::setLogSink(logPlatformLine);
     platform::StorageTrouble::reset();
+    // After the sinks: a font that does not read is said in the game's log.
+    ManifestResources::init(config);
 
     platform::WindowAttributes attributes = windowAttributes(config);
     if (!app.window()) platform::System::parseArguments(attributes);

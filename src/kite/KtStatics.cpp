@@ -1,5 +1,6 @@
 #include "kite/KtStatics.h"
 
+#include "kite/KtBasic.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
@@ -44,8 +45,11 @@ void resetStatics() {
     KtTimer::globalManager = nullptr;
     KtTween::globalManager = nullptr;
     KtMouseEventManager::globalManager = nullptr;
+    KtBasic::idEnumerator = 0;
+    KtCamera::_storageTilesHead = nullptr;
+    KtCamera::_storageTrianglesHead = nullptr;
     // Open save files are forgotten, not written: what was flushed is on disk.
-    KtSharedObject::resetRegistry();
+    KtSharedObject::resetStatics();
 }
 
 } // namespace kite

@@ -1,5 +1,6 @@
 // The real game on a copy of its assets in which one file is missing, cut
-// short or no file at all (a named pipe): it goes on as for a missing asset,
+// short, no file at all (a named pipe), far too large (a sparse file of
+// 2 GiB) or not of its kind: it goes on as for a missing asset,
 // never waits on the pipe, and says what is wrong with each file once in the
 // run, however often its screens ask for it.
 
@@ -29,13 +30,14 @@ namespace {
 
 using testing_support::AssetCopy;
 
-enum class Trouble { Missing, CutInHalf, NamedPipe };
+enum class Trouble { Missing, CutInHalf, NamedPipe, Huge, NotItsKind };
 
 struct TroubleCase {
     const char* name;
     const char* key;
     Trouble trouble;
     const char* says;  // what the one line says of the file
+    const char* file = nullptr;  // the asset's file, where it is not named as its key
 };
 
 void PrintTo(const TroubleCase& c, std::ostream* os) { *os << c.name; }
@@ -47,8 +49,8 @@ protected:
 
     void SetUp() override {
         const TroubleCase& c = GetParam();
-        const std::string file = assets.path(c.key);
-        const auto shipped = assets.bytes(c.key);
+        const std::string file = assets.path(c.file ? c.file : c.key);
+        const auto shipped = assets.bytes(c.file ? c.file : c.key);
         ASSERT_FALSE(shipped.empty()) << c.key;
         fs::remove(file);
         if (c.trouble == Trouble::CutInHalf)
@@ -56,6 +58,12 @@ protected:
         if (c.trouble == Trouble::NamedPipe) {
             ASSERT_TRUE(testing_support::FifoGuard::make(file));
         }
+        if (c.trouble == Trouble::Huge) {
+            // Sparse: no disk, and no memory unless it is read.
+            std::ofstream(file, std::ios::binary).write(shipped.data(), static_cast<std::streamsize>(shipped.size()));
+            fs::resize_file(file, std::uintmax_t(2) << 30);
+        }
+        if (c.trouble == Trouble::NotItsKind) std::ofstream(file, std::ios::binary) << "no asset of this kind";
     }
     void TearDown() override { game.reset(); }
 
@@ -105,22 +113,29 @@ TEST_P(AssetTroubleTest, TheGameGoesOnAndSaysItOnce) {
             game->step(60);
         });
     }
-    const std::string file = assets.path(c.key);
+    const std::string file = assets.path(c.file ? c.file : c.key);
     std::string all;
     for (const auto& line : game->logLines()) all += line + "\n";
-    // A line names the file (which ends in the key) or the asset's key.
-    EXPECT_EQ(linesNaming(c.key), 1u) << all;
+    // A line names the file (which ends in the key, or in its own name) or
+    // the asset's key.
+    EXPECT_EQ(linesNaming(c.file ? c.file : c.key), 1u) << all;
+    // And nothing else speaks of the asset (a font name that names no font).
+    EXPECT_LE(linesNaming(c.key), 1u) << all;
     EXPECT_EQ(linesNaming(c.says), 1u) << all;
     // And nothing else is said twice (a decoder's own line, say).
     for (const auto& line : game->logLines()) EXPECT_EQ(linesNaming(line), 1u) << line << "\n" << all;
     if (c.trouble == Trouble::NamedPipe) {
         EXPECT_TRUE(testing_support::FifoGuard::isFifo(file)) << "left in place";
     }
+    if (c.trouble == Trouble::Huge) EXPECT_EQ(fs::file_size(file), std::uintmax_t(2) << 30) << "left in place";
 }
 
+using game::AssetKeys::FONT;
 using game::AssetKeys::MAIN_BG_FAR;
 using game::AssetKeys::MUSIC_HUB;
 using game::AssetKeys::SOUND_BUTTON;
+// The file of the game's font, which the manifest names otherwise than its key.
+constexpr const char* kFontFile = "assets/fonts/ComicNeue-Regular.otf";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AssetTroubleTest,
@@ -132,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         TroubleCase{"ImageMissing", MAIN_BG_FAR, Trouble::Missing, "there is no such file"},
         TroubleCase{"SoundMissing", SOUND_BUTTON, Trouble::Missing, "there is no such file"},
         TroubleCase{"MusicCutInHalf", MUSIC_HUB, Trouble::CutInHalf, "is cut short"},
-        TroubleCase{"ImageCutInHalf", MAIN_BG_FAR, Trouble::CutInHalf, "is not a readable PNG"}),
+        TroubleCase{"ImageCutInHalf", MAIN_BG_FAR, Trouble::CutInHalf, "is not a readable PNG"},
+        TroubleCase{"MusicHuge", MUSIC_HUB, Trouble::Huge, "it is 2147483648 bytes, more than the"},
+        TroubleCase{"ImageHuge", MAIN_BG_FAR, Trouble::Huge, "it is 2147483648 bytes, more than the"},
+        TroubleCase{"FontHuge", FONT, Trouble::Huge, "it is 2147483648 bytes, more than the", kFontFile},
+        TroubleCase{"FontNotAFont", FONT, Trouble::NotItsKind, "is not a font this system reads", kFontFile}),
     [](const ::testing::TestParamInfo<TroubleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "kite/KtStatics.h"
 
+#include "kite/KtBasic.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtMake.h"
@@ -8,8 +9,11 @@
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/tile/KtDrawBaseItem.h"
+#include "kite/graphics/tile/KtDrawQuadsItem.h"
+#include "kite/graphics/tile/KtDrawTrianglesItem.h"
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/KtSplash.h"
 #include "kite/system/debug/log/LogStyle.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
@@ -67,6 +71,14 @@ void dirtyEveryStatic() {
     kite::KtTimer::globalManager = kite::make<kite::KtTimerManager>();
     kite::KtSplash::muted = true;
     kite::KtTransitionableState::skipNextTransIn = true;
+    kite::KtBasic::idEnumerator = 41;
+    KtCamera::_storageTilesHead = kite::KtDrawQuadsItem::create();
+    KtCamera::_storageTrianglesHead = kite::KtDrawTrianglesItem::create();
+    kite::KtSharedObject::beforeExitFlush = [] {};
+    kite::KtSharedObject::writeFailureHook = [](const std::string&) {};
+    kite::KtAssets::defaultSoundExtension = "wav";
+    kite::KtAssets::FONT_DEFAULT = "Other";
+    kite::KtAssets::FONT_DEBUGGER = "Other";
 }
 
 // The timing values both resets give.
@@ -114,6 +126,14 @@ TEST(KtStatics, ResetStaticsPutsBackWhatARunChanged) {
     EXPECT_EQ(kite::KtTimer::globalManager, nullptr);
     EXPECT_FALSE(kite::KtSplash::muted);
     EXPECT_FALSE(kite::KtTransitionableState::skipNextTransIn);
+    EXPECT_EQ(kite::KtBasic::idEnumerator, 0);
+    EXPECT_EQ(KtCamera::_storageTilesHead, nullptr);
+    EXPECT_EQ(KtCamera::_storageTrianglesHead, nullptr);
+    EXPECT_FALSE(kite::KtSharedObject::beforeExitFlush);
+    EXPECT_FALSE(kite::KtSharedObject::writeFailureHook);
+    EXPECT_EQ(kite::KtAssets::defaultSoundExtension, "ogg");
+    EXPECT_EQ(kite::KtAssets::FONT_DEFAULT, "Nokia Cellphone FC Small");
+    EXPECT_EQ(kite::KtAssets::FONT_DEBUGGER, "Monsterrat");
     // The save registry is empty: the same name opens a new object.
     EXPECT_NE(kite::KtSharedObject::getLocal(std::string("open")), open);
 }

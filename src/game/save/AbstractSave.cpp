@@ -12,6 +12,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/util/Log.h"
 #include "platform/util/PngChunks.h"
+#include "platform/util/SaidOnce.h"
 
 #include <algorithm>
 #include <exception>
@@ -124,17 +125,18 @@ void AbstractSave::reportUnkept(const std::string& message, const std::string& r
 }
 
 void AbstractSave::reportOnce(const std::string& message) {
-    if (said_.insert(message).second) report(message);
+    if (platform::said_once::first(kSaidScope, message)) report(message);
 }
 
 void AbstractSave::reportUnkeptOnce(const std::string& key, const std::string& message, const std::string& reason,
                                     Cost cost) {
-    if (said_.insert(key).second) report(message);
+    if (platform::said_once::first(kSaidScope, key)) report(message);
     platform::StorageTrouble::note(platform::printable(reason), cost, key);
 }
 
 void AbstractSave::kept(const std::string& key) {
-    if (said_.erase(key) == 0) return;
+    if (!platform::said_once::already(kSaidScope, key)) return;
+    platform::said_once::forget(kSaidScope, key);
     unkeptOf_.erase(key);
     platform::StorageTrouble::resolve(key);
 }
@@ -429,12 +431,14 @@ PngData AbstractSave::readPngData(std::vector<std::uint8_t> input, const std::st
             kite::make<kite::KtSprite>(0.0, 0.0, placeholderBitmap(width, height)));
         return png;
     }
-    png.sprite = platform::BitmapData::loadFromBytes(std::move(input))
-                     .then([width = width, height = height, source](const platform::BitmapDataPtr& bitmap) {
+    // The decoder's reason goes in the one line that names the file.
+    auto why = std::make_shared<std::string>();
+    png.sprite = platform::BitmapData::loadFromBytes(std::move(input), why)
+                     .then([width = width, height = height, source, why](const platform::BitmapDataPtr& bitmap) {
                          platform::BitmapDataPtr shown = bitmap;
                          if (!shown) {
-                             report("The picture of quorlet file " + source +
-                                    " could not be decoded; a placeholder is shown. The file is kept as it is.");
+                             report("The picture of quorlet file " + source + " could not be decoded (" + *why +
+                                    "); a placeholder is shown. The file is kept as it is.");
                              shown = placeholderBitmap(width, height);
                          }
                          return platform::Future<SpritePtr>::withValue(kite::make<kite::KtSprite>(0.0, 0.0, shown));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +103,12 @@ public:
     // The game's own files are far smaller: the creator's largest picture
     // holds under 4 MiB of pixels before compression.
     static constexpr std::uint64_t kMaxQuorletFileBytes = std::uint64_t(32) << 20;
+    // The largest game data file (game.json) that is read; a larger one is
+    // named in a line and its totals start at 0, the file kept beside the
+    // next one written. The game writes under a hundred bytes (the best
+    // totals and a version); a mebibyte leaves room for anything a later
+    // version adds, and keeps a start from reading a huge file whole.
+    static constexpr std::uint64_t kMaxGameDataFileBytes = std::uint64_t(1) << 20;
     // The points of a file without usable ones in its "quOr" chunk.
     static constexpr game::QuorletStats kDefaultStats{1, 1, 1};
     // The picture shown for a quorlet whose own does not decode: grey with a
@@ -112,8 +119,8 @@ protected:
     // Through KtG.log in the error style, as one line (names and bytes from
     // the folder escaped).
     static void report(const std::string& message);
-    // The same once per save (a run has one): a cause met again at each load
-    // or save is said when first met.
+    // The same once per run (until platform::resetStatics): a cause met
+    // again at each load or save is said when first met.
     void reportOnce(const std::string& message);
     // A failure to keep the one thing that key names (a quorlet's write, a
     // move, a release, the game data): said and noted when first met, and
@@ -124,6 +131,8 @@ protected:
     // How a line about a failed write ends: a run that keeps nothing does not
     // try again.
     static std::string retryTail();
+    // The scope of the saves' lines said once (platform/util/SaidOnce.h).
+    static constexpr std::string_view kSaidScope = "saves";
     // The references with the first file of each id; later ones are reported
     // when report is set and left out.
     std::vector<FileReference> firstOfEachId(std::vector<FileReference> refs, bool reportSkipped);
@@ -158,7 +167,6 @@ private:
     // The listing's failure, said once until a listing works again.
     void reportUnlisted(const std::string& why);
     void saveOne(const game::QuorletPtr& quorlet);
-    std::set<std::string> said_;
     // The keys of failed writes and moves, with their quorlet's id: one
     // whose quorlet is gone from the list is no loss any more.
     std::map<std::string, std::string> unkeptOf_;

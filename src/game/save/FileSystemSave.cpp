@@ -5,6 +5,7 @@
 #include "platform/errors/Error.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/Path.h"
+#include "platform/util/SaidOnce.h"
 
 #include <algorithm>
 #include <cctype>
@@ -279,7 +280,7 @@ bool FileSystemSave::regularOrSaid(const std::string& subject, const std::string
                                    const std::string& consequence) {
     const std::string what = notRegular(subject, path);
     if (what.empty()) return true;
-    if (saidNotRegular_.insert(path).second) report(what + ": " + consequence);
+    if (platform::said_once::first(kSaidScope, "not a regular file: " + path)) report(what + ": " + consequence);
     return false;
 }
 
@@ -358,6 +359,16 @@ void FileSystemSave::deleteQuorlet(const FileReference& ref) {
     renameIntoReleased(released, source, ref.fileName);
 }
 
+namespace {
+
+// At most kMaxGameDataFileBytes, refused by its size before it is read.
+std::string readGameDataText(const std::string& path) {
+    FileSystem::Bytes bytes = FileSystem::readBytes(path, AbstractSave::kMaxGameDataFileBytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
 std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
     std::string path = gameDataPath();
     if (keeping()) FileSystem::removeStaleTemporaries(path);
@@ -366,7 +377,7 @@ std::optional<platform::Json::Value> FileSystemSave::loadGameData() {
         reportUnkeptOnce("game-data", what + ": " + kGameDataNotRegular, what, Cost::BestTotals);
         return std::nullopt;
     }
-    return platform::Json::parse(FileSystem::readText(path));
+    return platform::Json::parse(readGameDataText(path));
 }
 
 void FileSystemSave::saveGameData(const GameData& data) {
@@ -378,7 +389,7 @@ void FileSystemSave::saveGameData(const GameData& data) {
     if (FileSystem::exists(path)) {
         std::string problem;
         try {
-            std::string stored = FileSystem::readText(path);
+            std::string stored = readGameDataText(path);
             // Most saves leave the best totals as they were: a file that
             // already holds exactly this text is not written again.
             if (stored == text) return;

@@ -77,7 +77,6 @@ private:
     // "<subject> <path> is <what it is>, not a regular file", or empty for a
     // regular file or nothing at all.
     static std::string notRegular(const std::string& subject, const std::string& path);
-    std::set<std::string> saidNotRegular_;
 };
 
 } // namespace save

@@ -5,8 +5,7 @@
 
 #include "platform/app/Assets.h"
 #include "platform/media/Sound.h"
-
-#include <set>
+#include "platform/util/SaidOnce.h"
 
 namespace kite {
 
@@ -24,17 +23,20 @@ std::shared_ptr<platform::Sound> KtAssets::getSound(const std::string& id) {
 
 namespace {
 
-std::set<std::string>& reported() {
-    static std::set<std::string> lines;
-    return lines;
-}
+// The scope of the engine's lines about missing assets.
+constexpr std::string_view kMissingAssetLines = "engine assets";
 
 } // namespace
 
 void KtAssets::reportMissing(const std::string& line) {
-    if (KtG::log && reported().insert(line).second) KtG::log->error(line);
+    if (KtG::log && platform::said_once::first(kMissingAssetLines, line)) KtG::log->error(line);
 }
 
-void KtAssets::initStatics() { reported().clear(); }
+void KtAssets::initStatics() {
+    platform::said_once::forget(kMissingAssetLines);
+    defaultSoundExtension = kDefaultSoundExtension;
+    FONT_DEFAULT = kFontDefault;
+    FONT_DEBUGGER = kFontDebugger;
+}
 
 } // namespace kite

@@ -15,9 +15,13 @@ class KtAssets {
 public:
     KtAssets() = delete;
 
-    static inline std::string defaultSoundExtension = "ogg";
-    static inline std::string FONT_DEFAULT = "Kite Pixel";
-    static inline std::string FONT_DEBUGGER = "Kite Sans";
+    // What a fresh process starts with (initStatics puts them back).
+    static constexpr const char* kDefaultSoundExtension = "ogg";
+    static constexpr const char* kFontDefault = "Kite Pixel";
+    static constexpr const char* kFontDebugger = "Kite Sans";
+    static inline std::string defaultSoundExtension = kDefaultSoundExtension;
+    static inline std::string FONT_DEFAULT = kFontDefault;
+    static inline std::string FONT_DEBUGGER = kFontDebugger;
 
     // The id unchanged when it ends in ".mp3", ".ogg" or ".wav" (case
     // matters), else with "." and defaultSoundExtension appended. The sound
@@ -31,7 +35,8 @@ public:
     // error once per run (until resetStatics): every request of a missing
     // asset would say it again.
     static void reportMissing(const std::string& line);
-    // Forgets the lines said (kite::resetStatics).
+    // Forgets the lines said and puts back the defaults above
+    // (kite::resetStatics).
     static void initStatics();
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/app/Assets.h"
 #include "platform/errors/Error.h"
+#include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/Path.h"
 
@@ -21,6 +22,7 @@ std::string whyUnread(const std::string& path, const Error& error) {
     if (!fs::exists(path, ec)) return "there is no such file";
     std::string kind = FileSystem::notRegularKind(path);
     if (!kind.empty()) return "it is " + kind + ", not a regular file, and is not read";
+    if (const auto* large = dynamic_cast<const FileTooLarge*>(&error)) return large->reason() + ", and is not read";
     return error.what();
 }
 
@@ -81,7 +83,7 @@ std::optional<std::vector<std::uint8_t>> AssetLibrary::getBytes(const std::strin
     // Only a regular file, opened without waiting: a named pipe in its place
     // would hold the game until something wrote to it.
     try {
-        return FileSystem::readBytes(path);
+        return FileSystem::readBytes(path, kMaxAssetFileBytes);
     } catch (const Error& e) {
         logProblem("could not read the file \"" + path + "\" of asset \"" + id + "\": " + whyUnread(path, e));
         return std::nullopt;

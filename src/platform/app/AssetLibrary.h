@@ -15,6 +15,14 @@ namespace platform {
 class AssetLibrary;
 using AssetLibraryPtr = std::shared_ptr<AssetLibrary>;
 
+// The largest file read as an asset (picture, sound, font or text): a larger
+// one is refused by its size before a byte is read, with a line naming it.
+// The game's largest asset is under 1 MB; 64 MiB holds a 4096 x 4096 picture
+// stored with no compression at all, or an hour of music, and whatever lies
+// in an asset's place beyond that (a huge or sparse file) is no asset of this
+// game and must not cost its memory.
+inline constexpr std::uint64_t kMaxAssetFileBytes = std::uint64_t(64) << 20;
+
 // The assets of one manifest: ids mapped to files and types. It reads and
 // decodes on request and caches nothing (Assets keeps the cache).
 class AssetLibrary {
@@ -36,9 +44,9 @@ public:
     // Ids in manifest order, of one type when given (matched as exists does).
     std::vector<std::string> list(std::optional<AssetType> type = std::nullopt) const;
 
-    // Null when the id is unknown or the file cannot be read: missing, or no
+    // Null when the id is unknown or the file cannot be read: missing, no
     // regular file (a named pipe, socket or device is never opened to wait
-    // for data). The reason goes to the platform log, once per run
+    // for data) or larger than kMaxAssetFileBytes. The reason goes to the platform log, once per run
     // (Assets::report).
     std::optional<std::vector<std::uint8_t>> getBytes(const std::string& id) const;
     std::optional<std::string> getText(const std::string& id) const;

@@ -63,15 +63,16 @@ AssetManifest AssetManifest::parse(const std::string& text, const std::string& o
 }
 
 AssetManifest AssetManifest::fromFile(const std::string& path) {
-    // Only a regular file, opened without waiting (FileInput).
-    std::string text;
+    // Only a regular file, opened without waiting (FileInput), and no larger
+    // than kMaxFileBytes.
+    FileSystem::Bytes bytes;
     try {
-        text = FileSystem::readText(path);
-    } catch (const Error&) {
+        bytes = FileSystem::readBytes(path, kMaxFileBytes);
+    } catch (const Error& e) {
         std::string kind = FileSystem::notRegularKind(path);
-        throw Error("Could not read the asset manifest " + path + (kind.empty() ? "" : " (" + kind + ")"));
+        throw Error("Could not read the asset manifest " + path + " (" + (kind.empty() ? e.message() : kind) + ")");
     }
-    return parse(text, path);
+    return parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/app/AssetType.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     static AssetManifest parse(const std::string& text, const std::string& origin);
     // Reads and parses the file; throws platform::Error when it cannot.
     static AssetManifest fromFile(const std::string& path);
+    // The largest file read as a manifest. The game's is about 10 KB for
+    // some 80 assets; 4 MiB lists tens of thousands, and whatever larger
+    // lies in a manifest's place is none, and is not read.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(4) << 20;
 };
 
 } // namespace platform

@@ -1,12 +1,11 @@
 #include "platform/app/Assets.h"
 #include "platform/util/Log.h"
+#include "platform/util/SaidOnce.h"
 
 #include "platform/errors/Error.h"
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <set>
 
 namespace platform {
 
@@ -24,17 +23,8 @@ AssetRegistry& assetRegistry() {
     return r;
 }
 
-// The lines said about assets in this run, apart from the registry and
-// locked: a sound may be decoded off the main thread.
-struct Reported {
-    std::mutex mutex;
-    std::set<std::string> lines;
-};
-
-Reported& reported() {
-    static Reported* r = new Reported;  // never destroyed: another thread may report at exit
-    return *r;
-}
+// The scope of the lines said about assets.
+constexpr std::string_view kAssetLines = "assets";
 
 // Drops the cached assets that came from the library.
 void forgetCached(const std::string& name) {
@@ -106,12 +96,7 @@ void Assets::reportMissing(const std::string& id, const char* what) {
 }
 
 void Assets::report(std::string_view area, const std::string& text) {
-    Reported& r = reported();
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        if (!r.lines.insert(std::string(area) + ": " + text).second) return;
-    }
-    log(area, text);
+    if (said_once::first(kAssetLines, std::string(area) + ": " + text)) log(area, text);
 }
 
 bool Assets::exists(const std::string& id, std::optional<AssetType> type) {
@@ -190,8 +175,7 @@ void Assets::reset() {
     r.cache.clear();
     r.cache.enabled = true;
     r.events = std::make_unique<EventDispatcher>();
-    std::lock_guard<std::mutex> lock(reported().mutex);
-    reported().lines.clear();
+    said_once::forget(kAssetLines);
 }
 
 } // namespace platform

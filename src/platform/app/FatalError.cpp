@@ -24,8 +24,9 @@ std::string messageBoxText(const std::string& text) {
 }
 
 void reportFatalError(const std::string& text) {
-    // Straight to stderr, not through a sink: whatever else is broken, this prints.
-    writeStderr("Error: " + text + "\n");
+    // Straight to stderr, not through a sink: whatever else is broken, this
+    // prints, on one line and with no byte a terminal would obey.
+    writeStderr("Error: " + printable(text) + "\n");
     // The box is as wide as its longest line: wrapped, it fits a small screen.
     if (canShowMessageBox())
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", messageBoxText(text).c_str(), nullptr);

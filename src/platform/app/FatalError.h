@@ -23,7 +23,7 @@ private:
 };
 
 // Shows the text of an error that ended the program: always on stderr, as
-// it is, and in a message box titled "Error", wrapped (messageBoxText), when
+// one line (printable), and in a message box titled "Error", wrapped (messageBoxText), when
 // a display exists and QUORLET_NO_MESSAGE_BOX is unset.
 void reportFatalError(const std::string& text);
 

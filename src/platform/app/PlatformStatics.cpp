@@ -7,6 +7,7 @@
 #include "platform/ui/Mouse.h"
 #include "platform/util/FileSystem.h"
 #include "platform/util/Log.h"
+#include "platform/util/SaidOnce.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ void resetStatics() {
     FileSystem::linkRenameHook = nullptr;
     Lib::setClock(nullptr);
     Mouse::show();
+    said_once::forgetAll();
 }
 
 } // namespace platform

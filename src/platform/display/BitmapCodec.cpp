@@ -119,13 +119,14 @@ BitmapDataPtr BitmapData::decodePng(const std::vector<std::uint8_t>& bytes, std:
     return bitmap;
 }
 
-Future<BitmapDataPtr> BitmapData::loadFromBytes(std::vector<std::uint8_t> bytes) {
+Future<BitmapDataPtr> BitmapData::loadFromBytes(std::vector<std::uint8_t> bytes, std::shared_ptr<std::string> why) {
     Promise<BitmapDataPtr> promise;
     Future<BitmapDataPtr> future = promise.future();
     MainThread::beginWork();
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    auto work = [shared, promise]() {
-        BitmapDataPtr bitmap = decodePng(*shared);
+    auto work = [shared, promise, why]() {
+        // Written here and read after the completion the queue hands over.
+        BitmapDataPtr bitmap = decodePng(*shared, why.get());
         // Always through the queue: the future completes on a later main-loop turn.
         MainThread::post([promise, bitmap]() mutable { promise.complete(bitmap); });
         MainThread::endWork();

@@ -86,8 +86,11 @@ public:
     // a line of its own).
     static BitmapDataPtr decodePng(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);
     // Decodes on a worker thread; the future completes on the main thread,
-    // with null when the bytes do not decode.
-    static Future<BitmapDataPtr> loadFromBytes(std::vector<std::uint8_t> bytes);
+    // with null when the bytes do not decode. The reason goes as decodePng's
+    // does: to the log, or to *why when given, set before the future
+    // completes (a caller with a line of its own).
+    static Future<BitmapDataPtr> loadFromBytes(std::vector<std::uint8_t> bytes,
+                                               std::shared_ptr<std::string> why = nullptr);
 
     // IBitmapDrawable: this bitmap as the source of another's draw.
     void drawInto(BitmapData& target, const Matrix& matrix, const ColorTransform* colorTransform,

@@ -1,10 +1,12 @@
 #include "platform/media/Sound.h"
 
+#include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/MainThread.h"
 #include "platform/errors/Error.h"
 #include "platform/events/Event.h"
 #include "platform/media/AudioEngine.h"
+#include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
 
 #include <algorithm>
@@ -59,8 +61,9 @@ SoundPtr Sound::fromBytes(std::vector<std::uint8_t> bytes, bool streamed, const 
 
 SoundPtr Sound::loadFromFile(const std::string& path, bool streamed) {
     std::vector<std::uint8_t> bytes;
-    if (!FileSystem::tryReadBytes(path, bytes)) {
-        Assets::report("audio", "cannot read sound file '" + path + "'");
+    std::string why;
+    if (!FileSystem::tryReadBytes(path, bytes, kMaxAssetFileBytes, &why)) {
+        Assets::report("audio", "cannot read sound file '" + path + "'" + (why.empty() ? "" : ": " + why));
         return nullptr;
     }
     return fromBytes(std::move(bytes), streamed, path);
@@ -85,7 +88,7 @@ SoundPtr Sound::fromSamples(int sampleRate, int channels, const std::vector<floa
 
 void Sound::load(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    bool ok = FileSystem::tryReadBytes(path, bytes) && setBytes(std::move(bytes), true, path);
+    bool ok = FileSystem::tryReadBytes(path, bytes, kMaxAssetFileBytes) && setBytes(std::move(bytes), true, path);
     std::weak_ptr<Sound> weak = weak_from_this();
     MainThread::post([weak, ok] {
         auto self = weak.lock();

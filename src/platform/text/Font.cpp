@@ -1,10 +1,13 @@
 #include "platform/text/Font.h"
 #include "platform/util/Log.h"
 
+#include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/errors/Error.h"
 #include "platform/text/FreeTypeLibrary.h"
+#include "platform/util/FileInput.h"
 #include "platform/util/FileSystem.h"
+#include "platform/util/SaidOnce.h"
 
 #include <SDL.h>
 #include <ft2build.h>
@@ -15,7 +18,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 namespace platform {
 
@@ -27,8 +29,11 @@ struct FontRegistry {
     std::string defaultPath;
     FontPtr defaultFont;
     bool defaultTried = false;
-    std::set<std::string> reported;
 };
+
+// The scope of the lines about fonts: a file that gave no font, a name that
+// names none.
+constexpr std::string_view kFontLines = "fonts";
 
 FontRegistry& fontRegistry() {
     freeTypeLibrary();  // made first so that it outlives the faces at exit
@@ -67,12 +72,13 @@ int styleRank(const Font& f, bool bold, bool italic) {
 
 } // namespace
 
-FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& label) {
+FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& label, const std::string& file) {
     FT_Library lib = freeTypeLibrary();
     FT_Face face = nullptr;
     if (!lib || bytes.empty() ||
         FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
-        log("text", "'" + label + "' is not a font this system reads; the default face is used");
+        const std::string named = file.empty() || file == label ? "'" + label + "'" : "'" + file + "' (font '" + label + "')";
+        log("text", named + " is not a font this system reads; the default face is used");
         return nullptr;
     }
     auto font = std::make_shared<Font>();
@@ -87,28 +93,34 @@ FontPtr Font::fromBytes(std::vector<std::uint8_t> bytes, const std::string& labe
 
 FontPtr Font::registerFontBytes(std::vector<std::uint8_t> bytes, const std::string& assetId) {
     auto font = fromBytes(std::move(bytes), assetId);
-    if (!font) return nullptr;
+    if (font) keepRegistered(font, assetId);
+    return font;
+}
+
+void Font::keepRegistered(const FontPtr& font, const std::string& assetId) {
     font->assetId_ = assetId;
     FontRegistry& r = fontRegistry();
     r.fonts.push_back(font);
     if (!assetId.empty()) r.byAsset[assetId] = font;
-    return font;
 }
 
 FontPtr Font::registerFont(const std::string& path, const std::string& assetId) {
     // A file that gave no font is not read again: every text would ask for
     // it, and its line is said once.
-    FontRegistry& r = fontRegistry();
     const std::string failedKey = "file:" + path;
-    if (r.reported.count(failedKey)) return nullptr;
+    if (said_once::already(kFontLines, failedKey)) return nullptr;
     std::vector<std::uint8_t> bytes;
-    if (!FileSystem::tryReadBytes(path, bytes) || bytes.empty()) {
-        r.reported.insert(failedKey);
-        log("text", "cannot read font file '" + path + "'" + notAFile(path) + "; the default face is used");
+    std::string tooLarge;
+    if (!FileSystem::tryReadBytes(path, bytes, kMaxAssetFileBytes, &tooLarge) || bytes.empty()) {
+        said_once::first(kFontLines, failedKey);
+        log("text", "cannot read font file '" + path + "'" + notAFile(path) +
+                        (tooLarge.empty() ? "" : " (" + tooLarge + ")") + "; the default face is used");
         return nullptr;
     }
-    auto font = registerFontBytes(std::move(bytes), assetId.empty() ? path : assetId);
-    if (!font) r.reported.insert(failedKey);
+    const std::string& id = assetId.empty() ? path : assetId;
+    auto font = fromBytes(std::move(bytes), id, path);
+    if (font) keepRegistered(font, id);
+    else said_once::first(kFontLines, failedKey);
     auto pos = path.rfind("-Regular.");
     if (font && pos != std::string::npos) {
         std::string ext = path.substr(pos + 8);
@@ -169,7 +181,7 @@ void Font::clearRegistered() {
     FontRegistry& r = fontRegistry();
     r.fonts.clear();
     r.byAsset.clear();
-    r.reported.clear();
+    said_once::forget(kFontLines);
 }
 
 FontFace& Font::face(double size) {
@@ -193,15 +205,19 @@ FontFace& Font::drawingFace(double size) {
 FontChoice chooseFont(const std::string& name, bool bold, bool italic) {
     FontPtr font = Font::findByAssetId(name);
     // A FONT asset of the library that nobody registered yet registers now.
-    if (!font && !name.empty() && name[0] != '_' && Assets::exists(name, AssetType::FONT))
+    // One whose file gives no font has had its line, which names the file:
+    // the name is not said again as one that names no font.
+    bool fileSaid = false;
+    if (!font && !name.empty() && name[0] != '_' && Assets::exists(name, AssetType::FONT)) {
         font = Assets::getFont(name);
+        fileSaid = !font;
+    }
     if (font) font = Font::findFamily(font->fontName(), bold, italic);
     else font = Font::findFamily(name, bold, italic);
     if (!font) {
-        FontRegistry& r = fontRegistry();
         // Device names ("_sans", "_serif", "_typewriter") mean the default face.
         bool device = name.empty() || name[0] == '_';
-        if (!device && r.reported.insert(name).second)
+        if (!device && !fileSaid && said_once::first(kFontLines, "name:" + name))
             log("text", "no font named '" + name + "'; the default face is used");
         font = Font::defaultFont();
     }

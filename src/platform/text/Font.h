@@ -57,7 +57,11 @@ public:
     FontFace& drawingFace(double size);
 
 private:
-    static FontPtr fromBytes(std::vector<std::uint8_t> bytes, const std::string& label);
+    // label names the font (its asset id or file); file, when it is another,
+    // is named too in the line about bytes that are no font.
+    static FontPtr fromBytes(std::vector<std::uint8_t> bytes, const std::string& label, const std::string& file = "");
+    // Registers a font under assetId (as registerFontBytes does).
+    static void keepRegistered(const FontPtr& font, const std::string& assetId);
 
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     std::string family_;

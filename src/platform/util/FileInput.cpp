@@ -1,7 +1,5 @@
 #include "platform/util/FileInput.h"
 
-#include "platform/errors/Error.h"
-
 #include "platform/util/FileSystem.h"
 
 #include <cerrno>
@@ -12,6 +10,16 @@
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+std::string sizeOver(const std::string& size, std::uint64_t maxBytes) {
+    return size + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
+}
+} // namespace
+
+FileTooLarge::FileTooLarge(const std::string& path, const std::string& size, std::uint64_t maxBytes)
+    : Error("file_read: " + path + " (" + sizeOver(size, maxBytes) + "; it is not read)"),
+      reason_("it is " + sizeOver(size, maxBytes)) {}
 
 FileInput::FileInput(const std::string& path) : path_(path) {
     // Without O_NONBLOCK the open of a named pipe waits for a writer that may
@@ -54,10 +62,7 @@ std::size_t FileInput::read(std::uint8_t* data, std::size_t size) {
 
 std::vector<std::uint8_t> FileInput::readAll(std::uint64_t maxBytes) {
     if (fd_ < 0) throw Error("file_read: " + path_ + " (closed)");
-    auto tooLarge = [&](const std::string& size) {
-        return Error("file_read: " + path_ + " (" + size + " bytes, more than the " + std::to_string(maxBytes) +
-                     " it may have; it is not read)");
-    };
+    auto tooLarge = [&](const std::string& size) { return FileTooLarge(path_, size, maxBytes); };
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes)
         throw tooLarge(std::to_string(st.st_size));

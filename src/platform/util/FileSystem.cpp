@@ -278,9 +278,12 @@ FileSystem::Bytes FileSystem::readBytes(const std::string& path, std::uint64_t m
     return input.readAll(maxBytes);
 }
 
-bool FileSystem::tryReadBytes(const std::string& path, Bytes& out) {
+bool FileSystem::tryReadBytes(const std::string& path, Bytes& out, std::uint64_t maxBytes, std::string* tooLarge) {
     try {
-        out = readBytes(path);
+        out = readBytes(path, maxBytes);
+    } catch (const FileTooLarge& e) {
+        if (tooLarge) *tooLarge = e.reason();
+        return false;
     } catch (const Error&) {
         return false;
     }

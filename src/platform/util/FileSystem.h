@@ -89,7 +89,10 @@ public:
     // platform::Error naming it before its bytes are read (FileInput::readAll).
     static Bytes readBytes(const std::string& path, std::uint64_t maxBytes);
     // readBytes that answers false where it would raise; out is then untouched.
-    static bool tryReadBytes(const std::string& path, Bytes& out);
+    // With maxBytes, a larger file is not read and tooLarge, when given, gets
+    // why ("it is <size> bytes, more than the <maxBytes> it may have").
+    static bool tryReadBytes(const std::string& path, Bytes& out, std::uint64_t maxBytes = UINT64_MAX,
+                             std::string* tooLarge = nullptr);
     static std::string readText(const std::string& path);
     // Creates or truncates the file.
     static void writeBytes(const std::string& path, const Bytes& bytes);

@@ -86,6 +86,14 @@ std::string printable(std::string_view text, bool keepLayout) {
             ++i;
             continue;
         }
+        // U+0080 to U+009F are controls as C0 ones are (U+009B is a
+        // terminal's one-character ESC [, U+0085 a line break): each byte shows.
+        if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            escape(c);
+            escape(static_cast<unsigned char>(text[i + 1]));
+            i += 2;
+            continue;
+        }
         out.append(text.substr(i, len));
         i += len;
     }

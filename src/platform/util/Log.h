@@ -25,7 +25,8 @@ LogSink setLogSink(LogSink sink);
 void logToStderr(const std::string& line);
 
 // The text with each byte that does not print as "\x" and two hex digits:
-// control bytes, DEL and bytes outside a whole UTF-8 sequence. With
+// control bytes, DEL, the two bytes of a C1 control (U+0080 to U+009F) and
+// bytes outside a whole UTF-8 sequence. With
 // keepLayout the line break and the tab stay, for text that the program laid
 // out itself; without them, the text is one line whatever it holds, as a
 // file's name or bytes must be in a log line.

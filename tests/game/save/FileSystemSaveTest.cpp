@@ -5,6 +5,7 @@
 #include "platform/errors/Error.h"
 #include "support/FifoGuard.h"
 #include "support/FolderFaults.h"
+#include "support/LogCapture.h"
 #include "support/PeakMemory.h"
 #include "support/TimeScale.h"
 
@@ -529,6 +530,7 @@ TEST_F(FileSystemSaveTest, APictureThatDoesNotDecodeGetsAPlaceholderAndKeepsItsR
     auto huge = platform::PngChunks::write(hugeChunks);
     writeFile("quorlets/{Y}.png", huge);
 
+    testing_support::LogCapture platformLines;
     SavedGame loaded = loadAll(save);
     ASSERT_EQ(loaded.quorlets.size(), 2u);
     auto x = loaded.quorlets[0];
@@ -537,7 +539,14 @@ TEST_F(FileSystemSaveTest, APictureThatDoesNotDecodeGetsAPlaceholderAndKeepsItsR
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->width(), 60);
     EXPECT_EQ(shown->height(), 50);
-    EXPECT_TRUE(logHas("The picture of quorlet file " + at("quorlets/{X}.png") + " could not be decoded"));
+    // One line for the cause: the file and the decoder's reason together,
+    // and no line of the decoder's own.
+    const std::string line = "The picture of quorlet file " + at("quorlets/{X}.png") + " could not be decoded (";
+    const auto lines = std::count_if(logged.begin(), logged.end(), [&](const std::string& l) {
+        return l.find(line) != std::string::npos && l.find(line + ")") == std::string::npos;
+    });
+    EXPECT_EQ(lines, 1) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(platformLines.lines().empty()) << platformLines.text();
     auto y = loaded.quorlets[1];
     EXPECT_EQ(y->stats, (QuorletStats{5, 5, 5}));
     ASSERT_TRUE(bitmapOf(y));
@@ -1010,8 +1019,8 @@ void PrintTo(const PipePlace& c, std::ostream* os) { *os << c.name; }
 
 class NamedPipeTest : public FileSystemSaveTest, public ::testing::WithParamInterface<PipePlace> {};
 
-// Never opened, so never waited on: one line names it, the rest of the
-// folder loads as usual, and saves leave it where it is.
+// Never opened, so never waited on: one line in the run names it, the rest
+// of the folder loads as usual, and saves leave it where it is.
 TEST_P(NamedPipeTest, IsNeverReadNamedOnceAndLeftWhereItIsWhileTheRestLoads) {
     const PipePlace& c = GetParam();
     writeFile("quorlets/{A}.png", quorletFile({1, 2, 3}));
@@ -1038,7 +1047,7 @@ TEST_P(NamedPipeTest, IsNeverReadNamedOnceAndLeftWhereItIsWhileTheRestLoads) {
     const std::string line = at(c.place) + " is a named pipe (FIFO), not a regular file: ";
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                             [&](const std::string& l) { return l.find(line) != std::string::npos; }),
-              2)  // once for each save object
+              1)  // once in the run, though a second save object meets it too
         << ::testing::PrintToString(logged);
     EXPECT_TRUE(testing_support::FifoGuard::isFifo(at(c.pipe)));
     EXPECT_EQ(std::filesystem::is_symlink(at(c.place)), std::string(c.place) != c.pipe);
@@ -1124,6 +1133,35 @@ TEST_F(FileSystemSaveTest, AQuorletFileOverTheCapIsNamedOnceNeverReadAndLeftInPl
     // Never released or moved: the load never knew it.
     save.saveGame(loaded);
     EXPECT_EQ(std::filesystem::file_size(huge), size);
+}
+
+// game.json far larger than the game writes it is refused by its size, never
+// read: the best totals start at 0 with one line naming it, and the next
+// save keeps it beside the new one (a link: no byte is read for it).
+TEST_F(FileSystemSaveTest, GameDataOverTheCapIsNamedNeverReadAndKept) {
+    writeFile("quorlets/{OK}.png", quorletFile({1, 1, 1}));
+    writeText("game.json", R"({"maxStats":{"working":4,"cooking":5,"mining":6},"version":1})");
+    const std::uint64_t size = std::uint64_t(2) << 30;
+    std::filesystem::resize_file(at("game.json"), size);
+    static_assert(save::AbstractSave::kMaxGameDataFileBytes < (std::uint64_t(2) << 30));
+
+    PeakMemory peak;
+    SavedGame loaded = loadAll(save);
+    loaded.maxStats = {3, 2, 1};
+    save.saveGame(loaded);
+    if (peak.ok()) {
+        EXPECT_LT(peak.grownKb(), 4 * 1024) << "kB more at the peak";
+    } else {
+        std::printf("note: the peak memory can not be watched here; only the refusal is checked\n");
+    }
+    ASSERT_EQ(loaded.quorlets.size(), 1u);
+    const std::string data = at("game.json");
+    EXPECT_TRUE(logHas("Could not read the game data: file_read: " + data + " (" + std::to_string(size) +
+                       " bytes, more than the " + std::to_string(save::AbstractSave::kMaxGameDataFileBytes) +
+                       " it may have; it is not read). The best totals start at 0."))
+        << ::testing::PrintToString(logged);
+    EXPECT_EQ(textOf("game.json"), R"({"maxStats":{"working":3,"cooking":2,"mining":1},"version":1})");
+    EXPECT_EQ(std::filesystem::file_size(at("game.json.unreadable")), size);
 }
 
 // Names from the folder reach the log as they are but for the bytes that do

@@ -1,9 +1,13 @@
+#include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/PlatformStatics.h"
 #include "platform/errors/Error.h"
+#include "platform/media/Sound.h"
+#include "platform/text/Font.h"
 #include "support/FifoGuard.h"
 #include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/PeakMemory.h"
 #include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +222,83 @@ TEST_F(AssetsTest, AManifestThatIsNoFileIsAnErrorWithoutAWait) {
         EXPECT_NE(std::string(e.what()).find("a named pipe"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(guard.hung()) << "the manifest's read waited on the pipe";
+}
+
+// A file far larger than any asset in an asset's place (a sparse one of
+// 2 GiB: no disk, and no memory unless it is read) is refused by its size
+// before a byte is read: what a missing asset gives, and one line naming the
+// file, its size and the cap. A name with a C1 control (U+009B, a
+// terminal's ESC [) shows escaped in that line.
+TEST_F(AssetsTest, AFileFarLargerThanAnyAssetIsNeverReadAndNamedOnce) {
+    struct Case {
+        const char* name;
+        const char* file;  // as the manifest has it; also the id
+        const char* type;
+        std::function<bool(const std::string& id)> gives;  // true when the request gave an asset
+        const char* shown;  // the file as the line shows it
+    };
+    const std::vector<Case> cases = {
+        {"image", "assets/images/bg\xc2\x9b""2J.png", "IMAGE",
+         [](const std::string& id) { return Assets::getBitmapData(id) != nullptr; }, "assets/images/bg\\xc2\\x9b2J.png"},
+        {"text", "assets/data/huge.txt", "TEXT", [](const std::string& id) { return Assets::getText(id).has_value(); },
+         "assets/data/huge.txt"},
+        {"music", "assets/music/huge.ogg", "MUSIC", [](const std::string& id) { return Assets::getSound(id) != nullptr; },
+         "assets/music/huge.ogg"},
+        {"font", "assets/fonts/huge.ttf", "FONT", [](const std::string& id) { return Assets::getFont(id) != nullptr; },
+         "assets/fonts/huge.ttf"},
+    };
+    const std::uint64_t size = std::uint64_t(2) << 30;
+    static_assert(kMaxAssetFileBytes < (std::uint64_t(2) << 30));
+    std::string entries;
+    for (const Case& c : cases) {
+        writeFile(dir / c.file, "");
+        std::filesystem::resize_file(dir / c.file, size);
+        entries += std::string(entries.empty() ? "" : ",") + R"({"id": ")" + c.file + R"(", "path": ")" + c.file +
+                   R"(", "type": ")" + c.type + R"("})";
+    }
+    writeFile(dir / "manifest/default.json", R"({"name": "default", "rootPath": "", "assets": [)" + entries + "]}");
+    Assets::loadLibrary("default");
+
+    testing_support::LogCapture captured;
+    testing_support::PeakMemory peak;
+    for (const Case& c : cases)
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(c.gives(c.file)) << c.name;
+    if (peak.ok()) {
+        EXPECT_LT(peak.grownKb(), 4 * 1024) << "kB more at the peak";
+    } else {
+        std::printf("note: the peak memory can not be watched here; only the refusal is checked\n");
+    }
+    const std::string over = std::to_string(size) + " bytes, more than the " + std::to_string(kMaxAssetFileBytes);
+    for (const Case& c : cases) {
+        EXPECT_EQ(captured.count(c.shown), 1u) << c.name << "\n" << captured.text();
+        EXPECT_EQ(captured.count(std::string(c.shown) + "'" + " (it is " + over) +
+                      captured.count(std::string(c.shown) + "\" of asset \"" + c.shown + "\": it is " + over),
+                  1u)
+            << c.name << "\n" << captured.text();
+    }
+    EXPECT_EQ(captured.lines().size(), cases.size()) << captured.text();
+    for (const std::string& line : captured.lines()) EXPECT_EQ(line.find("\xc2\x9b"), std::string::npos) << line;
+}
+
+// The manifest itself over its cap: the error names it and its size, unread.
+TEST_F(AssetsTest, AManifestFarLargerThanAnyIsAnErrorUnread) {
+    const std::string manifest = (dir / "manifest/default.json").string();
+    std::filesystem::resize_file(manifest, std::uint64_t(2) << 30);
+    testing_support::PeakMemory peak;
+    try {
+        Assets::loadLibrary("default");
+        ADD_FAILURE() << "the manifest loaded";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Could not read the asset manifest " + manifest), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("2147483648 bytes, more than the " +
+                                             std::to_string(AssetManifest::kMaxFileBytes)),
+                  std::string::npos)
+            << e.what();
+    }
+    if (peak.ok()) {
+        EXPECT_LT(peak.grownKb(), 4 * 1024) << "kB more at the peak";
+    }
 }
 
 TEST_F(AssetsTest, TextAndBytesReadTheFile) {

@@ -33,6 +33,34 @@ TEST(PlatformLogTest, ALineIsOneLineWhateverItsTextHolds) {
     EXPECT_EQ(platform::printable("two\nlines\tand \x01", true), "two\nlines\tand \\x01");
 }
 
+// C1 controls (U+0080 to U+009F) act on a terminal as C0 ones do: U+009B
+// is ESC [ and U+0085 a line break. As two UTF-8 bytes or as a lone byte
+// of text that is no UTF-8, each byte shows escaped; the characters after
+// them stay.
+TEST(PlatformLogTest, COneControlsShowEscaped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"CSI as UTF-8", "a\xc2\x9b""2J", "a\\xc2\\x9b2J"},
+        {"NEL as UTF-8", "a\xc2\x85""b", "a\\xc2\\x85b"},
+        {"first C1", "\xc2\x80", "\\xc2\\x80"},
+        {"last C1", "\xc2\x9f", "\\xc2\\x9f"},
+        {"no-break space stays", "a\xc2\xa0""b", "a\xc2\xa0""b"},
+        {"lone CSI byte", "a\x9b""2J", "a\\x9b2J"},
+        {"lone NEL byte", "\x85", "\\x85"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::printable(c.text), c.shown) << c.name;
+        EXPECT_EQ(platform::printable(c.text, true), c.shown) << c.name << " (layout kept)";
+    }
+    LogCapture captured;
+    platform::log("Assets", "could not read the file \"/game/bg\xc2\x9b.png\"");
+    EXPECT_EQ(captured.lines(), std::vector<std::string>{"Assets: could not read the file \"/game/bg\\xc2\\x9b.png\""});
+}
+
 // The default sink is the platform's one writer to stderr.
 TEST(PlatformLogTest, WithoutASinkTheLineGoesToStderr) {
     platform::LogSink before = platform::setLogSink(nullptr);

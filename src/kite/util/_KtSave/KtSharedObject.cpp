@@ -11,15 +11,18 @@
 #include "platform/util/FileSystem.h"
 #include "platform/util/Log.h"
 #include "platform/util/Path.h"
+#include "platform/util/SaidOnce.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 namespace kite {
 
 namespace {
+
+// The scope of the lines about the engine save's files.
+constexpr std::string_view kEngineSaveLines = "engine save";
 
 [[noreturn]] void invalidName(const std::string& text) {
     throw platform::Error("Error: Invalid name:\"" + text + "\".");
@@ -67,8 +70,7 @@ void keepUnreadable(const std::string& path, std::string problem) {
 bool notRegular(const std::string& path) {
     std::string kind = platform::FileSystem::notRegularKind(path);
     if (kind.empty() || platform::FileSystem::isDirectory(path)) return false;
-    static std::set<std::string> said;
-    if (said.insert(path).second && KtG::log)
+    if (platform::said_once::first(kEngineSaveLines, path) && KtG::log)
         KtG::log->advanced(platform::printable("The engine save " + path + " is " + kind +
                                                ", not a regular file: it is not read, and the engine's settings are "
                                                "not written there while it is."),
@@ -109,6 +111,13 @@ std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>>& KtShare
 }
 
 void KtSharedObject::resetRegistry() { all().reset(); }
+
+void KtSharedObject::resetStatics() {
+    resetRegistry();
+    beforeExitFlush = nullptr;
+    writeFailureHook = nullptr;
+    platform::said_once::forget(kEngineSaveLines);
+}
 
 void KtSharedObject::init() {
     if (all()) return;

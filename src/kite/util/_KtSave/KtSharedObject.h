@@ -73,6 +73,9 @@ public:
 
     // Forgets every registered object (tests start from scratch with it).
     static void resetRegistry();
+    // The registry forgotten, the hooks above cleared and the lines said
+    // about save files forgotten (part of kite::resetStatics).
+    static void resetStatics();
 
 private:
     static std::unique_ptr<std::map<std::string, std::shared_ptr<KtSharedObject>>>& all();

@@ -205,6 +205,24 @@ TEST_F(KtSharedObjectTest, ANamedPipeInTheSavesPlaceIsNeverReadNorWrittenOver) {
     }
 }
 
+// The pipe's line is said once in a run, and again in the next one: the
+// reset between runs forgets it.
+TEST_F(KtSharedObjectTest, TheNamedPipesLineIsSaidOnceARun) {
+    FileSystem::createDirectory(folder());
+    const std::string place = folder() + "pipe.sol";
+    ASSERT_TRUE(testing_support::FifoGuard::make(place));
+    testing_support::FifoGuard guard({place});
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) SetUp();
+        reports.clear();
+        KtSharedObject::getLocal(std::string("pipe"));
+        KtSharedObject::resetRegistry();
+        KtSharedObject::getLocal(std::string("pipe"));
+        EXPECT_EQ(reports.size(), 1u) << "run " << run;
+    }
+    ASSERT_FALSE(guard.hung());
+}
+
 // A byte the save's reader does not know shows in the line as what it is.
 TEST_F(KtSharedObjectTest, AnUnknownTagShowsEscapedInTheLine) {
     FileSystem::createDirectory(folder());
