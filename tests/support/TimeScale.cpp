@@ -140,8 +140,13 @@ class LoadNoteListener : public ::testing::EmptyTestEventListener {
 
 // Once, at the first wait: test programs that never wait hear nothing.
 void listenForFailures() {
-    static std::once_flag once;
-    std::call_once(once, [] { ::testing::UnitTest::GetInstance()->listeners().Append(new LoadNoteListener); });
+    // A static's initialiser rather than std::call_once, whose callable runs
+    // inside pthread_once, which no exception may cross.
+    static const bool listening = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new LoadNoteListener);
+        return true;
+    }();
+    (void)listening;
 }
 
 } // namespace

@@ -102,9 +102,14 @@ std::string System::applicationStorageDirectory() {
         std::lock_guard<std::mutex> lock(overrideMutex);
         if (storageOverride) return *storageOverride;
     }
-    static std::once_flag once;
-    static std::string dir;
-    std::call_once(once, [] {
+    // Under a lock of its own rather than std::call_once: a folder that
+    // cannot be made throws, and std::call_once runs its callable inside
+    // pthread_once, a C function an exception must not cross. A failure is
+    // kept nowhere, so the next call tries again.
+    static std::mutex storageMutex;
+    static std::optional<std::string> dir;
+    std::lock_guard<std::mutex> lock(storageMutex);
+    if (!dir) {
         std::string company = "MyCompany";
         std::string file = "MyApplication";
         if (Application* app = Application::current()) {
@@ -112,8 +117,8 @@ std::string System::applicationStorageDirectory() {
             if (auto f = app->meta().get("file"); f && !f->empty()) file = *f;
         }
         dir = storageDirectoryFor(company, file);
-    });
-    return dir;
+    }
+    return *dir;
 }
 
 void System::registerEntryPoint(const std::string& name, EntryPoint entry) {

@@ -3,6 +3,7 @@
 #include "platform/app/MainThread.h"
 #include "platform/app/System.h"
 #include "platform/app/Window.h"
+#include "platform/errors/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,6 +94,34 @@ TEST(SystemTest, StorageDirectoryComesFromTheMetadataUnderXdgDataHomeAndStaysFix
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     app.meta()["file"] = "Other";
     EXPECT_EQ(System::applicationStorageDirectory(), dir);
+}
+
+// A folder that cannot be had is an error out of the call, and is kept
+// nowhere: the next call, with a folder to be had, makes that one. In a
+// process of its own, as the folder once had stays for the process.
+TEST(SystemTest, StorageDirectoryThatCannotBeHadThrowsAndTheNextCallTriesAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* home = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(home, nullptr) << "the test environment sets XDG_DATA_HOME";
+    const std::string xdg = home;
+    EXPECT_EXIT(
+        {
+            ::unsetenv("XDG_DATA_HOME");
+            ::unsetenv("HOME");
+            Application app;
+            app.meta()["company"] = "Velmora";
+            app.meta()["file"] = "TriedAgain";
+            try {
+                std::fprintf(stderr, "first: %s\n", System::applicationStorageDirectory().c_str());
+            } catch (const Error& e) {
+                std::fprintf(stderr, "first threw: %s\n", e.what());
+            }
+            ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+            std::fprintf(stderr, "then: %s\n", System::applicationStorageDirectory().c_str());
+            std::exit(std::filesystem::is_directory(xdg + "/Velmora/TriedAgain/") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "^first threw: There is no folder for the game's saves[^\n]*\nthen: [^\n]*/Velmora/TriedAgain/\n$");
 }
 
 TEST(SystemTest, StorageDirectoryOverrideMovesTheFolderUntilCleared) {
