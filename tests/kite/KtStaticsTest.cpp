@@ -132,8 +132,8 @@ TEST(KtStatics, ResetStaticsPutsBackWhatARunChanged) {
     EXPECT_FALSE(kite::KtSharedObject::beforeExitFlush);
     EXPECT_FALSE(kite::KtSharedObject::writeFailureHook);
     EXPECT_EQ(kite::KtAssets::defaultSoundExtension, "ogg");
-    EXPECT_EQ(kite::KtAssets::FONT_DEFAULT, "Nokia Cellphone FC Small");
-    EXPECT_EQ(kite::KtAssets::FONT_DEBUGGER, "Monsterrat");
+    EXPECT_EQ(kite::KtAssets::FONT_DEFAULT, "Kite Pixel");
+    EXPECT_EQ(kite::KtAssets::FONT_DEBUGGER, "Kite Sans");
     // The save registry is empty: the same name opens a new object.
     EXPECT_NE(kite::KtSharedObject::getLocal(std::string("open")), open);
 }

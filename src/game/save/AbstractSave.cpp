@@ -325,8 +325,10 @@ void AbstractSave::releaseEveryFileOf(const std::string& id, const std::vector<F
             twins_.erase(keyOf(ref));
             if (auto at = storedAt_.find(id); at != storedAt_.end() && at->second == ref) storedAt_.erase(at);
             kept("release:" + id);
+            kept("release:" + id + " " + keyOf(ref));
         } catch (const std::exception& e) {
-            reportUnkeptOnce("release:" + id,
+            // Each of the id's files is a cause of its own: a line for each.
+            reportUnkeptOnce("release:" + id + " " + keyOf(ref),
                              "Could not release the quorlet file " + describe(ref) + ": " + e.what() +
                                  ". It stays where it is" + retryTail(),
                              e.what(), Cost::Release);

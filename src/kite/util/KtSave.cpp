@@ -6,6 +6,7 @@
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/errors/Error.h"
 #include "platform/util/Regex.h"
+#include "platform/util/SaidOnce.h"
 
 namespace kite {
 
@@ -64,8 +65,8 @@ bool KtSave::checkStatus() {
     case KtSaveStatus::EMPTY: report(unboundMessage, LogStyle::WARNING); return false;
     case KtSaveStatus::ERROR:
         // Said once: each refused write meets the same failure again.
-        if (status.errorValue()->message != saidError_) report(status.errorValue()->message, LogStyle::ERROR);
-        saidError_ = status.errorValue()->message;
+        if (platform::said_once::first(KtSharedObject::kSaidScope, status.errorValue()->message))
+            report(status.errorValue()->message, LogStyle::ERROR);
         return false;
     case KtSaveStatus::BOUND: return true;
     }
@@ -79,7 +80,8 @@ bool KtSave::flush(int minFileSize) {
             // The shared object has said what failed and why; that is the error.
             const std::string& why = _sharedObject->unwritten();
             status = KtSaveStatus::error(why.empty() ? std::string(storageMessage) : why);
-            if (!why.empty()) saidError_ = why;
+            // Said by the shared object already.
+            if (!why.empty()) platform::said_once::first(KtSharedObject::kSaidScope, why);
         }
     } catch (const platform::Error&) {
         status = KtSaveStatus::error(flushProblemMessage);

@@ -48,10 +48,6 @@ public:
     static std::string validate(std::string_view text);
     static std::string validateAndWarn(std::string_view text, std::string_view fileKind);
 
-private:
-    // The ERROR message last reported: a save that stays in ERROR says it once.
-    std::string saidError_;
-
 public:
     static constexpr const char* unboundMessage = "You must call KtSave.bind() before you can read or write data.";
     static constexpr const char* storageMessage = "KtSave is requesting extra storage space.";

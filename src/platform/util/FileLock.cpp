@@ -43,12 +43,12 @@ std::unique_ptr<FileLock> FileLock::tryTakeFolder(const std::string& path) {
 
 std::optional<std::string> FileLock::notAt(const std::string& path) const {
     struct stat held {}, named {};
-    if (::fstat(fd_, &held) != 0) return "the locked folder can not be looked at" + because(errno);
+    if (::fstat(fd_, &held) != 0) return "the locked folder can not be looked at" + systemReason(errno);
     if (::stat(path.c_str(), &named) != 0) {
         const int error = errno;
         if (error == ENOENT) return std::string("it is no longer there");
         if (error == ENOTDIR) return std::string("something that is no folder is in its place");
-        return "it can not be looked up" + because(error);
+        return "it can not be looked up" + systemReason(error);
     }
     if (held.st_dev != named.st_dev || held.st_ino != named.st_ino)
         return std::string(S_ISDIR(named.st_mode) ? "another folder is in its place"

@@ -21,8 +21,7 @@ namespace kite {
 
 namespace {
 
-// The scope of the lines about the engine save's files.
-constexpr std::string_view kEngineSaveLines = "engine save";
+constexpr std::string_view kEngineSaveLines = KtSharedObject::kSaidScope;
 
 [[noreturn]] void invalidName(const std::string& text) {
     throw platform::Error("Error: Invalid name:\"" + text + "\".");
@@ -241,6 +240,8 @@ int KtSharedObject::flush(int) {
         unreadable_.clear();
         platform::FileSystem::writeTextAtomic(path, text, writeFailureHook);
         platform::StorageTrouble::resolve(kTroubleKey + path);
+        // Written: a failure met again later is a new cause with its line.
+        if (!unwritten_.empty()) platform::said_once::forget(kEngineSaveLines, unwritten_);
         unwritten_.clear();
     } catch (const std::exception& e) {
         reportUnwritten(e.what());
@@ -261,7 +262,7 @@ void KtSharedObject::reportUnwritten(const std::string& reason) {
     }
     const std::string line = platform::printable("Could not write the engine save " + path + ": " + reason);
     // One line for one cause: the flushes after it meet it again.
-    if (line != unwritten_ && KtG::log) KtG::log->advanced(line, LogStyle::ERROR, true);
+    if (platform::said_once::first(kEngineSaveLines, line) && KtG::log) KtG::log->advanced(line, LogStyle::ERROR, true);
     unwritten_ = line;
     platform::StorageTrouble::note(platform::printable(reason), platform::StorageTrouble::Cost::VolumeSettings,
                                    kTroubleKey + path);

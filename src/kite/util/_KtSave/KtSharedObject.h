@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kite {
 
@@ -43,6 +44,8 @@ public:
     // Puts what is kept only in memory until the end (the sound's volume and
     // mute flag) into the records before the exit writes them.
     static inline std::function<void()> beforeExitFlush;
+    // The scope of the engine save's lines said once (platform/util/SaidOnce.h).
+    static constexpr std::string_view kSaidScope = "engine save";
 
     // Writes the record in one atomic replace; 0 when written or empty, 1 on
     // failure (the old file then stays whole). A file there that does not
