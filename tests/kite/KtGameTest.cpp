@@ -2,6 +2,7 @@
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
+#include "kite/KtStatics.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
@@ -12,7 +13,6 @@
 #include "kite/util/KtSave.h"
 #include "kite/util/_KtSave/KtSharedObject.h"
 #include "platform/app/Lib.h"
-#include "platform/app/PlatformStatics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SharedObject.h"
 #include "platform/display/Stage.h"
