@@ -10,6 +10,7 @@
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/OffscreenGame.h"
+#include "support/Pixels.h"
 #include "support/ProcessReport.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -91,38 +92,6 @@ private:
     testing_support::XDisplay x;                                            \
     if (!x.available()) GTEST_SKIP() << x.whyUnavailable();
 
-// Mean difference per channel of two frames of one size, over every pixel.
-double meanDifference(const platform::BitmapData& a, const platform::BitmapData& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
-            for (int shift = 0; shift < 24; shift += 8)
-                sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
-// The same over a text's box (game coordinates, scaled into the frames) and
-// half its height around it, as far as both frames reach.
-double patchDifference(const platform::BitmapData& a, const platform::BitmapData& b, const harness::TextHit& hit,
-                       double scale) {
-    const int pad = static_cast<int>(hit.height * scale / 2);
-    const int x0 = std::max(0, static_cast<int>(hit.x * scale) - pad);
-    const int y0 = std::max(0, static_cast<int>(hit.y * scale) - pad);
-    const int x1 = std::min({a.width(), b.width(), static_cast<int>((hit.x + hit.width) * scale) + pad});
-    const int y1 = std::min({a.height(), b.height(), static_cast<int>((hit.y + hit.height) * scale) + pad});
-    if (x1 <= x0 || y1 <= y0) return 255;
-    double sum = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
-            for (int shift = 0; shift < 24; shift += 8)
-                sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
-        }
-    return sum / (3.0 * (x1 - x0) * (y1 - y0));
-}
-
 // The game's window shows what the same game offscreen in a window of that
 // size shows, the mouse where the display's pointer is: the whole 1920 x 1080
 // canvas scaled into it with its shape kept. Both pictures are kept as
@@ -154,7 +123,7 @@ void expectShowsAsOffscreen(XClient& client, unsigned long window, const std::st
         [&] {
             shown = client.image(window);
             difference = shown && shown->width() == expected->width() && shown->height() == expected->height()
-                             ? meanDifference(*shown, *expected)
+                             ? testing_support::meanDifference(*shown, *expected)
                              : 255;
             return difference < 6.0;
         },
@@ -329,7 +298,7 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
         testing_support::waitUntil(
             [&] {
                 platform::BitmapDataPtr shown = client.image(window);
-                return shown && patchDifference(*shown, frame, hit, scale) < 6.0;
+                return shown && testing_support::differenceAround(*shown, frame, hit, scale) < 6.0;
             },
             std::chrono::milliseconds(kGenerousMs), std::chrono::milliseconds(100));
     };

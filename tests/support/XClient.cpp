@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,8 +37,9 @@ private:
     XErrorHandler previous_;
 };
 
-// The EWMH title (UTF-8), which some programs set alone (SDL's message box).
-bool hasNetTitle(Display* display, Window window, const std::string& title) {
+// The EWMH title (UTF-8), which some programs set alone (SDL's message box);
+// none when the window has no such title.
+std::optional<std::string> netTitleOf(Display* display, Window window) {
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     Atom type = 0;
@@ -46,10 +49,11 @@ bool hasNetTitle(Display* display, Window window, const std::string& title) {
     if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) !=
             Success ||
         !data)
-        return false;
-    const bool match = type == utf8 && format == 8 && std::string(reinterpret_cast<char*>(data), count) == title;
+        return std::nullopt;
+    std::optional<std::string> title;
+    if (type == utf8 && format == 8) title.emplace(reinterpret_cast<char*>(data), count);
     XFree(data);
-    return match;
+    return title;
 }
 
 Window findByTitle(Display* display, Window window, const std::string& title) {
@@ -58,7 +62,7 @@ Window findByTitle(Display* display, Window window, const std::string& title) {
         const bool match = title == name;
         XFree(name);
         if (match) return window;
-    } else if (hasNetTitle(display, window, title)) {
+    } else if (netTitleOf(display, window) == title) {
         return window;
     }
     Window root = 0, parent = 0, *children = nullptr;
@@ -79,19 +83,7 @@ std::string titleOf(Display* display, Window window) {
         XFree(name);
         return title;
     }
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
-        data) {
-        if (type == utf8 && format == 8) title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return title;
+    return netTitleOf(display, window).value_or("");
 }
 
 long pidOf(Display* display, Window window) {

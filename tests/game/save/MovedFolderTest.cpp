@@ -19,6 +19,8 @@
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "platform/display/BitmapData.h"
 #include "support/ChildProcess.h"
+#include "support/GameProcess.h"
+#include "support/Pixels.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
@@ -46,44 +48,13 @@ namespace fs = std::filesystem;
 
 namespace moved_folder_test {
 
-using testing_support::ChildProcess;
+// The suite's helpers: ChildProcess and the real game's start and folders.
+using namespace testing_support;
 using Env = std::map<std::string, std::optional<std::string>>;
 
 constexpr const char* kMovedLine = "was moved or replaced while the game ran";
 constexpr const char* kMovedNotice =
     "Nothing more of this run will be kept: the save folder was moved or replaced while the game ran";
-
-Env offscreenGame(const std::string& dataHome) {
-    return {{"SDL_VIDEODRIVER", "offscreen"},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"QUORLET_NO_MESSAGE_BOX", "1"},
-            {"XDG_DATA_HOME", dataHome}};
-}
-
-fs::path savesUnder(const fs::path& dataHome) { return dataHome / "Velmora" / "QuorletBrindory"; }
-fs::path engineSaveUnder(const fs::path& dataHome) { return dataHome / "Velmora" / "QuorletBrindory.sol"; }
-
-// As the kernel lists it (only read: a probe that took the lock would stand
-// in a starting game's way).
-bool holdsAnFlock(pid_t pid) {
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    const std::string wanted = " " + std::to_string(pid) + " ";
-    while (std::getline(locks, line))
-        if (line.find("FLOCK") != std::string::npos && line.find(wanted) != std::string::npos) return true;
-    return false;
-}
-
-// Past its start: the folder locked and the hub's first load done (the
-// quorlets' folder is made by it, or there before).
-bool reachesTheHub(ChildProcess& game, const fs::path& saves) {
-    testing_support::waitUntil(
-        [&] {
-            return !game.running() || (holdsAnFlock(game.pid()) && fs::is_directory(saves / "quorlets"));
-        },
-        std::chrono::seconds(30), std::chrono::milliseconds(20));
-    return game.running() && holdsAnFlock(game.pid());
-}
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -195,6 +166,22 @@ ino_t inodeAt(const fs::path& path) {
 
 class MovedFolderTest : public ::testing::TestWithParam<FolderMove> {};
 
+// A copy still running, ended by SIGTERM as a close: its end is clean.
+void expectEndsWith0(ChildProcess& game) {
+    ASSERT_TRUE(game.running()) << game.err();
+    ::kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait(20000), 0) << game.err();
+}
+
+// The first copy, whose folder was moved, ended so: its end writes nothing
+// under home that was not there before, and its one line says why.
+void expectTheFirstEndsWritingNothing(ChildProcess& first, const Snapshot& before, const fs::path& home) {
+    ASSERT_NO_FATAL_FAILURE(expectEndsWith0(first));
+    EXPECT_EQ(differences(before, snapshotOf(home)), "");
+    EXPECT_EQ(linesWith(first.err(), kMovedLine), 1) << first.err();
+    EXPECT_EQ(linesWith(first.err(), "Could not"), 0) << first.err();
+}
+
 // The first copy in the harness, so it plays to the saves it would make: a
 // quorlet moved, one released and one made, saved at two hub visits.
 TEST_P(MovedFolderTest, TheFirstCopyWritesNothingOfTheSecondsFolderAndSaysSoOnce) {
@@ -211,7 +198,7 @@ TEST_P(MovedFolderTest, TheFirstCopyWritesNothingOfTheSecondsFolderAndSaysSoOnce
     ASSERT_EQ(game::QuorletGame::quorletList.size(), 3u);
 
     GetParam().apply(saves);
-    ChildProcess second(testing_support::gameProgram(), {}, offscreenGame(home.str()));
+    ChildProcess second(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
     ASSERT_TRUE(reachesTheHub(second, saves)) << second.err();
     const Snapshot before = snapshotOf(home.path());
 
@@ -243,9 +230,7 @@ TEST_P(MovedFolderTest, TheFirstCopyWritesNothingOfTheSecondsFolderAndSaysSoOnce
     // The second copy plays on as usual. (Whether its start is over is not
     // seen from outside where its quorlets' folder was there before; the
     // test below sees its end write the engine save.)
-    ASSERT_TRUE(second.running()) << second.err();
-    ::kill(second.pid(), SIGTERM);
-    EXPECT_EQ(second.wait(20000), 0) << second.err();
+    ASSERT_NO_FATAL_FAILURE(expectEndsWith0(second));
     EXPECT_EQ(linesWith(second.err(), "Could not"), 0) << second.err();
 }
 
@@ -257,46 +242,19 @@ TEST_P(MovedFolderTest, ARealProcessEndsWith0WritingNothingOfTheSecondsFolder) {
     const fs::path saves = savesUnder(home.path());
     writePlayersFolder(home.path(), false);
 
-    ChildProcess first(testing_support::gameProgram(), {}, offscreenGame(home.str()));
+    ChildProcess first(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
     ASSERT_TRUE(reachesTheHub(first, saves)) << first.err();
     GetParam().apply(saves);
-    ChildProcess second(testing_support::gameProgram(), {}, offscreenGame(home.str()));
+    ChildProcess second(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
     ASSERT_TRUE(reachesTheHub(second, saves)) << second.err();
     const Snapshot before = snapshotOf(home.path());
     const ino_t secondsEngineSave = inodeAt(engineSaveUnder(home.path()));
 
-    ASSERT_TRUE(first.running()) << first.err();
-    ::kill(first.pid(), SIGTERM);
-    EXPECT_EQ(first.wait(20000), 0) << first.err();
-    EXPECT_EQ(differences(before, snapshotOf(home.path())), "");
-    EXPECT_EQ(linesWith(first.err(), kMovedLine), 1) << first.err();
-    EXPECT_EQ(linesWith(first.err(), "Could not"), 0) << first.err();
+    ASSERT_NO_FATAL_FAILURE(expectTheFirstEndsWritingNothing(first, before, home.path()));
 
-    ASSERT_TRUE(second.running()) << second.err();
-    ::kill(second.pid(), SIGTERM);
-    EXPECT_EQ(second.wait(20000), 0) << second.err();
+    ASSERT_NO_FATAL_FAILURE(expectEndsWith0(second));
     EXPECT_EQ(linesWith(second.err(), kMovedLine), 0) << second.err();
     EXPECT_NE(inodeAt(engineSaveUnder(home.path())), secondsEngineSave) << "the second copy's end wrote it anew";
-}
-
-// Mean difference per channel of two frames around a box (game
-// coordinates, scaled into the frames), as far as both reach.
-double differenceAround(const platform::BitmapData& a, const platform::BitmapData& b, const harness::TextHit& box,
-                        double scale) {
-    const int pad = static_cast<int>(box.height * scale / 2);
-    const int x0 = std::max(0, static_cast<int>(box.x * scale) - pad);
-    const int y0 = std::max(0, static_cast<int>(box.y * scale) - pad);
-    const int x1 = std::min({a.width(), b.width(), static_cast<int>((box.x + box.width) * scale) + pad});
-    const int y1 = std::min({a.height(), b.height(), static_cast<int>((box.y + box.height) * scale) + pad});
-    if (x1 <= x0 || y1 <= y0) return 255;
-    double sum = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
-            for (int shift = 0; shift < 24; shift += 8)
-                sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
-        }
-    return sum / (3.0 * (x1 - x0) * (y1 - y0));
 }
 
 // What the player sees at each step and where they click, as the harness
@@ -360,7 +318,7 @@ TEST_P(MovedFolderTest, ARealProcessPlayedInXSavesNothingIntoTheSecondsFolder) {
         << "the rehearsal's round trip moves the quorlet";
 
     const fs::path saves = savesUnder(home.path());
-    Env env = offscreenGame(home.str());
+    Env env = offscreenGameEnv(home.str());
     env["SDL_VIDEODRIVER"] = "x11";
     env["DISPLAY"] = x.name();
     ChildProcess first(testing_support::gameProgram(), {}, env);
@@ -376,7 +334,7 @@ TEST_P(MovedFolderTest, ARealProcessPlayedInXSavesNothingIntoTheSecondsFolder) {
         return testing_support::waitUntil(
             [&] {
                 platform::BitmapDataPtr shown = client.image(window);
-                return shown && differenceAround(*shown, *step.frame, step.shown, scale) < 6.0;
+                return shown && testing_support::differenceAround(*shown, *step.frame, step.shown, scale) < 6.0;
             },
             std::chrono::milliseconds(testing_support::kGenerousMs), std::chrono::milliseconds(100));
     };
@@ -388,7 +346,7 @@ TEST_P(MovedFolderTest, ARealProcessPlayedInXSavesNothingIntoTheSecondsFolder) {
     ASSERT_TRUE(waitToShow((*steps)[0])) << first.err();
 
     GetParam().apply(saves);
-    ChildProcess second(testing_support::gameProgram(), {}, offscreenGame(home.str()));
+    ChildProcess second(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
     ASSERT_TRUE(reachesTheHub(second, saves)) << second.err();
     const Snapshot before = snapshotOf(home.path());
 
@@ -400,16 +358,9 @@ TEST_P(MovedFolderTest, ARealProcessPlayedInXSavesNothingIntoTheSecondsFolder) {
     EXPECT_TRUE(first.waitForOutput(kMovedLine)) << first.err();
     EXPECT_EQ(differences(before, snapshotOf(home.path())), "");
 
-    ASSERT_TRUE(first.running()) << first.err();
-    ::kill(first.pid(), SIGTERM);
-    EXPECT_EQ(first.wait(20000), 0) << first.err();
-    EXPECT_EQ(differences(before, snapshotOf(home.path())), "");
-    EXPECT_EQ(linesWith(first.err(), kMovedLine), 1) << first.err();
-    EXPECT_EQ(linesWith(first.err(), "Could not"), 0) << first.err();
+    ASSERT_NO_FATAL_FAILURE(expectTheFirstEndsWritingNothing(first, before, home.path()));
 
-    ASSERT_TRUE(second.running()) << second.err();
-    ::kill(second.pid(), SIGTERM);
-    EXPECT_EQ(second.wait(20000), 0) << second.err();
+    ASSERT_NO_FATAL_FAILURE(expectEndsWith0(second));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovedFolderTest, ::testing::ValuesIn(kFolderMoves),

@@ -7,6 +7,7 @@
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
+#include "support/GameProcess.h"
 #include "support/FolderFaults.h"
 #include "support/TempDir.h"
 #include "support/TimeScale.h"
@@ -31,43 +32,20 @@ namespace fs = std::filesystem;
 namespace {
 
 using testing_support::ChildProcess;
+using testing_support::engineSaveUnder;
+using testing_support::holdsAnFlock;
+using testing_support::offscreenGameEnv;
+using testing_support::reachesTheHub;
+using testing_support::savesUnder;
 using Env = std::map<std::string, std::optional<std::string>>;
 
 constexpr const char* kInUse = "Quorlet Brindory is already running with the save folder ";
-
-Env offscreen(const std::string& dataHome) {
-    return {{"SDL_VIDEODRIVER", "offscreen"},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"QUORLET_NO_MESSAGE_BOX", "1"},
-            {"XDG_DATA_HOME", dataHome}};
-}
-
-fs::path savesOf(const fs::path& dataHome) { return dataHome / "Velmora" / "QuorletBrindory"; }
-
-// The process holds an flock lock, as the kernel lists it (read only: a probe
-// that took the lock itself could stand in a starting game's way).
-bool holdsALock(pid_t pid) {
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    const std::string wanted = " " + std::to_string(pid) + " ";
-    while (std::getline(locks, line))
-        if (line.find("FLOCK") != std::string::npos && line.find(wanted) != std::string::npos) return true;
-    return false;
-}
-
-// Past its start: the folder locked and the hub's first load done.
-bool waitForTheHub(ChildProcess& game, const fs::path& saves) {
-    testing_support::waitUntil(
-        [&] { return !game.running() || (holdsALock(game.pid()) && fs::is_directory(saves / "quorlets")); },
-        std::chrono::seconds(30), std::chrono::milliseconds(20));
-    return game.running() && holdsALock(game.pid());
-}
 
 // A second copy on the data folder home, whose save folder is saves. A window
 // would fail on its driver: ending with 1 and the line show that none was
 // tried.
 void expectASecondCopyEndsWith1(const testing_support::TempDir& home, const fs::path& saves) {
-    Env second = offscreen(home.str());
+    Env second = offscreenGameEnv(home.str());
     second["SDL_VIDEODRIVER"] = "no-window-may-open";
     ChildProcess copy(testing_support::gameProgram(), {}, second);
     EXPECT_EQ(copy.wait(20000), 1) << copy.err();
@@ -77,9 +55,9 @@ void expectASecondCopyEndsWith1(const testing_support::TempDir& home, const fs::
 
 TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndTheFirstPlaysOnAndSaves) {
     testing_support::TempDir home;
-    const fs::path saves = savesOf(home.path());
+    const fs::path saves = savesUnder(home.path());
     // An engine save from before, so the first copy's end has something to write.
-    const fs::path sol = home / "Velmora" / "QuorletBrindory.sol";
+    const fs::path sol = engineSaveUnder(home.path());
     fs::create_directories(sol.parent_path());
     {
         auto record = kite::KtRecord::make();
@@ -88,8 +66,8 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
     }
     const ino_t before = testing_support::inodeOf(sol);
 
-    ChildProcess first(testing_support::gameProgram(), {}, offscreen(home.str()));
-    ASSERT_TRUE(waitForTheHub(first, saves)) << first.err();
+    ChildProcess first(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
+    ASSERT_TRUE(reachesTheHub(first, saves)) << first.err();
 
     expectASecondCopyEndsWith1(home, saves);
 
@@ -105,7 +83,7 @@ TEST(SaveFolderProcessTest, ASecondCopyOnTheFolderEndsWith1BeforeAnyWindowAndThe
 // is the second copy.
 TEST(SaveFolderProcessTest, AProgramStartedOnAHarnesssFolderEndsWith1) {
     testing_support::TempDir home;
-    const fs::path saves = savesOf(home.path());
+    const fs::path saves = savesUnder(home.path());
     harness::GameHarness::Options options;
     options.storageDir = saves.string();
     harness::GameHarness game(options);
@@ -115,16 +93,16 @@ TEST(SaveFolderProcessTest, AProgramStartedOnAHarnesssFolderEndsWith1) {
 
 TEST(SaveFolderProcessTest, AfterTheFirstCopyIsKilledANewStartTakesTheFolderAtOnce) {
     testing_support::TempDir home;
-    const fs::path saves = savesOf(home.path());
+    const fs::path saves = savesUnder(home.path());
     {
-        ChildProcess killed(testing_support::gameProgram(), {}, offscreen(home.str()));
-        ASSERT_TRUE(waitForTheHub(killed, saves)) << killed.err();
+        ChildProcess killed(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
+        ASSERT_TRUE(reachesTheHub(killed, saves)) << killed.err();
         ::kill(killed.pid(), SIGKILL);
         EXPECT_EQ(killed.wait(20000), -1);
         EXPECT_EQ(killed.signal(), SIGKILL);
     }
-    ChildProcess next(testing_support::gameProgram(), {}, offscreen(home.str()));
-    EXPECT_TRUE(waitForTheHub(next, saves)) << next.err();
+    ChildProcess next(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
+    EXPECT_TRUE(reachesTheHub(next, saves)) << next.err();
     ::kill(next.pid(), SIGTERM);
     EXPECT_EQ(next.wait(20000), 0) << next.err();
     EXPECT_EQ(next.err().find(kInUse), std::string::npos) << next.err();
@@ -138,18 +116,18 @@ class FolderChangeProcessTest : public ::testing::TestWithParam<testing_support:
 
 TEST_P(FolderChangeProcessTest, ASecondCopyStillEndsWith1) {
     testing_support::TempDir home;
-    const fs::path saves = savesOf(home.path());
+    const fs::path saves = savesUnder(home.path());
     fs::create_directories(saves);
     std::ofstream(saves / "game.lock").flush();
 
-    ChildProcess first(testing_support::gameProgram(), {}, offscreen(home.str()));
-    ASSERT_TRUE(waitForTheHub(first, saves)) << first.err();
+    ChildProcess first(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
+    ASSERT_TRUE(reachesTheHub(first, saves)) << first.err();
     GetParam().apply(saves);
 
     expectASecondCopyEndsWith1(home, saves);
 
     EXPECT_TRUE(first.running());
-    EXPECT_TRUE(holdsALock(first.pid()));
+    EXPECT_TRUE(holdsAnFlock(first.pid()));
     ::kill(first.pid(), SIGTERM);
     EXPECT_EQ(first.wait(20000), 0) << first.err();
     EXPECT_EQ(first.err().find("Could not lock"), std::string::npos) << first.err();
@@ -164,11 +142,11 @@ TEST(SaveFolderProcessTest, ARelativeOrEmptyDataHomeIsIgnoredForTheHomesDataFold
     for (const std::string& value : {std::string("qb-relative-data/dir"), std::string()}) {
         SCOPED_TRACE("XDG_DATA_HOME=\"" + value + "\"");
         testing_support::TempDir home;
-        Env env = offscreen(value);
+        Env env = offscreenGameEnv(value);
         env["HOME"] = home.str();
         ChildProcess game(testing_support::gameProgram(), {}, env);
-        const fs::path saves = savesOf(home / ".local" / "share");
-        EXPECT_TRUE(waitForTheHub(game, saves)) << game.err();
+        const fs::path saves = savesUnder(home / ".local" / "share");
+        EXPECT_TRUE(reachesTheHub(game, saves)) << game.err();
         ::kill(game.pid(), SIGTERM);
         EXPECT_EQ(game.wait(20000), 0) << game.err();
         EXPECT_TRUE(fs::is_directory(saves / "quorlets"));
@@ -180,7 +158,7 @@ TEST(SaveFolderProcessTest, ARelativeOrEmptyDataHomeIsIgnoredForTheHomesDataFold
 // Neither a usable XDG_DATA_HOME nor HOME: the game runs, keeping nothing,
 // and says so once, in the lock's line.
 TEST(SaveFolderProcessTest, WithNoUsableDataFolderTheGameRunsAndSaysNothingIsKept) {
-    Env env = offscreen("qb-relative-data/dir");
+    Env env = offscreenGameEnv("qb-relative-data/dir");
     env["HOME"] = std::nullopt;
     ChildProcess game(testing_support::gameProgram(), {}, env);
     EXPECT_TRUE(game.waitForOutput("Could not lock the save folder: There is no folder for the game's saves"))
@@ -201,7 +179,7 @@ TEST(SaveFolderProcessTest, ASigtermAt0_10And50MsAfterExecEndsTheGameWith0) {
     for (int ms : {0, 10, 50}) {
         SCOPED_TRACE(std::to_string(ms) + " ms");
         testing_support::TempDir home;
-        ChildProcess game(testing_support::gameProgram(), {}, offscreen(home.str()), true);
+        ChildProcess game(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()), true);
         ASSERT_TRUE(game.started());
         // posix_spawn returns once the exec is done: the send times count from there.
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -110,6 +110,43 @@ harness::GameHarness::Options asOrdinaryUser(const fs::path& folder, const Reada
     return options;
 }
 
+// The folder made, and everything under outer handed to the ordinary user.
+void makeForTheUser(const testing_support::TempDir& outer, const fs::path& folder) {
+    fs::create_directories(folder);
+    OrdinaryUser::giveTree(outer.path());
+}
+
+// A game booted as the ordinary user on the save folder, from assets that
+// user can read; the user's rights are held until the game is gone.
+class GameAsOrdinaryUser {
+public:
+    GameAsOrdinaryUser(const fs::path& saves, const ReadableAssets& assets) {
+        if (!user_.ok())
+            why_ = "the ordinary user's rights could not be taken";
+        else if (!OrdinaryUser::reads(assets.manifest()))
+            why_ = "the ordinary user can not read " + assets.manifest().string();
+        else
+            game_.emplace(asOrdinaryUser(saves, assets));
+    }
+
+    ::testing::AssertionResult booted() const {
+        if (game_) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << why_;
+    }
+    // Booted, and the hub's first load done.
+    ::testing::AssertionResult atTheHub() {
+        if (!game_) return booted();
+        if (!hubReady(*game_)) return ::testing::AssertionFailure() << "the hub's quorlets were not loaded";
+        return ::testing::AssertionSuccess();
+    }
+    harness::GameHarness& game() { return *game_; }
+
+private:
+    OrdinaryUser user_;
+    std::string why_;
+    std::optional<harness::GameHarness> game_;
+};
+
 constexpr const char* kUnseen = "Your quorlets cannot be seen, so none can be made, placed or released: ";
 constexpr const char* kBestTotals = "The best totals of this run will not be kept: ";
 
@@ -151,17 +188,14 @@ TEST(UnusableFolderTest, AReadOnlyParentIsToldOnceAndEachFailedWriteHasItsLine) 
     ReadableAssets assets;
     testing_support::TempDir outer;
     const fs::path parent = outer / "data";
-    fs::create_directories(parent);
-    OrdinaryUser::giveTree(outer.path());
+    makeForTheUser(outer, parent);
     fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const fs::path saves = parent / "saves";
     {
-        OrdinaryUser user;
-        ASSERT_TRUE(user.ok());
-        ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
-        harness::GameHarness game(asOrdinaryUser(saves, assets));
-        ASSERT_TRUE(hubReady(game));
+        GameAsOrdinaryUser run(saves, assets);
+        ASSERT_TRUE(run.atTheHub());
+        harness::GameHarness& game = run.game();
         game.step(2);
         EXPECT_EQ(noticesShown(game), 1);
         const auto reason = platform::StorageTrouble::first();
@@ -236,10 +270,9 @@ TEST_P(UnlistablePartTest, WithFullSlotsOffersNoNewQuorletAndKeepsTheFolderAsItI
         // Kept once the user's scope is over: the artefacts are root's.
         platform::BitmapDataPtr shot;
         {
-            OrdinaryUser user;
-            ASSERT_TRUE(user.ok());
-            ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
-            harness::GameHarness game(asOrdinaryUser(saves, assets));
+            GameAsOrdinaryUser run(saves, assets);
+            ASSERT_TRUE(run.booted());
+            harness::GameHarness& game = run.game();
             for (int visit = 0; visit < 3; ++visit) {
                 SCOPED_TRACE("visit " + std::to_string(visit));
                 if (visit > 0) kite::KtG::switchState(game::newMainState(true));
@@ -296,13 +329,10 @@ TEST(UnusableFolderTest, AStoreThatBecomesUnlistableIsSeenAgainAtTheVisitAfterTh
     ReadableAssets assets;
     testing_support::TempDir outer;
     const fs::path saves = outer / "saves";
-    fs::create_directories(saves);
-    OrdinaryUser::giveTree(outer.path());
-    OrdinaryUser user;
-    ASSERT_TRUE(user.ok());
-    ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
-    harness::GameHarness game(asOrdinaryUser(saves, assets));
-    ASSERT_TRUE(hubReady(game));
+    makeForTheUser(outer, saves);
+    GameAsOrdinaryUser run(saves, assets);
+    ASSERT_TRUE(run.atTheHub());
+    harness::GameHarness& game = run.game();
     const std::string kept = makeQuorlet(game);
     ASSERT_FALSE(kept.empty());
     ASSERT_TRUE(game.runUntilText("Create Quorlet", 300));
@@ -349,15 +379,12 @@ TEST(UnusableFolderTest, AReadOnlySaveFolderKeepsItsNewQuorletAndSaysOnlyWhatIsL
     ReadableAssets assets;
     testing_support::TempDir outer;
     const fs::path saves = outer / "saves";
-    fs::create_directories(saves / "quorlets");
-    OrdinaryUser::giveTree(outer.path());
+    makeForTheUser(outer, saves / "quorlets");
     fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
     {
-        OrdinaryUser user;
-        ASSERT_TRUE(user.ok());
-        ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
-        harness::GameHarness game(asOrdinaryUser(saves, assets));
-        ASSERT_TRUE(hubReady(game));
+        GameAsOrdinaryUser run(saves, assets);
+        ASSERT_TRUE(run.atTheHub());
+        harness::GameHarness& game = run.game();
         // Two saves, each failing on game.json.
         const std::string id = makeQuorlet(game);
         ASSERT_FALSE(id.empty());
@@ -418,11 +445,9 @@ TEST(UnusableFolderTest, AFolderWhoseLockCanNotBeHadKeepsNothingAndSaysSo) {
     OrdinaryUser::giveTree(outer.path());
     fs::permissions(saves, fs::perms::owner_write | fs::perms::owner_exec);
     {
-        OrdinaryUser user;
-        ASSERT_TRUE(user.ok());
-        ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
-        harness::GameHarness game(asOrdinaryUser(saves, assets));
-        ASSERT_TRUE(hubReady(game));
+        GameAsOrdinaryUser run(saves, assets);
+        ASSERT_TRUE(run.atTheHub());
+        harness::GameHarness& game = run.game();
         game.step(2);
         EXPECT_EQ(linesWith(game.logLines(), "Could not lock the save folder: Could not open the folder " +
                                                  saves.string() + "/ (Permission denied). Nothing is written"),
@@ -453,13 +478,10 @@ TEST(UnusableFolderTest, AnUnwritableEngineSaveCostsOnlyTheVolumeSettings) {
     ReadableAssets assets;
     testing_support::TempDir outer;
     const fs::path saves = outer / "data" / "saves";
-    fs::create_directories(saves);
-    OrdinaryUser::giveTree(outer.path());
-    OrdinaryUser user;
-    ASSERT_TRUE(user.ok());
-    ASSERT_TRUE(OrdinaryUser::reads(assets.manifest()));
-    harness::GameHarness game(asOrdinaryUser(saves, assets));
-    ASSERT_TRUE(hubReady(game));
+    makeForTheUser(outer, saves);
+    GameAsOrdinaryUser run(saves, assets);
+    ASSERT_TRUE(run.atTheHub());
+    harness::GameHarness& game = run.game();
     const fs::path sol = game.engineSavePath();
     ASSERT_EQ(sol.parent_path().string().rfind(outer.str(), 0), 0u) << sol;
     fs::create_directories(sol.parent_path());

@@ -89,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"first line", "", "third line", "is long"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
-// The message of a second copy: the box's lines stay within 70 characters,
-// and the folder, shorter than that, has a line of its own all the same.
-TEST(MessageBoxTextTest, TheFolderStandsOnItsOwnLineAndTheRestWithinSeventy) {
-    const std::string folder = "/home/alexandra/.local/share/Velmora/QuorletBrindory/";
+// The message of a second copy on folder, as the box has it: its lines, each
+// within 70 characters, the folder on a line of its own after the first, no
+// letter lost or added.
+void expectTheFolderOnItsOwnLine(const std::string& folder, std::vector<std::string>& lines) {
     const std::string text = "Quorlet Brindory is already running with the save folder " + folder +
                              ". Only one copy of the game can use a save folder at a time: close the other "
                              "copy, then start the game again.";
-    const auto lines = linesOf(platform::messageBoxText(text));
+    lines = linesOf(platform::messageBoxText(text));
     ASSERT_GE(lines.size(), 4u) << platform::messageBoxText(text);
     EXPECT_EQ(lines[0], "Quorlet Brindory is already running with the save folder");
     EXPECT_EQ(lines[1], folder + ".");
@@ -104,20 +104,19 @@ TEST(MessageBoxTextTest, TheFolderStandsOnItsOwnLineAndTheRestWithinSeventy) {
     EXPECT_EQ(letters(platform::messageBoxText(text)), letters(text));
 }
 
+// The folder, shorter than 70 characters, has a line of its own all the same.
+TEST(MessageBoxTextTest, TheFolderStandsOnItsOwnLineAndTheRestWithinSeventy) {
+    std::vector<std::string> lines;
+    expectTheFolderOnItsOwnLine("/home/alexandra/.local/share/Velmora/QuorletBrindory/", lines);
+}
+
 // The same with spaces in the folder's names: the folder is as whole as one
 // without.
 TEST(MessageBoxTextTest, AFolderWithSpacesStandsWholeOnItsOwnLine) {
-    const std::string folder = "/home/alexandra/my saves with spaces/Velmora/QuorletBrindory/";
-    const std::string text = "Quorlet Brindory is already running with the save folder " + folder +
-                             ". Only one copy of the game can use a save folder at a time: close the other "
-                             "copy, then start the game again.";
-    const auto lines = linesOf(platform::messageBoxText(text));
-    ASSERT_GE(lines.size(), 4u) << platform::messageBoxText(text);
-    EXPECT_EQ(lines[0], "Quorlet Brindory is already running with the save folder");
-    EXPECT_EQ(lines[1], folder + ".");
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(
+        expectTheFolderOnItsOwnLine("/home/alexandra/my saves with spaces/Velmora/QuorletBrindory/", lines));
     EXPECT_EQ(lines[2], "Only one copy of the game can use a save folder at a time: close the");
-    for (const auto& line : lines) EXPECT_LE(line.size(), 70u) << line;
-    EXPECT_EQ(letters(platform::messageBoxText(text)), letters(text));
 }
 
 // A save folder too long even for a line of its own is broken after a "/",
