@@ -53,9 +53,14 @@ public:
     ProgramInX(const testing_support::XDisplay& x, const std::vector<std::string>& args, bool seed = false)
         : seeded_(seed && seedEngineSave(home_)),
           program_(testing_support::gameProgram(), args,
-                   {{"DISPLAY", x.name()}, {"SDL_VIDEODRIVER", "x11"}, {"XDG_DATA_HOME", home_.str()}}) {}
+                   {{"DISPLAY", x.name()}, {"SDL_VIDEODRIVER", "x11"}, {"XDG_DATA_HOME", home_.str()}}),
+          display_(x.name()) {}
 
     ChildProcess& process() { return program_; }
+    // Its window as the display has it (0 when none came in time), and what
+    // to say when none did.
+    unsigned long window(XClient& client) { return client.waitForWindow("Quorlet Brindory", kGenerousMs); }
+    std::string noWindow() { return program_.err() + testing_support::processReport(program_.pid(), display_); }
     fs::path savesFolder() const { return home_ / "Velmora" / "QuorletBrindory"; }
     fs::path engineSave() const { return enginePath(home_); }
 
@@ -86,6 +91,7 @@ private:
     testing_support::TempDir home_;
     bool seeded_;
     ChildProcess program_;
+    std::string display_;
 };
 
 #define REQUIRE_X(x)                                                        \
@@ -138,9 +144,8 @@ TEST(GameXWindowTest, TheCommandLinesSizeOpensThatWindowWithTheCanvasScaledIntoI
     ProgramInX game(x, {"--width", "1600", "--height", "900"});
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game.process().err()
-                          << testing_support::processReport(game.process().pid(), x.name());
+    const unsigned long window = game.window(client);
+    ASSERT_NE(window, 0u) << game.noWindow();
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
     EXPECT_EQ(g.width, 1600);
@@ -172,9 +177,8 @@ TEST_P(FirstWindowTest, LiesWhollyOnTheScreenWithTheCanvasInItsShape) {
     ProgramInX game(x, {});
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game.process().err()
-                          << testing_support::processReport(game.process().pid(), x.name());
+    const unsigned long window = game.window(client);
+    ASSERT_NE(window, 0u) << game.noWindow();
     ASSERT_TRUE(game.waitForTheHub()) << game.process().err();
 
     XClient::Geometry frame, inside;
@@ -245,9 +249,8 @@ TEST(GameXWindowTest, ClosingTheWindowEndsWithZeroAfterTheEngineSaveIsWritten) {
     auto game = std::make_unique<ProgramInX>(x, std::vector<std::string>{}, true);
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game->process().err()
-                          << testing_support::processReport(game->process().pid(), x.name());
+    const unsigned long window = game->window(client);
+    ASSERT_NE(window, 0u) << game->noWindow();
     ASSERT_TRUE(game->waitForTheHub()) << game->process().err();
     const ino_t before = testing_support::inodeOf(game->engineSave());
     ASSERT_NE(before, 0u);
@@ -279,9 +282,8 @@ TEST(GameXWindowTest, EndGameEndsWithZeroAfterTheEngineSaveIsWritten) {
     XClient client(x.name());
     ASSERT_TRUE(client.connected());
     if (!client.canMovePointer()) GTEST_SKIP() << "the display has no XTEST extension";
-    const unsigned long window = client.waitForWindow("Quorlet Brindory", kGenerousMs);
-    ASSERT_NE(window, 0u) << game.process().err()
-                          << testing_support::processReport(game.process().pid(), x.name());
+    const unsigned long window = game.window(client);
+    ASSERT_NE(window, 0u) << game.noWindow();
     XClient::Geometry g;
     ASSERT_TRUE(client.geometry(window, g));
     ASSERT_EQ(g.width, 1280);

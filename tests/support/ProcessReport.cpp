@@ -1,12 +1,12 @@
 #include "support/ProcessReport.h"
 
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TimeScale.h"
 #include "support/XClient.h"
 
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -15,13 +15,8 @@ namespace testing_support {
 
 namespace {
 
-std::string procFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// /proc's files tell no size: read to their end.
+std::string procFile(const std::string& path) { return fileText(path); }
 
 // The fields of /proc/<pid>/stat after the command's name, which may hold
 // spaces and parentheses itself: state first, then the parent.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/app/PlatformStatics.h"
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -13,6 +15,13 @@ class FreshStaticsTest : public ::testing::Test {
 protected:
     void SetUp() override { resetStatics(); }
     void TearDown() override { resetStatics(); }
+};
+
+// A platform test that starts and ends with the platform's reset alone.
+class FreshPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::resetStatics(); }
+    void TearDown() override { platform::resetStatics(); }
 };
 
 } // namespace testing_support

@@ -19,6 +19,7 @@
 #include "kite/util/_KtSave/KtSolFormat.h"
 #include "platform/display/BitmapData.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/GameProcess.h"
 #include "support/Pixels.h"
 #include "support/TempDir.h"
@@ -56,13 +57,6 @@ constexpr const char* kMovedLine = "was moved or replaced while the game ran";
 constexpr const char* kMovedNotice =
     "Nothing more of this run will be kept: the save folder was moved or replaced while the game ran";
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Everything under a folder, as the file system has it: kind, inode, change
 // and modification times, and each file's bytes.
 using Snapshot = std::map<std::string, std::string>;
@@ -76,7 +70,7 @@ Snapshot snapshotOf(const fs::path& root) {
         entry << "mode " << std::oct << s.st_mode << std::dec << " inode " << s.st_ino << " mtime " << s.st_mtim.tv_sec
               << "." << s.st_mtim.tv_nsec << " ctime " << s.st_ctim.tv_sec << "." << s.st_ctim.tv_nsec;
         if (S_ISREG(s.st_mode)) {
-            const std::string bytes = bytesOf(it->path());
+            const std::string bytes = testing_support::fileText(it->path());
             entry << " bytes " << bytes.size() << ":" << std::hash<std::string>{}(bytes);
         }
         out[fs::relative(it->path(), root).string()] = entry.str();
@@ -157,11 +151,6 @@ void writePlayersFolder(const fs::path& home, bool withQuorlets) {
     auto record = kite::KtRecord::make();
     record->set("probe", 7);
     std::ofstream(engineSaveUnder(home)) << kite::KtSolFormat::write(kite::KtDynamic(record));
-}
-
-ino_t inodeAt(const fs::path& path) {
-    struct stat s {};
-    return ::stat(path.c_str(), &s) == 0 ? s.st_ino : 0;
 }
 
 class MovedFolderTest : public ::testing::TestWithParam<FolderMove> {};
@@ -248,13 +237,13 @@ TEST_P(MovedFolderTest, ARealProcessEndsWith0WritingNothingOfTheSecondsFolder) {
     ChildProcess second(testing_support::gameProgram(), {}, offscreenGameEnv(home.str()));
     ASSERT_TRUE(reachesTheHub(second, saves)) << second.err();
     const Snapshot before = snapshotOf(home.path());
-    const ino_t secondsEngineSave = inodeAt(engineSaveUnder(home.path()));
+    const ino_t secondsEngineSave = testing_support::inodeOf(engineSaveUnder(home.path()));
 
     ASSERT_NO_FATAL_FAILURE(expectTheFirstEndsWritingNothing(first, before, home.path()));
 
     ASSERT_NO_FATAL_FAILURE(expectEndsWith0(second));
     EXPECT_EQ(linesWith(second.err(), kMovedLine), 0) << second.err();
-    EXPECT_NE(inodeAt(engineSaveUnder(home.path())), secondsEngineSave) << "the second copy's end wrote it anew";
+    EXPECT_NE(testing_support::inodeOf(engineSaveUnder(home.path())), secondsEngineSave) << "the second copy's end wrote it anew";
 }
 
 // What the player sees at each step and where they click, as the harness

@@ -121,10 +121,7 @@ TEST_F(UnlistedSaveTest, WithoutAListingNothingIsDoneAndEachLossIsSaidOnceAndNot
 // takes its cost out of the notice.
 TEST_F(UnlistedSaveTest, AFailureMetAtEverySaveIsOneLineAndLeavesTheNoticeOnceDone) {
     struct Case {
-        const char* name;
-        const char* call;
-        const char* line;
-        const char* cost;
+        const char *name, *call, *line, *cost;
     };
     for (const Case& c : {Case{"write", "write {NEW}", "Could not save quorlet {NEW}: file_open: ", "A new quorlet"},
                           Case{"move", "move {OLD}", "Could not save quorlet {OLD}: Could not rename", "A quorlet's move"},

@@ -1,4 +1,5 @@
 #include "platform/app/StorageTrouble.h"
+#include "support/Statics.h"
 #include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,8 @@ namespace {
 
 using platform::StorageTrouble;
 
-class StorageTroubleGuardTest : public ::testing::Test {
-protected:
-    void SetUp() override { StorageTrouble::reset(); }
-    void TearDown() override { StorageTrouble::reset(); }
-};
+// The platform's reset puts the storage trouble back with the rest.
+class StorageTroubleGuardTest : public testing_support::FreshPlatformTest {};
 
 // The save folder's check is asked before each write while it finds nothing;
 // its first reason stops the run's writes for good, and it is never asked

@@ -3,6 +3,7 @@
 #include "platform/text/Font.h"
 #include "platform/util/SaidOnce.h"
 #include "support/LogCapture.h"
+#include "support/Statics.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ namespace {
 namespace said_once = platform::said_once;
 using testing_support::LogCapture;
 
-class SaidOnceTest : public ::testing::Test {
-protected:
-    void SetUp() override { platform::resetStatics(); }
-    void TearDown() override { platform::resetStatics(); }
-};
+class SaidOnceTest : public testing_support::FreshPlatformTest {};
 
 TEST_F(SaidOnceTest, AKeyIsFirstOnceInItsScope) {
     EXPECT_TRUE(said_once::first("a", "x"));
