@@ -8,8 +8,10 @@
 #include "kite/KtState.h"
 #include "kite/addons/ui/KtClickArea.h"
 #include "kite/text/KtText.h"
+#include "support/Artefacts.h"
 #include "support/AssetCopy.h"
 #include "support/FifoGuard.h"
+#include "support/OffscreenGame.h"
 #include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,13 @@ TEST_P(LocationPictureTest, TheLocationKeepsItsAreaAndCountAndIsEnteredByAClick)
     // The count shows, where it should.
     const auto& shown = hubOf(game)->locationQty.at(c.location);
     EXPECT_EQ(shown->get_text(), "0 Quorlets");
+
+    // What the player sees: the count over the place of the missing picture.
+    const platform::BitmapDataPtr shot = game.frame();
+    ASSERT_TRUE(shot);
+    testing_support::saveFrame(*shot, testing_support::artefactPath(std::string("hub-without-picture-") + c.name +
+                                                                   ".png")
+                                          .string());
 
     // A click in the middle of where the picture would be.
     const Box& count = intact->counts.at(c.location);
