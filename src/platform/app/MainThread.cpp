@@ -18,8 +18,8 @@ struct Queue {
 };
 
 Queue& queue() {
-    static Queue q;
-    return q;
+    static Queue* q = new Queue;  // never destroyed: the audio thread may still post at exit
+    return *q;
 }
 
 // The thread that first touches the platform is the main thread.
